@@ -1,0 +1,34 @@
+# One interface target carries the language level, the warnings and Qt's strict conversions,
+# so every library and test program is built the same way.
+add_library(zembrin_options INTERFACE)
+target_compile_features(zembrin_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(zembrin_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wold-style-cast -Wshadow -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+if(ZEMBRIN_WARNINGS_AS_ERRORS)
+  target_compile_options(zembrin_options INTERFACE -Werror)
+endif()
+# GBK bytes live everywhere: every step between bytes and QString must be explicit.
+target_compile_definitions(zembrin_options INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_KEYWORDS)
+if(ZEMBRIN_SANITIZE)
+  set(_zembrin_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_compile_options(zembrin_options INTERFACE ${_zembrin_san})
+  target_link_options(zembrin_options INTERFACE ${_zembrin_san})
+endif()
+
+# zembrin_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per folder; widget tests
+# run under the offscreen platform so they need no display.
+function(zembrin_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zembrin_options ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT ARG_SOURCES MATCHES "main\\.cpp")
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEMBRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 300)
+endfunction()

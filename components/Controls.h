@@ -1,0 +1,180 @@
+// Adapters that let the program speak its own terms to the window's controls: captions and
+// tags as GBK Text, colours as 0x00BBGGRR. Queries see only these, never a raw Qt call.
+//
+// Every operation is safe on any row, column or index: a query may find a grid resized by a
+// handler that ran while it waited for a page (reading outside gives the empty text, writing
+// outside is clipped).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "text/Text.h"
+
+class QWidget;
+class QTimer;
+
+namespace zembrin {
+
+using Colour = std::uint32_t;  // 0x00BBGGRR, red in the low byte
+
+class Control {
+ public:
+  explicit Control(QWidget* widget = nullptr) : widget_(widget) {}
+  QWidget* Widget() const { return widget_; }
+
+  int Left() const;
+  void SetLeft(int left);
+  int Top() const;
+  void SetTop(int top);
+  int Width() const;
+  void SetWidth(int width);
+  int Height() const;
+  void SetHeight(int height);
+  const Text& Tag() const { return tag_; }
+  void SetTag(std::string_view tag) { tag_ = Text(tag); }
+  bool Visible() const;  // the control's own visible property, whatever its container shows
+  void SetVisible(bool visible);
+  bool Disabled() const;
+  void SetDisabled(bool disabled);
+  void GiveFocus();
+
+ protected:
+  QWidget* widget_;
+
+ private:
+  Text tag_;
+};
+
+class WindowControl : public Control {
+ public:
+  using Control::Control;
+  Text Caption() const;
+};
+
+// Labels, transparent labels and line labels.
+class LabelControl : public Control {
+ public:
+  using Control::Control;
+  Text Caption() const;
+  void SetCaption(std::string_view caption);
+  Colour TextColour() const;
+  void SetTextColour(Colour colour);
+};
+
+class ButtonControl : public Control {
+ public:
+  using Control::Control;
+  Text Caption() const;
+};
+
+class EditControl : public Control {
+ public:
+  using Control::Control;
+  Text Content() const;
+  void SetContent(std::string_view content);
+};
+
+class ComboControl : public Control {
+ public:
+  using Control::Control;
+  int CurrentSelection() const;  // -1 when nothing is selected
+  void SetCurrentSelection(int index);
+  int ItemCount() const;
+  Text ItemText(int index) const;
+  int ItemValue(int index) const;  // 0 outside the items
+};
+
+class RadioControl : public Control {
+ public:
+  using Control::Control;
+  bool Selected() const;
+  void SetSelected(bool selected);
+};
+
+class TabControl : public Control {
+ public:
+  using Control::Control;
+  int CurrentPage() const;
+  void SetCurrentPage(int page);
+  bool PageHidden(int page) const;
+  void SetPageHidden(int page, bool hidden);
+  Text PageCaption(int page) const;
+};
+
+// A hypertext box: renders a fragment of markup with its style sheet, never loading anything.
+class HyperTextControl : public Control {
+ public:
+  using Control::Control;
+  const Bytes& Content() const { return content_; }
+  void SetContent(std::string_view markup);  // GBK markup
+
+ private:
+  Bytes content_;
+};
+
+// The bar chart: one current bar, whose value and caption are read and written.
+class BarChartControl : public Control {
+ public:
+  using Control::Control;
+  int CurrentBar() const;
+  void SetCurrentBar(int bar);
+  double BarValue() const;
+  void SetBarValue(double value);
+  Text BarCaption() const;
+  void SetBarCaption(std::string_view caption);
+};
+
+class TimerControl {
+ public:
+  explicit TimerControl(QTimer* timer = nullptr) : timer_(timer) {}
+  QTimer* Timer() const { return timer_; }
+  int Period() const;
+  void SetPeriod(int milliseconds);
+
+ private:
+  QTimer* timer_;
+};
+
+// Alignment values of a grid block.
+inline constexpr int kAlignCentre = 2;
+inline constexpr int kAlignRight = 3;
+
+// A grid of text cells; row 0 is an ordinary cell row (the callers put their titles there).
+// A block is first row, first column, last row, last column, all inclusive, clipped to the grid.
+class GridControl : public Control {
+ public:
+  using Control::Control;
+
+  void SetCellText(int row, int column, std::string_view text);
+  void SetCellNumber(int row, int column, double value);  // in the form of NumberToText
+  Text CellText(int row, int column) const;
+
+  void SetTextColour(int firstRow, int firstColumn, int lastRow, int lastColumn, Colour colour);
+  void SetTextColour(int row, int column, Colour colour) {
+    SetTextColour(row, column, row, column, colour);
+  }
+  Colour CellTextColour(int row, int column) const;
+  void SetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, int alignment);
+  void SetAlignment(int row, int column, int alignment) {
+    SetAlignment(row, column, row, column, alignment);
+  }
+  int CellAlignment(int row, int column) const;  // 2 centred, 3 right, 1 left (the default)
+
+  void SetRowHeight(int row, int pixels);
+  int RowHeight(int row) const;
+  void SetColumnWidth(int column, int pixels);
+  int ColumnWidth(int column) const;
+  int DefaultColumnWidth() const;
+  void SetDefaultColumnWidth(int pixels);  // every column not set by itself
+
+  int RowCount() const;
+  void SetRowCount(int rows);
+  int ColumnCount() const;
+  void SetColumnCount(int columns);
+
+  void Redraw();
+  QWidget* Viewport() const;  // the surface the grid paints on (the curve painter draws there)
+};
+
+}  // namespace zembrin

@@ -1,0 +1,21 @@
+// The one way the program talks to the user outside its window: message boxes and opening an
+// address in the browser. Tests replace it with a recorder.
+#pragma once
+
+#include <string_view>
+
+namespace zembrin {
+
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageAnswer { Ok, Cancel };
+
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+  // Modal; text and title are GBK.
+  virtual MessageAnswer ShowMessage(std::string_view text, std::string_view title,
+                                    MessageButtons buttons) = 0;
+  virtual void OpenInBrowser(std::string_view url) = 0;
+};
+
+}  // namespace zembrin

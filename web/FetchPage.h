@@ -1,0 +1,24 @@
+// Fetching a page on a worker thread while the window stays responsive.
+#pragma once
+
+#include "text/Text.h"
+
+namespace zembrin {
+
+struct FetchOptions {
+  Text method;       // empty: GET
+  Text proxy;        // empty: direct
+  Text userName;
+  Text password;
+  Text headerLines;  // extra header lines
+  Text body;
+  int timeoutSeconds = 90;  // without any window event; 0 also means 90
+  Text* responseHeaders = nullptr;  // when set, receives the raw headers of the final response
+};
+
+// The body of the answer, empty when the fetch failed, timed out or the application is
+// quitting. Runs on the UI thread; window events keep being dispatched while it waits, so
+// handlers may run nested inside it.
+Bytes FetchPage(const Text& url, const FetchOptions& options = {});
+
+}  // namespace zembrin
