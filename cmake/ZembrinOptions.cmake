@@ -18,13 +18,15 @@ if(ZEMBRIN_SANITIZE)
   target_link_options(zembrin_options INTERFACE ${_zembrin_san})
 endif()
 
-# zembrin_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per folder; widget tests
-# run under the offscreen platform so they need no display.
+# zembrin_add_test(<name> [QT] SOURCES ... LIBS ...): one GoogleTest program per folder. With QT
+# the program gets a QApplication; widget tests run under the offscreen platform.
 function(zembrin_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zembrin_options ${ARG_LIBS} GTest::gtest GTest::gmock)
-  if(NOT ARG_SOURCES MATCHES "main\\.cpp")
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE zembrin_qt_test_main)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   gtest_discover_tests(${name}
