@@ -1,0 +1,19 @@
+// The simulated trading account: the notice that scrolls over the window, the account switch,
+// the summary labels and the trade grid, all read from one bulletin post.
+#pragma once
+
+#include "components/MainForm.h"
+#include "text/Text.h"
+#include "web/SiteSettings.h"
+
+namespace zembrin {
+
+// Fetches the account post (the forum thread when the blog has nothing usable) and shows it.
+// A page without the account section changes nothing; no message is ever shown.
+void LoadAccountBoard(MainForm& form, const SiteSettings& sites);
+
+// The summary labels from the header fields and up to five trades from the records that follow
+// the header record (records[0]) into columns 1 to 5 of the trade grid.
+void FillAccountBoard(MainForm& form, const TextArray& header, const TextArray& records);
+
+}  // namespace zembrin

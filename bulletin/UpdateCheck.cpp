@@ -1,0 +1,47 @@
+#include "bulletin/UpdateCheck.h"
+
+#include <optional>
+
+#include "bulletin/BulletinAddresses.h"
+#include "bulletin/UpdatePost.h"
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+
+namespace zembrin {
+namespace {
+
+const Text& NoticeTitle() {
+  return Gbk(u8"Kavelo提示");
+}
+const Text& OfferTitle() {
+  return Gbk(u8"确认更新");
+}
+
+void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
+  const MessageAnswer answer =
+      dialogs.ShowMessage(NewReleaseMessage(notice), OfferTitle(), MessageButtons::OkCancel);
+  if (answer == MessageAnswer::Ok && IsWebAddress(notice.address)) {
+    dialogs.OpenInBrowser(notice.address);
+  }
+}
+
+}  // namespace
+
+void CheckForUpdate(MainForm& form, const SiteSettings& sites) {
+  const std::optional<ReleaseNotice> notice =
+      ParseUpdatePost(BytesToText(FetchPage(UpdatePostUrl(sites))));
+  UserDialogs& dialogs = form.Dialogs();
+  if (!notice) {
+    dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::Ok);
+    return;
+  }
+  // Read after the fetch: the window's tag is the one the user sees now.
+  const Text running = form.窗口.Tag();
+  if (CompareTexts(notice->release, running) == 0) {
+    dialogs.ShowMessage(SameReleaseMessage(running), NoticeTitle(), MessageButtons::Ok);
+    return;
+  }
+  OfferRelease(dialogs, *notice);
+}
+
+}  // namespace zembrin
