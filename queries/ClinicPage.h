@@ -1,0 +1,42 @@
+// The stock clinic page of data site B: the texts of its table cells, and where they are shown.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "text/Text.h"
+
+namespace zembrin {
+
+// With fewer cells than this the page holds no evaluation of the stock.
+inline constexpr int kMinClinicMatches = 5;
+
+// A clinic grid cell and the cell of the page (counted from 1, in page order) it shows.
+struct ClinicCell {
+  int row;
+  int column;
+  int match;
+};
+
+// In the order they are written; the page's fifth cell is never shown.
+inline constexpr std::array<ClinicCell, 14> kClinicCells = {{
+    {0, 1, 1},
+    {0, 2, 2},
+    {1, 1, 3},
+    {1, 2, 4},
+    {2, 1, 6},
+    {2, 2, 7},
+    {3, 1, 8},
+    {3, 2, 9},
+    {4, 1, 10},
+    {4, 2, 11},
+    {5, 1, 12},
+    {5, 2, 13},
+    {6, 1, 14},
+    {6, 2, 15},
+}};
+
+// The inside of every "<td>…</td>" of the page text, markup kept, in page order.
+TextArray ClinicCellTexts(std::string_view pageText);
+
+}  // namespace zembrin

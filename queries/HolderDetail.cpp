@@ -1,0 +1,89 @@
+#include "queries/HolderDetail.h"
+
+#include <array>
+#include <cstddef>
+
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+
+namespace zembrin {
+namespace {
+
+constexpr Colour kFallingColour = 0x00F4E202;
+constexpr Colour kRisingColour = 0x005050FF;
+
+void ShowNotice(MainForm& form, const Text& text) {
+  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
+}
+
+Text StockCode(const MainForm& form) {
+  return TrimSpaces(form.编辑框_股票代码.Content());
+}
+
+std::array<LabelControl*, kHolderBars> ChangeLabels(MainForm& form) {
+  return {&form.标签_增减1, &form.标签_增减2, &form.标签_增减3,
+          &form.标签_增减4, &form.标签_增减5, &form.标签_增减6};
+}
+
+void FillChart(MainForm& form, const HolderFigures& figures) {
+  BarChartControl& chart = form.柱状图控件_明细;
+  const std::array<HolderBar, kHolderBars> bars = HolderBarsOf(figures);
+  // The page's classes first, then the derived ordinary holders in bar 0.
+  for (const int b : {1, 2, 3, 4, 5, 0}) {
+    chart.SetCurrentBar(b);
+    chart.SetBarValue(bars[static_cast<std::size_t>(b)].value);
+    chart.SetBarCaption(bars[static_cast<std::size_t>(b)].caption);
+  }
+}
+
+void ShowChanges(MainForm& form, const HolderFigures& figures) {
+  const std::array<LabelControl*, kHolderBars> labels = ChangeLabels(form);
+  const std::array<Text, kHolderBars> changes = HolderChangeTexts(figures);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    labels[i]->SetCaption(changes[i]);
+  }
+  for (LabelControl* label : labels) {
+    const bool falling = LeftBytes(label->Caption(), 1) == "-";
+    label->SetTextColour(falling ? kFallingColour : kRisingColour);
+  }
+}
+
+void ShowNoData(MainForm& form) {
+  BarChartControl& chart = form.柱状图控件_明细;
+  for (int b = 0; b < kHolderBars; ++b) {
+    chart.SetCurrentBar(b);
+    chart.SetBarValue(0);
+  }
+  const Text& sorry = Gbk(u8"抱歉 暂无超赢数据提供!");
+  if (LeftBytes(form.编辑框_股票代码.Content(), 1) == "0") {
+    form.标签_明细.SetCaption(Gbk(u8"无此超赢数据"));
+    ShowNotice(form, sorry);
+  }
+  form.标签_明细日期.SetCaption(sorry);
+}
+
+}  // namespace
+
+void QueryHolderDetail(MainForm& form, const SiteSettings& sites) {
+  if (TextLength(StockCode(form)) != 6) {
+    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
+    return;
+  }
+  const Text url =
+      SiteSettings::Url(sites.siteC, JoinTexts("/stockxview.aspx?stockcode=", StockCode(form)));
+  ShowHolderFigures(form, ParseHolderPage(BytesToText(FetchPage(url))));
+}
+
+void ShowHolderFigures(MainForm& form, const HolderFigures& figures) {
+  form.标签_明细日期.SetCaption(JoinTexts(Gbk(u8"更新日期："), figures.date));
+  form.标签_帐户类名.SetCaption(
+      Gbk(u8"普  通        主  力        超大户        大  户        中  户        散  户"));
+  if (!figures.complete) {
+    ShowNoData(form);
+    return;
+  }
+  FillChart(form, figures);
+  ShowChanges(form, figures);
+}
+
+}  // namespace zembrin

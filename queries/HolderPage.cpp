@@ -1,0 +1,94 @@
+#include "queries/HolderPage.h"
+
+#include <cstddef>
+
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+// An item the line does not have reads as the empty text.
+const Text& At(const TextArray& items, int index) {
+  static const Text kMissing;
+  return index >= 0 && index < CountOf(items) ? items[static_cast<std::size_t>(index)] : kMissing;
+}
+
+Text HolderBlock(std::string_view pageText) {
+  Text block = TextBetween(pageText, Gbk(u8"散户(%)</b><br/>"), "</td>");
+  block = ReplaceAll(block, "&nbsp;", " ");
+  // One pass only: a run of three or four spaces stays two, leaving an empty item.
+  return ReplaceAll(block, "  ", " ");
+}
+
+double Current(const HolderFigures& figures, int classIndex) {
+  return TextToNumber(At(figures.current, classIndex - 1));
+}
+
+double Previous(const HolderFigures& figures, int classIndex) {
+  return TextToNumber(At(figures.previous, classIndex - 1));
+}
+
+Text PercentText(double value) {
+  return JoinTexts(NumberToText(value), "%");
+}
+
+}  // namespace
+
+HolderFigures ParseHolderPage(std::string_view pageText) {
+  HolderFigures figures;
+  const TextArray lines = SplitText(HolderBlock(pageText), "<br/>");
+  if (CountOf(lines) < 1) {
+    return figures;
+  }
+  const TextArray newest = SplitText(At(lines, 0), " ");
+  const TextArray before = CountOf(lines) >= 2 ? SplitText(At(lines, 1), " ") : TextArray{};
+  bool paired = CountOf(lines) >= 2;
+  TextArray current;
+  for (int k = 0; k < CountOf(newest); ++k) {
+    if (At(newest, k).empty()) {
+      continue;
+    }
+    current.push_back(At(newest, k));
+    if (k < CountOf(before)) {
+      figures.previous.push_back(At(before, k));
+    } else {
+      paired = false;
+    }
+  }
+  if (current.empty()) {
+    return figures;
+  }
+  figures.date = current.front();
+  figures.current.assign(current.begin() + 1, current.end());
+  if (paired) {
+    figures.previous.erase(figures.previous.begin());
+  } else {
+    figures.previous.clear();
+  }
+  figures.complete = paired && CountOf(figures.current) >= kHolderClasses;
+  return figures;
+}
+
+std::array<HolderBar, kHolderBars> HolderBarsOf(const HolderFigures& figures) {
+  std::array<HolderBar, kHolderBars> bars;
+  for (int b = 1; b < kHolderBars; ++b) {
+    bars[static_cast<std::size_t>(b)] = {Current(figures, b),
+                                         JoinTexts(At(figures.current, b - 1), "%")};
+  }
+  const double ordinary = 100 - Current(figures, 1);
+  bars[0] = {ordinary, PercentText(ordinary)};
+  return bars;
+}
+
+std::array<Text, kHolderBars> HolderChangeTexts(const HolderFigures& figures) {
+  std::array<Text, kHolderBars> changes;
+  const double ordinary = (100 - Current(figures, 1)) - (100 - Previous(figures, 1));
+  changes[0] = PercentText(RoundTo(ordinary, 2));
+  for (int b = 1; b < kHolderBars; ++b) {
+    changes[static_cast<std::size_t>(b)] =
+        PercentText(RoundTo(Current(figures, b) - Previous(figures, b), 2));
+  }
+  return changes;
+}
+
+}  // namespace zembrin

@@ -1,0 +1,93 @@
+#include "queries/SectorFlow.h"
+
+#include <array>
+#include <cstddef>
+
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+
+namespace zembrin {
+namespace {
+
+constexpr Colour kNameColour = 0xFFFF00;
+constexpr Colour kCountColour = 0x808080;
+constexpr Colour kHeaderColour = 0x50FFFF;
+constexpr Colour kFallingColour = 0xF4E202;
+constexpr Colour kRisingColour = 0x5050FF;
+constexpr int kLastColumn = kSectorColumns - 1;
+
+void ShowNotice(MainForm& form, const Text& text) {
+  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
+}
+
+const Text& RealTimeTag() {
+  return Gbk(u8"实时");
+}
+
+std::array<Text, kSectorColumns> Headers(const Text& tag) {
+  const bool realTime = CompareTexts(tag, RealTimeTag()) == 0;
+  return {Gbk(u8"板块名称"),  Gbk(u8"股票数量"),  realTime ? Gbk(u8"现成交量") : Gbk(u8"平均涨幅"),
+          Gbk(u8"20万以下"),  Gbk(u8"20-50万"),   Gbk(u8"50-100万"),
+          Gbk(u8"100万以上"), Gbk(u8"500万以上"), Gbk(u8"800万以上"),
+          Gbk(u8"净 流 入")};
+}
+
+void ColourBySign(GridControl& grid) {
+  const int rows = grid.RowCount();
+  for (int row = 1; row < rows; ++row) {
+    for (int column = 2; column <= kLastColumn; ++column) {
+      const bool falling = LeftBytes(grid.CellText(row, column), 1) == "-";
+      grid.SetTextColour(row, column, falling ? kFallingColour : kRisingColour);
+    }
+  }
+}
+
+}  // namespace
+
+void QuerySectorFlow(MainForm& form, const SiteSettings& sites) {
+  const Bytes body = FetchPage(SiteSettings::Url(sites.siteA, "/board.html"));
+  ShowSectorFlow(form, ParseSectorPage(body));
+}
+
+void ShowSectorFlow(MainForm& form, const SectorPage& page) {
+  if (page.status == SectorPageStatus::NoTableBody) {
+    ShowNotice(form, Gbk(u8"板块资金数据连接失败，请过些时间再试！"));
+    return;
+  }
+  if (page.status == SectorPageStatus::TooFewSectors) {
+    ShowNotice(form, Gbk(u8"暂无板块资金数据！"));
+    return;
+  }
+  GridControl& grid = form.高级表格_板块;
+  grid.SetRowCount(page.pieceCount);
+  for (int i = 0; i < CountOf(page.rows); ++i) {
+    const SectorRow& row = page.rows[static_cast<std::size_t>(i)];
+    for (int column = 0; column < kSectorColumns; ++column) {
+      grid.SetCellText(i + 1, column, row[static_cast<std::size_t>(column)]);
+    }
+  }
+  // Once the real-time board has been seen, column 2 keeps its real-time header for good.
+  if (page.lastRowLacksNetFlow) {
+    grid.SetTag(RealTimeTag());
+  }
+  SetupSectorGrid(form);
+}
+
+void SetupSectorGrid(MainForm& form) {
+  GridControl& grid = form.高级表格_板块;
+  grid.SetDefaultColumnWidth(59);
+  grid.SetColumnWidth(0, 68);
+  const int rows = grid.RowCount();
+  grid.SetAlignment(0, 0, 1, kLastColumn, kAlignCentre);
+  grid.SetAlignment(1, 0, rows, kLastColumn, kAlignRight);
+  grid.SetTextColour(1, 0, rows, 0, kNameColour);
+  grid.SetTextColour(1, 1, rows, 1, kCountColour);
+  grid.SetTextColour(0, 0, 0, kLastColumn, kHeaderColour);
+  const std::array<Text, kSectorColumns> headers = Headers(grid.Tag());
+  for (int column = 0; column < kSectorColumns; ++column) {
+    grid.SetCellText(0, column, headers[static_cast<std::size_t>(column)]);
+  }
+  ColourBySign(grid);
+}
+
+}  // namespace zembrin

@@ -1,0 +1,60 @@
+#include "queries/SectorPage.h"
+
+namespace zembrin {
+namespace {
+
+// Where each grid column takes its text from, in a row split at "</td>"; cells 9 and 10 are
+// the provider's and are not shown.
+constexpr std::array<int, kSectorColumns> kSourceCell = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11};
+constexpr int kNetFlowCell = 11;
+
+// A cell the row does not have reads as the empty text.
+const Text& CellAt(const TextArray& cells, int index) {
+  static const Text kMissing;
+  return index < CountOf(cells) ? cells[static_cast<std::size_t>(index)] : kMissing;
+}
+
+Text TableBody(std::string_view pageBytes) {
+  const Text page = LowerAscii(BytesToText(pageBytes));
+  Text body = TextBetween(page, "</thead><tbody>", "</tbody></table>");
+  for (const std::string_view markup : {"</font>", "</a>", "&nbsp;"}) {
+    body = ReplaceAll(body, markup, {}, false);
+  }
+  return body;
+}
+
+SectorRow RowOf(const TextArray& cells) {
+  SectorRow row;
+  for (int column = 0; column < kSectorColumns; ++column) {
+    row[static_cast<std::size_t>(column)] =
+        TextAfterLast(CellAt(cells, kSourceCell[static_cast<std::size_t>(column)]), ">");
+  }
+  return row;
+}
+
+}  // namespace
+
+SectorPage ParseSectorPage(std::string_view pageBytes) {
+  SectorPage page;
+  const Text body = TableBody(pageBytes);
+  if (body.empty()) {
+    return page;
+  }
+  const TextArray pieces = SplitText(body, "</tr>");
+  page.pieceCount = CountOf(pieces);
+  if (page.pieceCount < kMinSectorPieces) {
+    page.status = SectorPageStatus::TooFewSectors;
+    return page;
+  }
+  // The piece after the last "</tr>" is never shown.
+  TextArray cells;
+  for (int piece = 0; piece < page.pieceCount - 1; ++piece) {
+    cells = SplitText(pieces[static_cast<std::size_t>(piece)], "</td>");
+    page.rows.push_back(RowOf(cells));
+  }
+  page.lastRowLacksNetFlow = CellAt(cells, kNetFlowCell).empty();
+  page.status = SectorPageStatus::Ok;
+  return page;
+}
+
+}  // namespace zembrin

@@ -1,0 +1,31 @@
+// The sector capital-flow page of data site A, cut into the rows of the sector grid.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "text/Text.h"
+
+namespace zembrin {
+
+inline constexpr int kSectorColumns = 10;
+// Fewer pieces than this means fewer than 19 sectors: the page is taken as holding no data.
+inline constexpr int kMinSectorPieces = 20;
+
+using SectorRow = std::array<Text, kSectorColumns>;
+
+enum class SectorPageStatus { NoTableBody, TooFewSectors, Ok };
+
+struct SectorPage {
+  SectorPageStatus status = SectorPageStatus::NoTableBody;
+  int pieceCount = 0;                // the table body split at "</tr>": the grid's row count
+  std::vector<SectorRow> rows;       // grid rows 1 to pieceCount - 1, when status is Ok
+  bool lastRowLacksNetFlow = false;  // the page is the real-time board
+};
+
+// The page body as fetched (any bytes). Tags may be written in either case; the sector names
+// (GBK) are kept as they are. A row with fewer cells than the grid reads leaves the rest empty.
+SectorPage ParseSectorPage(std::string_view pageBytes);
+
+}  // namespace zembrin
