@@ -1,0 +1,33 @@
+// The shared trend curve and the painter that draws it over the two chart grids.
+//
+// The retail and net-flow queries replace the whole TrendCurve and then ask their grid to
+// redraw; every repaint of an attached grid paints the grid first and then the current curve
+// on top, whichever query made it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "drawing/CurvePoint.h"
+
+class QWidget;
+
+namespace zembrin {
+
+struct TrendCurve {
+  std::uint32_t colour = 0;  // 0x00BBGGRR
+  int penWidth = 0;          // pixels
+  std::vector<CurvePoint> points{CurvePoint{}};
+};
+
+// At program start (before the window exists) and at exit.
+void InitCurveState();
+void FreeCurveState();  // empties the curve and takes the painter off every attached window
+
+TrendCurve& CurrentTrendCurve();
+
+// Draws the current curve over `window` on every repaint, after the window's own painting.
+// Other events pass through untouched. Attaching a window twice attaches it once.
+void Attach(QWidget* window);
+
+}  // namespace zembrin
