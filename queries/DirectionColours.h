@@ -1,0 +1,13 @@
+// The colours the flow and quote displays share: text colours, 0x00BBGGRR.
+#pragma once
+
+#include "components/Controls.h"
+
+namespace zembrin {
+
+inline constexpr Colour kRisingColour = 0x5050FF;     // red: positive, rising
+inline constexpr Colour kFallingColour = 0xF4E202;    // sky blue: starts with "-", falling
+inline constexpr Colour kUnchangedColour = 0xC0C0C0;  // silver: unchanged quote, muted columns
+inline constexpr Colour kHeadingColour = 0x50FFFF;    // light yellow: header rows, date columns
+
+}  // namespace zembrin

@@ -1,0 +1,50 @@
+// The capital-flow pages of data site A cut into the cells of the flow grid: pure functions
+// from page text to rows, so that parsing can be tested and fuzzed apart from the window.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "text/Text.h"
+
+namespace zembrin {
+
+enum class FlowMode { History, RealTime };
+
+inline constexpr int kFlowColumns = 10;
+// The summary row totals the order-size columns and the net flow.
+inline constexpr int kFirstSummaryColumn = 4;
+inline constexpr int kLastSummaryColumn = 9;
+
+// One cell as the page gives it: the text of one run, or the sum of two runs (real-time
+// column 8, written as a number). A row short of runs leaves its cell Empty.
+struct FlowCell {
+  enum class Kind { Empty, Run, Sum };
+  Kind kind = Kind::Empty;
+  Text text;
+  double number = 0;
+
+  double Value() const;  // what the cell counts for in a total
+};
+using FlowRow = std::array<FlowCell, kFlowColumns>;
+
+struct FlowPage {
+  bool noData = false;        // the site's page for a code without data
+  int rowMatches = 0;         // every row the row pattern finds, the never-shown last one included
+  std::vector<FlowRow> rows;  // the shown rows: all row matches but the last
+};
+
+Text FlowHistoryPath(std::string_view code, int days);
+Text FlowRealTimePath(std::string_view code);
+
+// The runs of number characters of one row text, after each empty cell became a run "0".
+TextArray FlowRowRuns(std::string_view rowText);
+FlowRow FlowRowFromRuns(const TextArray& runs, FlowMode mode);
+FlowPage ParseFlowPage(std::string_view page, FlowMode mode);
+
+// Columns kFirstSummaryColumn to kLastSummaryColumn summed over the rows.
+std::array<double, kLastSummaryColumn - kFirstSummaryColumn + 1> FlowColumnTotals(
+    const std::vector<FlowRow>& rows);
+
+}  // namespace zembrin
