@@ -1,0 +1,52 @@
+// Shared ground of the sector, clinic and holder tests: GBK fixture pages and an offscreen form
+// whose message boxes are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "components/MainForm.h"
+#include "tests/support/RecordingDialogs.h"
+#include "text/Gbk.h"
+#include "text/Text.h"
+
+namespace zembrin::pages_test {
+
+// A page from tests/fixtures, byte for byte (GBK).
+inline Bytes ReadFixture(std::string_view name) {
+  const std::filesystem::path path =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "missing fixture " << path;
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline const Text& NoticeTitle() {
+  return Gbk(u8"Kavelo提示");
+}
+
+class OffscreenForm : public ::testing::Test {
+ protected:
+  void SetUp() override { form.SetDialogs(&dialogs); }
+  void TearDown() override { form.SetDialogs(nullptr); }
+
+  // The one message shown, with the notice title and an OK button; empty when there was none.
+  Text OnlyMessage() const {
+    if (dialogs.messages.empty()) {
+      return {};
+    }
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.front().title, NoticeTitle());
+    EXPECT_EQ(dialogs.messages.front().buttons, MessageButtons::Ok);
+    return dialogs.messages.front().text;
+  }
+
+  MainForm form;
+  zembrin::testing::RecordingDialogs dialogs;
+};
+
+}  // namespace zembrin::pages_test
