@@ -1,0 +1,100 @@
+#include "queries/NetFlowTrend.h"
+
+#include <cstddef>
+
+#include "drawing/CurvePainter.h"
+#include "queries/DirectionColours.h"
+#include "queries/NetFlowChart.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+constexpr int kNetFlowColumn = 9;
+constexpr Colour kCurveColour = 0x0000FFFF;
+
+// True while a query handler started from here is running: a chart reached again inside it
+// must not start one more.
+bool runningQuery = false;
+
+class RunningQuery {
+ public:
+  RunningQuery() { runningQuery = true; }
+  ~RunningQuery() { runningQuery = false; }
+  RunningQuery(const RunningQuery&) = delete;
+  RunningQuery& operator=(const RunningQuery&) = delete;
+};
+
+Text StockCode(const MainForm& form) {
+  return TrimSpaces(form.编辑框_股票代码.Content());
+}
+
+// Point i charts flow row n + 1 - i: the last data row comes first.
+NumberArray ChartValues(const MainForm& form, int n) {
+  NumberArray values;
+  for (int i = 1; i <= n; ++i) {
+    values.push_back(TextToNumber(form.高级表格.CellText(n + 1 - i, kNetFlowColumn)));
+  }
+  return values;
+}
+
+void ColourBySign(LabelControl& label) {
+  label.SetTextColour(LeftBytes(label.Caption(), 1) == "-" ? kFallingColour : kRisingColour);
+}
+
+void MoveLabel(LabelControl& label, const std::optional<LabelSpot>& spot) {
+  if (!spot) return;
+  label.SetLeft(spot->left);
+  label.SetTop(spot->top);
+}
+
+void ShowValueLabels(MainForm& form, const NetFlowChart& chart) {
+  form.透明标签_最高.SetCaption(NumberToText(chart.descending.front()));
+  form.透明标签_最低.SetCaption(NumberToText(chart.descending.back()));
+  form.透明标签_中线.SetCaption("0.00");
+  ColourBySign(form.透明标签_最高);
+  ColourBySign(form.透明标签_最低);
+  MoveLabel(form.透明标签_最高, chart.highestSpot);
+  MoveLabel(form.透明标签_最低, chart.lowestSpot);
+}
+
+void ShowChartTexts(MainForm& form, int n) {
+  form.标签_成本显示1.SetCaption(form.高级表格_个股门诊.CellText(0, 1));
+  form.标签_成本显示2.SetCaption(form.高级表格_个股门诊.CellText(0, 2));
+  form.标签_更新时间.SetCaption(JoinTexts(Gbk(u8"更新时间:"), form.高级表格.CellText(1, 0)));
+  form.标签_净流趋势提示.SetCaption(
+      form.单选框_历史.Selected() ? JoinTexts(NumberToText(n), Gbk(u8"日资金净流向趋势分析线"))
+                                  : Gbk(u8"今日资金净流向趋势分析线"));
+}
+
+void RunQueryOnce(const std::function<void()>& runQuery) {
+  if (runningQuery || !runQuery) return;
+  const RunningQuery running;
+  runQuery();
+}
+
+}  // namespace
+
+void DrawNetFlowTrend(MainForm& form, const SiteSettings& /*sites*/,
+                      const std::function<void()>& runQuery) {
+  if (TextLength(StockCode(form)) != 6) {
+    form.Dialogs().ShowMessage(Gbk(u8"输入的代码有误,请重新输入"), Gbk(u8"Kavelo提示"),
+                               MessageButtons::Ok);
+    return;
+  }
+  if (form.高级表格.CellText(1, 0).empty()) {
+    RunQueryOnce(runQuery);
+    return;
+  }
+  const int n = form.高级表格_净流.ColumnCount();
+  if (n <= 0) return;  // nothing to chart: the chart stays as it was
+  const NumberArray values = ChartValues(form, n);
+  const int offset = TextToInteger(form.高级选择夹1.Tag());
+  const NetFlowChart chart = NetFlowChartOf(values, offset);
+  ShowValueLabels(form, chart);
+  ShowChartTexts(form, n);
+  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, chart.points};
+  form.高级表格_净流.Redraw();
+}
+
+}  // namespace zembrin

@@ -1,0 +1,119 @@
+#include "queries/RetailTrend.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "drawing/CurvePainter.h"
+#include "queries/DirectionColours.h"
+#include "queries/RetailCurve.h"
+#include "queries/RetailTrendPage.h"
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+
+namespace zembrin {
+namespace {
+
+constexpr int kDayRow = 0;
+constexpr int kChangeRow = 7;
+constexpr int kEdgeRowHeight = 22;
+constexpr Colour kCurveColour = 0x0000FFFF;
+
+void ShowNotice(MainForm& form, const Text& text) {
+  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
+}
+
+Text StockCode(const MainForm& form) {
+  return TrimSpaces(form.编辑框_股票代码.Content());
+}
+
+void ShowNoData(MainForm& form) {
+  if (LeftBytes(form.编辑框_股票代码.Content(), 1) == "0") {
+    const Text& sorry = Gbk(u8"抱歉 深交所无此超赢数据提供!");
+    form.标签_帐号.SetCaption(sorry);
+    ShowNotice(form, sorry);
+  } else {
+    ShowNotice(form, Gbk(u8"暂无散户持仓增减数据,请稍后重试"));
+  }
+}
+
+// Column c shows line c against line c + 1. The change of line 20 against line 21 has no
+// column, so it is dropped; column 0 lies under the row label and stays empty.
+void WriteChanges(GridControl& grid, const RetailFigures& figures) {
+  for (int column = kRetailDays - 1; column >= 1; --column) {
+    grid.SetCellNumber(kChangeRow, column, RetailChange(figures, column));
+  }
+}
+
+void SignChange(GridControl& grid, int column) {
+  const Text change = grid.CellText(kChangeRow, column);
+  if (LeftBytes(change, 1) == "-") {
+    grid.SetTextColour(kChangeRow, column, kFallingColour);
+  } else {
+    grid.SetCellText(kChangeRow, column, JoinTexts("+", change));
+    grid.SetTextColour(kChangeRow, column, kRisingColour);
+  }
+}
+
+void WriteDaysAndSigns(GridControl& grid, const RetailFigures& figures) {
+  for (int i = 1; i <= kRetailDays; ++i) {
+    if (kRetailDays - i >= 1) SignChange(grid, kRetailDays - i);
+    const Text& day = figures.days[static_cast<std::size_t>(kRetailDays - i)];
+    grid.SetCellText(kDayRow, i - 1, JoinTexts(day, Gbk(u8"日")));
+  }
+}
+
+// The 1st, 5th, 10th, 15th and 20th smallest counts, from the bottom label up.
+void WriteAxisLabels(MainForm& form, const RetailFigures& figures) {
+  const std::array<std::pair<LabelControl*, int>, 5> labels{{{&form.透明标签_明细5, 20},
+                                                             {&form.透明标签_明细4, 15},
+                                                             {&form.透明标签_明细3, 10},
+                                                             {&form.透明标签_明细2, 5},
+                                                             {&form.透明标签_明细1, 1}}};
+  for (const auto& [label, rank] : labels) {
+    const double count = figures.sortedCounts[static_cast<std::size_t>(rank - 1)];
+    label->SetCaption(NumberToText(TruncateToInteger(count)));
+  }
+}
+
+std::vector<CurvePoint> CurveOf(const RetailFigures& figures) {
+  const double smallest = figures.sortedCounts.front();
+  const double range = figures.sortedCounts.back() - smallest;
+  return RetailCurvePoints(figures.values, smallest, range);
+}
+
+void ShowRetailFigures(MainForm& form, const RetailFigures& figures) {
+  GridControl& grid = form.高级表格_帐号;
+  WriteChanges(grid, figures);
+  WriteDaysAndSigns(grid, figures);
+  WriteAxisLabels(form, figures);
+  form.标签_帐号.SetCaption(Gbk(u8"20天来散户持仓户数增减趋势线"));
+  form.标签_帐户增减.SetCaption(Gbk(u8"增减"));
+  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, CurveOf(figures)};
+  grid.Redraw();
+}
+
+}  // namespace
+
+void QueryRetailTrend(MainForm& form, const SiteSettings& sites) {
+  GridControl& grid = form.高级表格_帐号;
+  grid.Redraw();
+  grid.SetRowHeight(kDayRow, kEdgeRowHeight);
+  grid.SetRowHeight(kChangeRow, kEdgeRowHeight);
+  if (TextLength(StockCode(form)) != 6) {
+    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
+    return;
+  }
+  const Text url =
+      SiteSettings::Url(sites.siteC, JoinTexts("/stockxview.aspx?stockcode=", StockCode(form)));
+  const std::optional<RetailFigures> figures = ParseRetailFigures(BytesToText(FetchPage(url)));
+  if (!figures) {
+    ShowNoData(form);
+    return;
+  }
+  ShowRetailFigures(form, *figures);
+}
+
+}  // namespace zembrin
