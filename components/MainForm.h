@@ -4,11 +4,15 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "components/Controls.h"
+#include "components/FormEvents.h"
 #include "components/UserDialogs.h"
 
 namespace zembrin {
+
+struct ControlDesign;
 
 class MainForm {
  public:
@@ -20,6 +24,12 @@ class MainForm {
   // Message boxes and the browser go through here; tests install a recorder.
   UserDialogs& Dialogs() const { return *dialogs_; }
   void SetDialogs(UserDialogs* dialogs);  // nullptr restores the real dialogs
+
+  // What the window's events run; until set, they run nothing.
+  void SetEvents(FormEvents events);
+  void Show();
+  // True once the user has closed the window: nothing should be shown to the user any more.
+  bool Closed() const;
 
   WindowControl 窗口;
 
@@ -123,6 +133,12 @@ class MainForm {
 
  private:
   struct Widgets;
+  void BuildControl(const ControlDesign& row);
+  template <typename ControlType>
+  void Bind(ControlType& control, std::u8string_view name);
+  void BindControls();
+  void ConnectEvents();
+
   std::unique_ptr<Widgets> widgets_;  // owns the Qt objects behind the adapters
   std::unique_ptr<UserDialogs> realDialogs_;
   UserDialogs* dialogs_ = nullptr;

@@ -1,0 +1,424 @@
+#include "components/MainForm.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <map>
+#include <string>
+
+#include "components/BarChartWidget.h"
+#include "components/DesignFonts.h"
+#include "components/DesignTabWidget.h"
+#include "components/GridWidget.h"
+#include "components/HyperTextWidget.h"
+#include "components/QtBridge.h"
+#include "components/RealDialogs.h"
+#include "components/SimpleWidgets.h"
+#include "components/WindowDesign.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+constexpr int kBarCount = 6;
+constexpr Colour kShadeMiddle = 0x800080;
+
+QString Name(std::u8string_view name) {
+  return Utf8ToQString(name);
+}
+
+Text GbkOf(std::u8string_view utf8) {
+  return Utf8ToGbk(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+void SetColours(QWidget* widget, const ControlDesign& row) {
+  QPalette colours = widget->palette();
+  if (row.text != kNoColour) {
+    const QColor text = ColourToQColor(row.text);
+    colours.setColor(QPalette::WindowText, text);
+    colours.setColor(QPalette::ButtonText, text);
+    colours.setColor(QPalette::Text, text);
+  }
+  if (row.back != kNoColour) {
+    colours.setColor(QPalette::Window, ColourToQColor(row.back));
+    colours.setColor(QPalette::Base, ColourToQColor(row.back));
+    widget->setAutoFillBackground(true);
+  }
+  widget->setPalette(colours);
+}
+
+Qt::Alignment LabelAlignment(TextAlign align) {
+  return (align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+QWidget* MakeLabel(QLabel* label, const ControlDesign& row) {
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(LabelAlignment(row.align));
+  label->setText(Name(row.caption));
+  const Text caption = GbkOf(row.caption);
+  label->setProperty("zembrinCaption",
+                     QByteArray(caption.data(), static_cast<qsizetype>(caption.size())));
+  return label;
+}
+
+QWidget* MakeTabs(QWidget* parent) {
+  auto* tabs = new DesignTabWidget(parent);
+  tabs->TabBar()->setFont(DesignQFont(TabCaptionFont()));
+  for (const TabPageDesign& page : TabPageDesigns()) {
+    const int index = tabs->AddPage(Name(page.caption), Name(page.toolTip));
+    if (!page.visibleAtStart) tabs->SetPageHidden(index, true);
+  }
+  return tabs;
+}
+
+QWidget* MakeCombo(QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  for (const ComboItemDesign& item : DayRangeItems()) combo->addItem(Name(item.text), item.value);
+  combo->setCurrentIndex(DayRangeItemAtStart());
+  return combo;
+}
+
+QWidget* MakeGrid(QWidget* parent, const ControlDesign& row) {
+  const GridDesign* design = FindGridDesign(row.name);
+  const GridDesign fallback{row.name, 22, 60, 0, 0, 0x0000FF, 0x0000FF};
+  const GridDesign& grid = design ? *design : fallback;
+  auto* widget = new GridWidget(parent, grid.line, grid.text);
+  widget->SetDefaultRowHeight(grid.rowHeight);
+  widget->SetDefaultColumnWidth(grid.columnWidth);
+  widget->SetRows(grid.rows);
+  widget->SetColumns(grid.columns);
+  return widget;
+}
+
+QWidget* MakeWidget(const ControlDesign& row, QWidget* parent) {
+  switch (row.kind) {
+    case ControlKind::Label:
+    case ControlKind::TransparentLabel:
+    case ControlKind::LineLabel:
+      return MakeLabel(new QLabel(parent), row);
+    case ControlKind::ShadedLabel:
+      return MakeLabel(
+          new ShadedLabel(parent, ColourToQColor(row.back), ColourToQColor(kShadeMiddle)), row);
+    case ControlKind::Frame:
+      return new FrameWidget(parent, ColourToQColor(row.back));
+    case ControlKind::Edit:
+      return new QLineEdit(parent);
+    case ControlKind::Combo:
+      return MakeCombo(parent);
+    case ControlKind::Radio:
+      return new QRadioButton(Name(row.caption), parent);
+    case ControlKind::Button:
+      return new QPushButton(Name(row.caption), parent);
+    case ControlKind::ImageButton:
+      return new ImageButton(parent, SimulateNormalPicture(), SimulatePressedPicture());
+    case ControlKind::Tabs:
+      return MakeTabs(parent);
+    case ControlKind::HyperText:
+      return new HyperTextWidget(parent, Name(NoticeStyleSheet()));
+    case ControlKind::BarChart:
+      return new BarChartWidget(parent, Name(row.caption), kBarCount, Gbk(u8"00%"), Text("${v}"));
+    case ControlKind::Grid:
+      return MakeGrid(parent, row);
+  }
+  return new QWidget(parent);
+}
+
+// Only the kinds that paint their own background get the design's background colour.
+bool FillsBackground(ControlKind kind) {
+  return kind == ControlKind::Label || kind == ControlKind::LineLabel ||
+         kind == ControlKind::Radio || kind == ControlKind::Edit;
+}
+
+}  // namespace
+
+// Raises the window's events as the callbacks of FormEvents.
+class FormEventRouter : public QObject {
+ public:
+  FormEventRouter(QObject* parent, bool& closed) : QObject(parent), closed_(closed) {}
+
+  FormEvents events;
+  QWidget* window = nullptr;
+  QWidget* codeBox = nullptr;
+  QWidget* refreshLabel = nullptr;
+  QWidget* updateLabel = nullptr;
+  std::map<QObject*, GridControl*> gridSurfaces;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Close:
+        if (watched == window) WindowClosing();
+        break;
+      case QEvent::KeyPress:
+        if (watched == codeBox) KeyPressed(*static_cast<QKeyEvent*>(event));
+        break;
+      case QEvent::MouseButtonPress:
+        LabelPressed(watched, *static_cast<QMouseEvent*>(event));
+        break;
+      case QEvent::MouseMove:
+        MouseMoved(watched);
+        break;
+      default:
+        break;
+    }
+    return false;  // no handler changes the default handling of its event
+  }
+
+ private:
+  void WindowClosing() {
+    if (closed_) return;
+    closed_ = true;
+    if (events.closing) events.closing();
+  }
+
+  void KeyPressed(const QKeyEvent& key) {
+    if (!events.codeKeyDown) return;
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    events.codeKeyDown(enter ? kEnterKeyCode : key.key());
+  }
+
+  void LabelPressed(QObject* watched, const QMouseEvent& press) {
+    if (press.button() != Qt::LeftButton) return;
+    if (watched == refreshLabel && events.refreshPressed) events.refreshPressed();
+    if (watched == updateLabel && events.updatePressed) events.updatePressed();
+  }
+
+  void MouseMoved(QObject* watched) {
+    const auto grid = gridSurfaces.find(watched);
+    if (grid != gridSurfaces.end() && events.gridMouseMove) events.gridMouseMove(*grid->second);
+  }
+
+  bool& closed_;
+};
+
+struct MainForm::Widgets {
+  std::unique_ptr<QWidget> window;
+  std::map<std::u8string, QWidget*, std::less<>> byName;
+  QTimer* timer = nullptr;
+  FormEventRouter* router = nullptr;
+  bool closed = false;
+
+  QWidget* Named(std::u8string_view name) const {
+    const auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
+  }
+
+  QWidget* ContainerOf(const ControlDesign& row) const {
+    if (!row.container.empty()) return Named(row.container);
+    if (row.page >= 0) {
+      auto* tabs = qobject_cast<DesignTabWidget*>(Named(u8"高级选择夹1"));
+      return tabs ? tabs->Page(row.page) : nullptr;
+    }
+    return window.get();
+  }
+};
+
+namespace {
+
+void Describe(QWidget* widget, std::u8string_view name) {
+  widget->setObjectName(Name(name));
+  widget->setAccessibleDescription(Name(name));
+}
+
+std::unique_ptr<QWidget> MakeWindow() {
+  const WindowDesignHead& head = MainWindowDesign();
+  auto window = std::make_unique<QWidget>();
+  window->setWindowTitle(Name(head.caption));
+  Describe(window.get(), u8"窗口");
+  window->setFont(DesignQFont(DesignFont{}));
+  window->move(head.rect.left, head.rect.top);
+  window->setFixedSize(head.rect.width, head.rect.height);
+  QPalette colours = window->palette();
+  colours.setColor(QPalette::Window, ColourToQColor(head.back));
+  window->setPalette(colours);
+  window->setAutoFillBackground(true);
+  return window;
+}
+
+}  // namespace
+
+MainForm::MainForm() : widgets_(std::make_unique<Widgets>()) {
+  InstallDesignFontSubstitutions();
+  widgets_->window = MakeWindow();
+  for (const ControlDesign& row : ControlDesigns()) BuildControl(row);
+  BindControls();
+  ConnectEvents();
+  realDialogs_ =
+      std::make_unique<RealDialogs>(widgets_->window.get(), [this] { return widgets_->closed; });
+  dialogs_ = realDialogs_.get();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::BuildControl(const ControlDesign& row) {
+  QWidget* parent = widgets_->ContainerOf(row);
+  if (parent == nullptr) parent = widgets_->window.get();  // a design row naming no container
+  QWidget* widget = MakeWidget(row, parent);
+  Describe(widget, row.name);
+  widget->setFont(DesignQFont(row.font));
+  if (FillsBackground(row.kind) || row.text != kNoColour) SetColours(widget, row);
+  if (!FillsBackground(row.kind)) widget->setAutoFillBackground(row.kind == ControlKind::Frame);
+  widget->setGeometry(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
+  if (auto* tabs = qobject_cast<DesignTabWidget*>(widget)) tabs->LayOutPages();
+  widgets_->byName.emplace(std::u8string(row.name), widget);
+}
+
+template <typename ControlType>
+void MainForm::Bind(ControlType& control, std::u8string_view name) {
+  control = ControlType(widgets_->Named(name));
+  if (const ControlDesign* row = FindControlDesign(name)) control.SetTag(GbkOf(row->tag));
+}
+
+void MainForm::BindControls() {
+  窗口 = WindowControl(widgets_->window.get());
+  窗口.SetTag(GbkOf(MainWindowDesign().tag));
+  widgets_->timer = new QTimer(widgets_->window.get());
+  widgets_->timer->setObjectName(Name(NoticeTimerDesign().name));
+  widgets_->timer->setInterval(NoticeTimerDesign().periodMs);
+  widgets_->timer->start();
+  时钟1 = TimerControl(widgets_->timer);
+  Bind(标签_股名显示, u8"标签_股名显示");
+  Bind(标签_代码显示, u8"标签_代码显示");
+  Bind(标签_现涨幅, u8"标签_现涨幅");
+  Bind(标签_现价显示, u8"标签_现价显示");
+  Bind(标签_现价, u8"标签_现价");
+  Bind(标签_涨跌显示, u8"标签_涨跌显示");
+  Bind(标签_涨跌, u8"标签_涨跌");
+  Bind(单选框_历史, u8"单选框_历史");
+  Bind(单选框_实时, u8"单选框_实时");
+  Bind(编辑框_股票代码, u8"编辑框_股票代码");
+  Bind(组合框1, u8"组合框1");
+  Bind(按钮_查询, u8"按钮_查询");
+  Bind(标签_软件更新, u8"标签_软件更新");
+  Bind(标签_横线1, u8"标签_横线1");
+  Bind(标签_左竖, u8"标签_左竖");
+  Bind(标签_右竖, u8"标签_右竖");
+  Bind(外形框_滚动通告, u8"外形框_滚动通告");
+  Bind(简单超文本框_通告, u8"简单超文本框_通告");
+  Bind(图形按钮_模拟, u8"图形按钮_模拟");
+  Bind(标签_软件使用, u8"标签_软件使用");
+  Bind(高级选择夹1, u8"高级选择夹1");
+  Bind(标签_通道显示, u8"标签_通道显示");
+  Bind(标签_运行时间, u8"标签_运行时间");
+  Bind(标签_行情站号, u8"标签_行情站号");
+  Bind(标签_版权信息, u8"标签_版权信息");
+  Bind(外形框_资金, u8"外形框_资金");
+  Bind(高级表格, u8"高级表格");
+  Bind(外形框_板块, u8"外形框_板块");
+  Bind(高级表格_板块, u8"高级表格_板块");
+  Bind(外形框_门诊, u8"外形框_门诊");
+  Bind(高级表格_个股门诊, u8"高级表格_个股门诊");
+  Bind(柱状图控件_明细, u8"柱状图控件_明细");
+  Bind(标签_明细, u8"标签_明细");
+  Bind(标签_明细日期, u8"标签_明细日期");
+  Bind(标签_百分率, u8"标签_百分率");
+  Bind(标签_增减, u8"标签_增减");
+  Bind(标签_增减1, u8"标签_增减1");
+  Bind(标签_增减2, u8"标签_增减2");
+  Bind(标签_增减3, u8"标签_增减3");
+  Bind(标签_增减4, u8"标签_增减4");
+  Bind(标签_增减5, u8"标签_增减5");
+  Bind(标签_增减6, u8"标签_增减6");
+  Bind(标签_帐户类名, u8"标签_帐户类名");
+  Bind(标签_帐号, u8"标签_帐号");
+  Bind(标签_横3, u8"标签_横3");
+  Bind(外形框_帐号, u8"外形框_帐号");
+  Bind(高级表格_帐号, u8"高级表格_帐号");
+  Bind(透明标签_明细5, u8"透明标签_明细5");
+  Bind(透明标签_明细4, u8"透明标签_明细4");
+  Bind(透明标签_明细3, u8"透明标签_明细3");
+  Bind(透明标签_明细2, u8"透明标签_明细2");
+  Bind(透明标签_明细1, u8"透明标签_明细1");
+  Bind(标签_帐户增减, u8"标签_帐户增减");
+  Bind(标签_净流趋势提示, u8"标签_净流趋势提示");
+  Bind(标签_更新时间, u8"标签_更新时间");
+  Bind(标签_净流显示, u8"标签_净流显示");
+  Bind(标签1, u8"标签1");
+  Bind(标签2, u8"标签2");
+  Bind(标签3, u8"标签3");
+  Bind(标签4, u8"标签4");
+  Bind(标签5, u8"标签5");
+  Bind(标签6, u8"标签6");
+  Bind(外形框_画线, u8"外形框_画线");
+  Bind(高级表格_净流, u8"高级表格_净流");
+  Bind(标签_横2, u8"标签_横2");
+  Bind(透明标签_最高, u8"透明标签_最高");
+  Bind(透明标签_中线, u8"透明标签_中线");
+  Bind(透明标签_最低, u8"透明标签_最低");
+  Bind(标签_成本显示1, u8"标签_成本显示1");
+  Bind(标签_成本显示2, u8"标签_成本显示2");
+  Bind(标签_启动资金, u8"标签_启动资金");
+  Bind(标签_帐户备用, u8"标签_帐户备用");
+  Bind(标签_刷新信息, u8"标签_刷新信息");
+  Bind(标签_帐户资金, u8"标签_帐户资金");
+  Bind(标签_市值, u8"标签_市值");
+  Bind(标签_盈亏额, u8"标签_盈亏额");
+  Bind(标签_盈亏比, u8"标签_盈亏比");
+  Bind(标签_余额, u8"标签_余额");
+  Bind(标签_交易横, u8"标签_交易横");
+  Bind(外形框_交易, u8"外形框_交易");
+  Bind(高级表格_交易, u8"高级表格_交易");
+}
+
+void MainForm::ConnectEvents() {
+  auto* router = new FormEventRouter(widgets_->window.get(), widgets_->closed);
+  widgets_->router = router;
+  router->window = widgets_->window.get();
+  router->codeBox = 编辑框_股票代码.Widget();
+  router->refreshLabel = 标签_刷新信息.Widget();
+  router->updateLabel = 标签_软件更新.Widget();
+  for (QWidget* watched :
+       {router->window, router->codeBox, router->refreshLabel, router->updateLabel}) {
+    if (watched) watched->installEventFilter(router);
+  }
+  for (GridControl* grid : {&高级表格, &高级表格_板块}) {
+    if (QWidget* surface = grid->Viewport()) {
+      surface->installEventFilter(router);
+      router->gridSurfaces.emplace(surface, grid);
+    }
+  }
+  const auto raise = [router](std::function<void()> FormEvents::*event) {
+    return [router, event] {
+      if (router->events.*event) (router->events.*event)();
+    };
+  };
+  if (auto* button = qobject_cast<QAbstractButton*>(按钮_查询.Widget()))
+    QObject::connect(button, &QAbstractButton::clicked, router, raise(&FormEvents::queryClicked));
+  if (auto* button = qobject_cast<QAbstractButton*>(单选框_历史.Widget()))
+    QObject::connect(button, &QAbstractButton::clicked, router, raise(&FormEvents::historyClicked));
+  if (auto* button = qobject_cast<QAbstractButton*>(单选框_实时.Widget()))
+    QObject::connect(button, &QAbstractButton::clicked, router,
+                     raise(&FormEvents::realtimeClicked));
+  if (auto* button = qobject_cast<QAbstractButton*>(图形按钮_模拟.Widget()))
+    QObject::connect(button, &QAbstractButton::clicked, router,
+                     raise(&FormEvents::simulateClicked));
+  if (auto* tabs = qobject_cast<DesignTabWidget*>(高级选择夹1.Widget()))
+    QObject::connect(tabs, &DesignTabWidget::PageChangedByUser, router,
+                     raise(&FormEvents::tabPageChanged));
+  QObject::connect(widgets_->timer, &QTimer::timeout, router, raise(&FormEvents::noticeTick));
+}
+
+void MainForm::SetDialogs(UserDialogs* dialogs) {
+  dialogs_ = dialogs ? dialogs : realDialogs_.get();
+}
+
+void MainForm::SetEvents(FormEvents events) {
+  widgets_->router->events = std::move(events);
+}
+
+void MainForm::Show() {
+  widgets_->window->show();
+}
+
+bool MainForm::Closed() const {
+  return widgets_->closed;
+}
+
+}  // namespace zembrin

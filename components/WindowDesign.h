@@ -1,0 +1,107 @@
+// The main window as data: one row per control, from which the form builds every widget.
+// Within one container, later rows lie above earlier ones.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "components/Controls.h"
+
+namespace zembrin {
+
+enum class ControlKind {
+  Label,
+  TransparentLabel,  // drawn without a background over what lies beneath
+  LineLabel,         // a rule: a label one pixel high or wide, all background
+  ShadedLabel,       // a label on a shaded background
+  Frame,             // an outlined container that clips its children
+  Edit,
+  Combo,
+  Radio,
+  Button,
+  ImageButton,
+  Tabs,
+  HyperText,
+  BarChart,
+  Grid,
+};
+
+enum class FontFace { Default, Kai, Song };
+
+struct DesignFont {
+  FontFace face = FontFace::Default;
+  int pixelHeight = 12;
+  bool bold = false;
+};
+
+enum class TextAlign { Left, Centre };
+
+struct DesignRect {
+  int left, top, width, height;
+};
+
+inline constexpr Colour kNoColour = 0xFFFFFFFFu;
+inline constexpr Colour kBlack = 0x000000u;
+
+struct ControlDesign {
+  std::u8string_view name;
+  ControlKind kind;
+  std::u8string_view container;  // a frame's name; empty: the window or the page below
+  int page;                      // page of the tab control, -1 when not on it
+  DesignRect rect;               // relative to the container
+  std::u8string_view caption;
+  Colour text;  // kNoColour: the kind's own
+  Colour back;  // background; for frames the line colour; kNoColour: none
+  DesignFont font;
+  TextAlign align;
+  std::u8string_view tag;
+};
+
+struct WindowDesignHead {
+  std::u8string_view caption;
+  std::u8string_view tag;
+  DesignRect rect;
+  Colour back;
+};
+
+struct GridDesign {
+  std::u8string_view name;
+  int rowHeight;
+  int columnWidth;
+  int rows;
+  int columns;
+  Colour line;
+  Colour text;
+};
+
+struct ComboItemDesign {
+  std::u8string_view text;
+  int value;
+};
+
+struct TabPageDesign {
+  std::u8string_view caption;
+  std::u8string_view toolTip;
+  bool visibleAtStart;
+};
+
+struct TimerDesign {
+  std::u8string_view name;
+  int periodMs;
+};
+
+const WindowDesignHead& MainWindowDesign();
+std::span<const ControlDesign> ControlDesigns();
+std::span<const GridDesign> GridDesigns();
+std::span<const ComboItemDesign> DayRangeItems();  // the items of 组合框1
+int DayRangeItemAtStart();
+std::span<const TabPageDesign> TabPageDesigns();  // the pages of 高级选择夹1
+DesignFont TabCaptionFont();
+TimerDesign NoticeTimerDesign();
+std::u8string_view NoticeStyleSheet();
+
+// nullptr when the design has no control of that name.
+const ControlDesign* FindControlDesign(std::u8string_view name);
+const GridDesign* FindGridDesign(std::u8string_view name);
+
+}  // namespace zembrin
