@@ -6,13 +6,13 @@
 namespace zembrin {
 
 struct FetchOptions {
-  Text method;       // empty: GET
-  Text proxy;        // empty: direct
+  Text method;  // empty: GET
+  Text proxy;   // empty: direct
   Text userName;
   Text password;
   Text headerLines;  // extra header lines
   Text body;
-  int timeoutSeconds = 90;  // without any window event; 0 also means 90
+  int timeoutSeconds = 90;          // without any window event; 0 also means 90
   Text* responseHeaders = nullptr;  // when set, receives the raw headers of the final response
 };
 
@@ -20,5 +20,10 @@ struct FetchOptions {
 // quitting. Runs on the UI thread; window events keep being dispatched while it waits, so
 // handlers may run nested inside it.
 Bytes FetchPage(const Text& url, const FetchOptions& options = {});
+
+// For the moment the main window closes: every waiting fetch returns an empty body at once and
+// every later FetchPage returns empty without starting a worker. Workers still running are
+// told to stop and left to end on their own. UI thread only.
+void AbandonAllFetches();
 
 }  // namespace zembrin

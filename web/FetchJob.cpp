@@ -1,0 +1,51 @@
+#include "web/FetchJob.h"
+
+#include <system_error>
+#include <thread>
+
+#include "web/HttpRequest.h"
+
+namespace zembrin {
+
+bool FetchJob::Start(const std::shared_ptr<FetchJob>& job) {
+  try {
+    std::thread([job] { job->Run(); }).detach();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+// The worker's entry: one exchange, then the waiting side is told. Its result is of no
+// interest; the reply speaks for itself.
+void FetchJob::Run() {
+  HttpRequest(&record_, &stop_);
+  const std::lock_guard lock(mutex_);
+  finished_ = true;
+  if (wake_) wake_();
+  finishedChanged_.notify_all();
+}
+
+bool FetchJob::SetWakeUnlessFinished(std::function<void()> wake) {
+  const std::lock_guard lock(mutex_);
+  if (finished_) return true;
+  wake_ = std::move(wake);
+  return false;
+}
+
+void FetchJob::ClearWake() {
+  const std::lock_guard lock(mutex_);
+  wake_ = nullptr;
+}
+
+bool FetchJob::Finished() {
+  const std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+bool FetchJob::WaitFinished(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return finishedChanged_.wait_for(lock, timeout, [this] { return finished_; });
+}
+
+}  // namespace zembrin
