@@ -33,11 +33,11 @@ MessageAnswer RealDialogs::ShowMessage(std::string_view text, std::string_view t
 }
 
 void RealDialogs::OpenInBrowser(std::string_view url) {
-  if (!IsWebAddress(url)) return;
+  if (!IsBrowserAddress(url)) return;
   QDesktopServices::openUrl(ToUrl(url));
 }
 
-bool IsWebAddress(std::string_view url) {
+bool IsBrowserAddress(std::string_view url) {
   const QUrl address = ToUrl(url);
   const QString scheme = address.scheme().toLower();
   return address.isValid() && !address.host().isEmpty() &&

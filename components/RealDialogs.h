@@ -26,6 +26,6 @@ class RealDialogs : public UserDialogs {
 };
 
 // True for an http:// or https:// address (scheme in any letter case) with a host.
-bool IsWebAddress(std::string_view url);
+bool IsBrowserAddress(std::string_view url);
 
 }  // namespace zembrin

@@ -1,0 +1,139 @@
+#include "shell/Handlers.h"
+
+#include <array>
+
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+constexpr int kDayRangeAtStart = 1;  // "5日流向"
+constexpr int kNoticeFrameLeft = 389;
+constexpr int kNoticeFrameWidth = 204;
+constexpr int kNarrowNoticeFrameLeft = 454;
+constexpr int kNarrowNoticeFrameWidth = 138;
+
+const Text& On() {
+  return Gbk(u8"开");
+}
+const Text& Off() {
+  return Gbk(u8"关");
+}
+
+void Run(const std::function<void()>& entry) {
+  if (entry) entry();
+}
+
+// Pages 1 to 5 have a query of their own; 0 and the trading page have none.
+void RunPageQuery(const TabControl& tabs, const EntryPoints& entries) {
+  const std::array<const std::function<void()>*, 5> pageQueries = {
+      &entries.QuerySectorFlow, &entries.QueryStockClinic, &entries.QueryHolderDetail,
+      &entries.QueryRetailTrend, &entries.DrawNetFlowTrend};
+  // A query waits for its page with events flowing, so the user may change the page meanwhile:
+  // the current page is read anew before each test.
+  for (int page = 1; page <= static_cast<int>(pageQueries.size()); ++page) {
+    if (tabs.CurrentPage() == page) Run(*pageQueries[static_cast<size_t>(page - 1)]);
+  }
+}
+
+void ShowTradingClosedMessage(MainForm& form) {
+  form.Dialogs().ShowMessage(Gbk(u8"交易信息目前暂时关闭,请过些时间再来!"), Gbk(u8"Kavelo提示"),
+                             MessageButtons::Ok);
+}
+
+void MarkBoardLoaded(MainForm& form) {
+  form.标签_余额.SetTag(Off());
+  form.按钮_查询.SetTag(Off());
+}
+
+}  // namespace
+
+void OnMainWindowCreated(MainForm& form, const EntryPoints& entries) {
+  form.组合框1.SetCurrentSelection(kDayRangeAtStart);
+  form.单选框_历史.SetSelected(true);
+  form.高级选择夹1.SetCurrentPage(0);
+  Run(entries.StartGraphics);
+  Run(entries.AttachCurvePainters);
+  Run(entries.SetupFlowGrids);
+}
+
+void OnMainWindowClosing(MainForm& /*form*/, const EntryPoints& entries) {
+  Run(entries.AbandonFetches);
+  Run(entries.StopGraphics);
+}
+
+void OnQueryClicked(MainForm& form, const EntryPoints& entries) {
+  Run(entries.QueryCapitalFlow);
+  RunPageQuery(form.高级选择夹1, entries);
+  if (form.图形按钮_模拟.Tag() == Off() && form.按钮_查询.Tag() == On()) {
+    Run(entries.LoadAccountBoard);
+    MarkBoardLoaded(form);
+  }
+}
+
+void OnCodeKeyDown(MainForm& form, const EntryPoints& entries, int keyCode) {
+  if (keyCode == kEnterKeyCode) OnQueryClicked(form, entries);
+}
+
+void OnTabPageChanged(MainForm& form, const EntryPoints& entries) {
+  RunPageQuery(form.高级选择夹1, entries);
+}
+
+void OnHistoryModeClicked(MainForm& form) {
+  form.组合框1.SetDisabled(false);
+}
+
+void OnRealtimeModeClicked(MainForm& form) {
+  form.组合框1.SetDisabled(true);
+}
+
+void OnGridMouseMove(GridControl& grid) {
+  grid.GiveFocus();
+}
+
+void OnRefreshLabelPressed(MainForm& /*form*/, const EntryPoints& entries) {
+  Run(entries.LoadAccountBoard);
+}
+
+void OnNoticeTick(MainForm& form) {
+  HyperTextControl& notice = form.简单超文本框_通告;
+  notice.SetLeft(notice.Left() - 1);
+  if (notice.Left() + notice.Width() == 0) notice.SetLeft(form.外形框_滚动通告.Width());
+}
+
+void ShowTradingPage(MainForm& form) {
+  form.高级选择夹1.SetPageHidden(kTradingPage, false);
+  form.外形框_滚动通告.SetLeft(kNarrowNoticeFrameLeft);
+  form.外形框_滚动通告.SetWidth(kNarrowNoticeFrameWidth);
+  form.高级选择夹1.SetCurrentPage(kTradingPage);
+}
+
+void HideTradingPage(MainForm& form) {
+  form.高级选择夹1.SetPageHidden(kTradingPage, true);
+  form.外形框_滚动通告.SetLeft(kNoticeFrameLeft);
+  form.外形框_滚动通告.SetWidth(kNoticeFrameWidth);
+}
+
+void OnSimulateClicked(MainForm& form, const EntryPoints& entries) {
+  if (form.标签_刷新信息.Tag() == On()) {
+    if (form.图形按钮_模拟.Tag() != Off()) {
+      HideTradingPage(form);
+      form.图形按钮_模拟.SetTag(Off());
+    } else {
+      if (form.标签_余额.Tag() == On()) {
+        MarkBoardLoaded(form);
+        Run(entries.LoadAccountBoard);
+      }
+      ShowTradingPage(form);
+      form.图形按钮_模拟.SetTag(On());
+    }
+  }
+  // The board load above may have found the account closed.
+  if (form.标签_刷新信息.Tag() == Off()) {
+    HideTradingPage(form);
+    form.图形按钮_模拟.SetTag(Off());
+    ShowTradingClosedMessage(form);
+  }
+}
+
+}  // namespace zembrin

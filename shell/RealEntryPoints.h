@@ -1,0 +1,14 @@
+// The entry table bound to the program's real queries, board loader and drawing state.
+#pragma once
+
+#include "components/MainForm.h"
+#include "shell/EntryPoints.h"
+#include "web/SiteSettings.h"
+
+namespace zembrin {
+
+// `entries`, `form` and `sites` must outlive every call through the table: the net-flow chart
+// calls the query handler back through `entries` itself.
+void BindRealEntryPoints(EntryPoints& entries, MainForm& form, const SiteSettings& sites);
+
+}  // namespace zembrin

@@ -1,0 +1,26 @@
+// Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
+#include <QApplication>
+#include <cstdlib>
+
+#include "components/MainForm.h"
+#include "drawing/CurvePainter.h"
+#include "shell/EventBinding.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "web/SiteSettings.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zembrin::InitCurveState();
+  std::atexit(zembrin::FreeCurveState);
+
+  const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment();
+  zembrin::EntryPoints entries;  // outlives the form, whose events call through it
+  zembrin::MainForm form;
+  zembrin::BindRealEntryPoints(entries, form, sites);
+  zembrin::ConnectHandlers(form, entries);
+  zembrin::OnMainWindowCreated(form, entries);
+  form.Show();
+  app.exec();
+  return 0;
+}
