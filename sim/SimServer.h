@@ -1,0 +1,39 @@
+// The simulated data sites on one local port: what the run script starts and what every query
+// test embeds. Pages are GBK; faults can be switched on through /__sim/fault or SetFault.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace zembrin::sim {
+
+struct SimOptions {
+  std::string date;  // "YYYY-MM-DD" fixes today; empty: today in Beijing time
+  std::string time;  // "HH:MM" fixes the Beijing clock for the real-time page; empty: now
+};
+
+class SimServer {
+ public:
+  explicit SimServer(SimOptions options = {});
+  ~SimServer();  // stops
+  SimServer(const SimServer&) = delete;
+  SimServer& operator=(const SimServer&) = delete;
+
+  // 0: a free port. Returns the port, -1 on failure (also for a date or time that does not
+  // parse); serves on a background thread and returns once listening.
+  int Start(int port = 0, const std::string& host = "127.0.0.1");
+  void Stop();
+  int Port() const;
+  std::string HostPort() const;  // "127.0.0.1:<port>"
+
+  // Faults on demand, as the control path sets them: site and kind by their names in
+  // sim/README.md. Returns false for an unknown site or a kind that site cannot show.
+  bool SetFault(const std::string& site, const std::string& kind, int delayMs = -1, int times = -1);
+  void ClearFaults();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zembrin::sim
