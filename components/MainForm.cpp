@@ -48,7 +48,8 @@ void SetColours(QWidget* widget, const ControlDesign& row) {
   }
   if (row.back != kNoColour) {
     colours.setColor(QPalette::Window, ColourToQColor(row.back));
-    colours.setColor(QPalette::Base, ColourToQColor(row.back));
+    colours.setColor(QPalette::Button, ColourToQColor(row.back));  // a button's own background
+    if (row.kind == ControlKind::Edit) colours.setColor(QPalette::Base, ColourToQColor(row.back));
     widget->setAutoFillBackground(true);
   }
   widget->setPalette(colours);
