@@ -1,0 +1,360 @@
+#include "queries/CapitalFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <array>
+
+#include "queries/FlowGrids.h"
+#include "tests/queries/FlowFixtures.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+using flow_test::FormWithFixtureSite;
+using flow_test::ReadFixture;
+
+constexpr Colour kRed = 0x5050FF;
+constexpr Colour kSkyBlue = 0xF4E202;
+
+const char* const kHistory5 = "/history/600000/5/1.html";
+const char* const kRealTime = "/now/600000.html";
+const char* const kStation1 = "/N_StockQuote.aspx?StockCode=600000&StockMarket=1";
+
+// A history page of `rowMatches` rows; row i (from 1) is dated day i of a month and has a net
+// inflow of i.
+Text HistoryPage(int rowMatches) {
+  Text page = "<table>\n";
+  for (int i = 1; i <= rowMatches; ++i) {
+    const Text day = (i < 10 ? "0" : "") + NumberToText(i);
+    const Text n = NumberToText(i);
+    page += JoinTexts("<tr align=\"center\"><td>2026-10-", day, "</td><td>1.5%</td><td>10.5</td>",
+                      "<td>0.3%</td><td>999</td><td>-", n, "</td><td>", n, "</td><td>", n,
+                      "</td><td>", n, "</td><td>", n, "</td><td>", n, "</td></tr>\n");
+  }
+  return page + "</table>";
+}
+
+// Everything a capital-flow query may touch.
+struct FlowSnapshot {
+  std::vector<Text> flowCells;
+  int flowRows = 0;
+  std::vector<Text> trendHeaders;
+  int trendColumns = 0;
+  int trendColumn0Width = 0;
+  std::vector<Text> captions;
+  Text rowsTag;
+  Text extraWidthTag;
+
+  bool operator==(const FlowSnapshot&) const = default;
+};
+
+class CapitalFlow : public FormWithFixtureSite {
+ protected:
+  void SetUp() override {
+    FormWithFixtureSite::SetUp();
+    form.组合框1.SetCurrentSelection(1);
+    SelectHistory();
+    SetupFlowGrids(form);  // as the window's creation does
+    site.Serve(kHistory5, ReadFixture("flow_history_6.html"));
+    site.Serve(kRealTime, ReadFixture("flow_realtime_4.html"));
+    site.Serve(kStation1, ReadFixture("quote_station1_600000.txt"));
+    TypeCode("600000");
+  }
+
+  void SelectHistory() {
+    form.单选框_历史.SetSelected(true);
+    form.单选框_实时.SetSelected(false);
+  }
+  void SelectRealTime() {
+    form.单选框_实时.SetSelected(true);
+    form.单选框_历史.SetSelected(false);
+  }
+
+  FlowSnapshot Snapshot(bool withFlowGrid = true) const {
+    FlowSnapshot snapshot;
+    const GridControl& grid = form.高级表格;
+    snapshot.flowRows = withFlowGrid ? grid.RowCount() : 0;
+    for (int row = 0; withFlowGrid && row < grid.RowCount(); ++row) {
+      for (int column = 0; column < 10; ++column) {
+        snapshot.flowCells.push_back(grid.CellText(row, column));
+      }
+    }
+    const GridControl& trend = form.高级表格_净流;
+    snapshot.trendColumns = trend.ColumnCount();
+    snapshot.trendColumn0Width = trend.ColumnWidth(0);
+    for (int column = 0; column < trend.ColumnCount(); ++column) {
+      snapshot.trendHeaders.push_back(trend.CellText(0, column));
+    }
+    for (const LabelControl* label :
+         {&form.标签_代码显示, &form.标签_通道显示, &form.标签_行情站号, &form.标签_股名显示,
+          &form.标签_现价, &form.标签_净流显示, &form.标签1, &form.标签2, &form.标签6}) {
+      snapshot.captions.push_back(label->Caption());
+    }
+    snapshot.rowsTag = form.标签1.Tag();
+    snapshot.extraWidthTag = form.高级选择夹1.Tag();
+    return snapshot;
+  }
+
+  std::vector<Text> Row(int row) const {
+    std::vector<Text> cells;
+    for (int column = 0; column < 10; ++column) {
+      cells.push_back(form.高级表格.CellText(row, column));
+    }
+    return cells;
+  }
+
+  std::vector<Text> TrendHeaders() const {
+    std::vector<Text> headers;
+    for (int column = 0; column < form.高级表格_净流.ColumnCount(); ++column) {
+      headers.push_back(form.高级表格_净流.CellText(0, column));
+    }
+    return headers;
+  }
+};
+
+TEST_F(CapitalFlow, HistoryOfFiveDays) {
+  QueryCapitalFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  const GridControl& grid = form.高级表格;
+  EXPECT_EQ(grid.RowCount(), 12);
+  EXPECT_EQ(Row(0)[0], Gbk(u8"日   期"));
+  EXPECT_EQ(Row(1), (std::vector<Text>{"2026-12-11", "1.25%", "10.52", "0.31%", "-1520.3", "830.5",
+                                       "0", "-12.8", "400", "1.9"}));
+  EXPECT_EQ(Row(5)[0], "2026-12-07");
+  EXPECT_EQ(Row(6), (std::vector<Text>{Gbk(u8"数据总汇 "), "", "", "", "-1511.1", "795.3", "13.7",
+                                       "-2.7", "400", "-0.2"}));
+  EXPECT_EQ(Row(7), std::vector<Text>(10));
+  EXPECT_EQ(grid.CellTextColour(1, 4), kSkyBlue);
+  EXPECT_EQ(grid.CellTextColour(1, 5), kRed);
+
+  EXPECT_EQ(form.标签1.Tag(), "6");
+  EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
+  EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"当前数据站 ②"));
+  const std::array<const char*, 6> sums = {"2", "-2", "", "", "", ""};
+  const std::array<Colour, 6> colours = {kRed, kSkyBlue, kRed, kRed, kRed, kRed};
+  const std::array<const LabelControl*, 6> labels = {&form.标签1, &form.标签2, &form.标签3,
+                                                     &form.标签4, &form.标签5, &form.标签6};
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(labels[i]->Caption(), sums[i]);
+    EXPECT_EQ(labels[i]->TextColour(), colours[i]);
+  }
+
+  EXPECT_EQ(form.标签_行情站号.Caption(), Gbk(u8"当前行情站 ①"));
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
+  EXPECT_EQ(form.标签_现涨幅.Caption(), "1.25%");
+
+  const GridControl& trend = form.高级表格_净流;
+  EXPECT_EQ(TrendHeaders(), (std::vector<Text>{Gbk(u8"07日"), Gbk(u8"08日"), Gbk(u8"09日"),
+                                               Gbk(u8"10日"), Gbk(u8"11日")}));
+  EXPECT_EQ(trend.DefaultColumnWidth(), 120);
+  EXPECT_EQ(trend.ColumnWidth(0), 120);
+  EXPECT_EQ(trend.CellAlignment(0, 4), kAlignRight);
+  EXPECT_EQ(form.高级选择夹1.Tag(), "0");
+  EXPECT_EQ(site.Requests(), (std::vector<std::string>{kHistory5, kStation1}));
+}
+
+TEST_F(CapitalFlow, RealTimeMode) {
+  SelectRealTime();
+  form.组合框1.SetCurrentSelection(5);
+  QueryCapitalFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(site.Requests().front(), kRealTime);
+  EXPECT_EQ(Row(1), (std::vector<Text>{"09:35", "0.52%", "10.60", "0.02%", "-50.2", "30.1", "-10.4",
+                                       "120.5", "270", "-215.6"}));
+  EXPECT_EQ(Row(2)[0], "09:40");
+  EXPECT_EQ(Row(2)[8], "300");
+  EXPECT_EQ(Row(4), (std::vector<Text>{Gbk(u8"数据总汇 "), "", "", "", "-69.2", "42.1", "-2.4",
+                                       "117.5", "581", "93.4"}));
+  EXPECT_EQ(Row(0)[0], Gbk(u8"更新时间"));
+  EXPECT_EQ(Row(0)[8], Gbk(u8"五百万上"));
+  EXPECT_EQ(Row(0)[9], Gbk(u8"净 流 入"));
+  EXPECT_EQ(form.标签_净流显示.Caption(), Gbk(u8" 20万   50万    100万   500万   800万  总净流"));
+  const std::array<const char*, 6> summary = {"-69.2", "42.1", "-2.4", "117.5", "581", "93.4"};
+  const std::array<const LabelControl*, 6> labels = {&form.标签1, &form.标签2, &form.标签3,
+                                                     &form.标签4, &form.标签5, &form.标签6};
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(labels[i]->Caption(), summary[i]);
+    EXPECT_EQ(labels[i]->TextColour(), summary[i][0] == '-' ? kSkyBlue : kRed);
+  }
+  EXPECT_EQ(TrendHeaders(), (std::vector<Text>{"09:45", "09:40", "09:35"}));
+}
+
+TEST_F(CapitalFlow, CodeMustBeSixBytes) {
+  struct Case {
+    const char* name;
+    const char* codeBox;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"five characters", "60000", false},
+      {"seven characters", "6000001", false},
+      {"empty", "", false},
+      {"spaces only", "      ", false},
+      {"spaces around a good code", "  600000 ", true},
+      {"six letters pass", "abcdef", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.messages.clear();
+    flow_test::FixtureSite silent;
+    sites.siteA = sites.quote1 = sites.quote2 = silent.HostPort();
+    TypeCode(c.codeBox);
+    const FlowSnapshot before = Snapshot();
+    QueryCapitalFlow(form, sites);
+    if (c.accepted) {
+      ASSERT_FALSE(silent.Requests().empty());
+      EXPECT_EQ(silent.Requests().front(),
+                JoinTexts("/history/", TrimSpaces(c.codeBox), "/5/1.html"));
+      EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"数据链接失败,请稍后重试")});
+    } else {
+      EXPECT_TRUE(silent.Requests().empty());
+      EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"输入的代码有误,请重新输入")});
+      EXPECT_EQ(Snapshot(), before);
+    }
+  }
+}
+
+TEST_F(CapitalFlow, CodeChangedWhileThePageLoadsIsReadAgain) {
+  site.Serve("/N_StockQuote.aspx?StockCode=000001&StockMarket=2",
+             ReadFixture("quote_station1_600000.txt"));
+  // Runs inside the wait for the flow page, as a handler nested in the query would.
+  QTimer::singleShot(0, [this] { TypeCode(" 000001"); });
+  QueryCapitalFlow(form, sites);
+  EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
+  EXPECT_EQ(site.Requests(), (std::vector<std::string>{
+                                 kHistory5, "/N_StockQuote.aspx?StockCode=000001&StockMarket=2"}));
+}
+
+TEST_F(CapitalFlow, DaysOfTheComboGoIntoTheHistoryPath) {
+  const std::array<const char*, 6> days = {"3", "5", "10", "20", "30", "60"};
+  for (int item = 0; item < 6; ++item) {
+    SCOPED_TRACE(item);
+    flow_test::FixtureSite silent;
+    sites.siteA = silent.HostPort();
+    form.组合框1.SetCurrentSelection(item);
+    QueryCapitalFlow(form, sites);
+    EXPECT_EQ(silent.Requests(),
+              std::vector<std::string>{JoinTexts("/history/600000/", days[item], "/1.html")});
+  }
+}
+
+TEST_F(CapitalFlow, UnknownCodeKeepsThePreviousResult) {
+  QueryCapitalFlow(form, sites);
+  const FlowSnapshot before = Snapshot();
+  site.Serve("/history/999999/5/1.html",
+             "<html><img src=\"/img/error_02.gif\"><tr align=\"center\">1</tr></html>");
+  TypeCode("999999");
+  QueryCapitalFlow(form, sites);
+  EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"抱歉,暂无该股票数据")});
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CapitalFlow, PagesWithoutTwoRowsFailTheLink) {
+  struct Case {
+    const char* name;
+    Text page;
+  };
+  const Case cases[] = {
+      {"empty page", ""},
+      {"one row", HistoryPage(1)},
+      {"rows of another mode", ReadFixture("flow_realtime_4.html")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.messages.clear();
+    site.Serve(kHistory5, c.page);
+    form.高级表格.SetRowCount(30);
+    for (int row = 1; row < 30; ++row) {
+      form.高级表格.SetCellText(row, 3, "old");
+    }
+    const FlowSnapshot before = Snapshot(false);
+    QueryCapitalFlow(form, sites);
+    EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"数据链接失败,请稍后重试")});
+    EXPECT_EQ(form.高级表格.RowCount(), 12);
+    for (int row = 2; row < 12; ++row) {
+      EXPECT_EQ(Row(row), std::vector<Text>(10)) << row;
+    }
+    EXPECT_EQ(Snapshot(false), before);
+  }
+}
+
+TEST_F(CapitalFlow, ShortRowsLeaveTheirMissingCellsEmpty) {
+  QueryCapitalFlow(form, sites);
+  site.Serve(kHistory5, ReadFixture("flow_history_short.html"));
+  QueryCapitalFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(Row(1)[9], "1.9");
+  EXPECT_EQ(Row(2), (std::vector<Text>{"2026-12-10", "-0.47%", "10.39", "0.28%", "12.5", "88.1", "",
+                                       "", "", ""}));
+  EXPECT_EQ(Row(3), (std::vector<Text>{"2026-12-09", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(Row(4), (std::vector<Text>{Gbk(u8"数据总汇 "), "", "", "", "-1507.8", "918.6", "0",
+                                       "-12.8", "400", "1.9"}));
+  EXPECT_EQ(form.标签1.Caption(), "1");
+}
+
+struct RowCountCase {
+  int rowMatches;
+  int gridRows;
+};
+
+TEST_F(CapitalFlow, RowCountIsNPlusOneAndAtLeastTwelve) {
+  const RowCountCase cases[] = {{2, 12}, {10, 12}, {11, 12}, {12, 13}, {40, 41}};
+  for (const RowCountCase& c : cases) {
+    SCOPED_TRACE(c.rowMatches);
+    site.Serve(kHistory5, HistoryPage(c.rowMatches));
+    QueryCapitalFlow(form, sites);
+    EXPECT_EQ(form.高级表格.RowCount(), c.gridRows);
+    EXPECT_EQ(form.高级表格.CellText(c.rowMatches, 0), Gbk(u8"数据总汇 "));
+    EXPECT_EQ(form.高级表格.CellText(c.rowMatches - 1, 0),
+              JoinTexts("2026-10-", c.rowMatches < 11 ? "0" : "", NumberToText(c.rowMatches - 1)));
+    EXPECT_EQ(form.标签1.Tag(), NumberToText(c.rowMatches));
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+struct TrendCase {
+  const char* name;
+  int rowMatches;
+  int headed;            // columns with a header
+  const char8_t* first;  // header of column 0
+  const char8_t* last;   // header of the last headed column
+  int defaultWidth;
+  int column0Width;
+  const char* extraWidth;
+};
+
+TEST_F(CapitalFlow, TrendGridHeadersAndWidths) {
+  const TrendCase cases[] = {
+      {"M = 4", 5, 4, u8"04日", u8"01日", 150, 150, "0"},
+      {"M = 7", 8, 7, u8"07日", u8"01日", 85, 89, "4"},
+      {"M = 9", 10, 9, u8"09日", u8"01日", 66, 70, "4"},
+      {"N = 21 with the day suffix", 21, 20, u8"20日", u8"01日", 30, 30, "0"},
+      {"N = 22 without", 22, 21, u8"21", u8"01", 28, 38, "10"},
+      {"N = 31 one column per row", 31, 30, u8"30", u8"01", 20, 20, "0"},
+      {"N = 32 every second row", 32, 15, u8"30", u8"02", 38, 56, "9"},
+  };
+  for (const TrendCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.高级表格_净流.SetColumnCount(0);
+    site.Serve(kHistory5, HistoryPage(c.rowMatches));
+    QueryCapitalFlow(form, sites);
+    const std::vector<Text> headers = TrendHeaders();
+    ASSERT_EQ(CountOf(headers), c.rowMatches - 1);
+    EXPECT_EQ(headers.front(), Gbk(c.first));
+    EXPECT_EQ(headers[static_cast<std::size_t>(c.headed - 1)], Gbk(c.last));
+    for (int k = c.headed; k < CountOf(headers); ++k) {
+      EXPECT_EQ(headers[static_cast<std::size_t>(k)], "") << k;
+    }
+    EXPECT_EQ(form.高级表格_净流.DefaultColumnWidth(), c.defaultWidth);
+    EXPECT_EQ(form.高级表格_净流.ColumnWidth(0), c.column0Width);
+    EXPECT_EQ(form.高级选择夹1.Tag(), c.extraWidth);
+  }
+}
+
+}  // namespace
+}  // namespace zembrin

@@ -1,0 +1,114 @@
+// Ground of the flow and quote tests: GBK fixture pages, and a small site that serves fixed
+// answers per path, for the pages the simulator has no switch for (short rows, a quote page of
+// a few cells).
+#pragma once
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "components/MainForm.h"
+#include "tests/support/RecordingDialogs.h"
+#include "text/Gbk.h"
+#include "text/Text.h"
+#include "web/SiteSettings.h"
+
+namespace zembrin::flow_test {
+
+// A page from tests/fixtures, byte for byte (GBK).
+inline Bytes ReadFixture(std::string_view name) {
+  const std::filesystem::path path =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "missing fixture " << path;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Answers every GET with the body set for its path (path and query as the client sent them),
+// and with an empty body for any other path; records what was asked.
+class FixtureSite {
+ public:
+  FixtureSite() {
+    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request.target);
+      const auto found = bodies_.find(request.target);
+      response.set_content(found == bodies_.end() ? std::string() : found->second,
+                           "text/html; charset=GBK");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) {
+      std::this_thread::yield();
+    }
+  }
+  ~FixtureSite() {
+    server_.stop();
+    thread_.join();
+  }
+  FixtureSite(const FixtureSite&) = delete;
+  FixtureSite& operator=(const FixtureSite&) = delete;
+
+  Text HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+  void Serve(const std::string& target, const Bytes& body) {
+    std::lock_guard lock(mutex_);
+    bodies_[target] = body;
+  }
+  std::vector<std::string> Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = -1;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::map<std::string, Bytes> bodies_;
+  std::vector<std::string> requests_;
+};
+
+// An offscreen form whose every site is one FixtureSite and whose message boxes are recorded.
+class FormWithFixtureSite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
+                       &sites.blog, &sites.forum}) {
+      *host = site.HostPort();
+    }
+    form.SetDialogs(&dialogs);
+  }
+  void TearDown() override { form.SetDialogs(nullptr); }
+
+  void TypeCode(std::string_view code) { form.编辑框_股票代码.SetContent(code); }
+
+  std::vector<Text> MessageTexts() const {
+    std::vector<Text> texts;
+    for (const auto& message : dialogs.messages) {
+      EXPECT_EQ(message.title, Gbk(u8"Kavelo提示"));
+      EXPECT_EQ(message.buttons, MessageButtons::Ok);
+      texts.push_back(message.text);
+    }
+    return texts;
+  }
+
+  FixtureSite site;
+  MainForm form;
+  zembrin::testing::RecordingDialogs dialogs;
+  SiteSettings sites;
+};
+
+}  // namespace zembrin::flow_test
