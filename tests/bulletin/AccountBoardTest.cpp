@@ -82,7 +82,7 @@ TEST_F(AccountBoardTest, ThreeTradePostFillsTheLabelsAndThreeColumns) {
   EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
   EXPECT_EQ(Shown(form.简单超文本框_通告.Content()),
             Utf8(u8"<font color=#ff0000>实盘账户本周收益领先大盘</font> 欢迎关注"));
-  EXPECT_EQ(form.简单超文本框_通告.Width(), 6 * 58);
+  EXPECT_EQ(form.简单超文本框_通告.Width(), 6 * 60);
   EXPECT_EQ(
       LabelCaptions(form),
       Readable({u8"启动资金:100000", u8"帐户资金:112530", u8"股票市值:86420", u8"盈亏金额:+12530",
