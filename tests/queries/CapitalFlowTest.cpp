@@ -8,6 +8,7 @@
 
 #include "queries/FlowGrids.h"
 #include "tests/queries/FlowFixtures.h"
+#include "tests/support/FormFixture.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -354,6 +355,182 @@ TEST_F(CapitalFlow, TrendGridHeadersAndWidths) {
     EXPECT_EQ(form.高级表格_净流.ColumnWidth(0), c.column0Width);
     EXPECT_EQ(form.高级选择夹1.Tag(), c.extraWidth);
   }
+}
+
+}  // namespace
+}  // namespace zembrin
+
+namespace zembrin {
+namespace {
+
+// The whole query against the simulated sites, on 2026-12-11 (a Friday) at 15:30.
+class CapitalFlowOnSimulator : public testing::FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    form.组合框1.SetCurrentSelection(1);
+    form.单选框_历史.SetSelected(true);
+    SetupFlowGrids(form);
+    TypeCode("600000");
+  }
+
+  void SelectDays(int item) { form.组合框1.SetCurrentSelection(item); }
+  void SelectRealTime() {
+    form.单选框_实时.SetSelected(true);
+    form.单选框_历史.SetSelected(false);
+  }
+  int RowMatches() const { return TextToInteger(form.标签1.Tag()); }
+  Text Cell(int row, int column) const { return form.高级表格.CellText(row, column); }
+  Text TrendHeader(int column) const { return form.高级表格_净流.CellText(0, column); }
+
+  std::vector<Text> SummaryCaptions() const {
+    std::vector<Text> captions;
+    for (const LabelControl* label :
+         {&form.标签1, &form.标签2, &form.标签3, &form.标签4, &form.标签5, &form.标签6}) {
+      captions.push_back(label->Caption());
+    }
+    return captions;
+  }
+
+  std::vector<Text> Strip() const {
+    return {form.标签_行情站号.Caption(), form.标签_股名显示.Caption(),
+            form.标签_代码显示.Caption(), form.标签_现价.Caption(),
+            form.标签_涨跌.Caption(),     form.标签_现涨幅.Caption()};
+  }
+
+  std::vector<Text> Messages() const {
+    std::vector<Text> texts;
+    for (const auto& message : dialogs.messages) {
+      texts.push_back(message.text);
+    }
+    return texts;
+  }
+};
+
+TEST_F(CapitalFlowOnSimulator, FiveDays) {
+  QueryCapitalFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(RowMatches(), 6);
+  EXPECT_EQ(form.高级表格.RowCount(), 12);
+  const std::array<const char*, 5> dates = {"2026-12-11", "2026-12-10", "2026-12-09", "2026-12-08",
+                                            "2026-12-07"};
+  for (int row = 1; row <= 5; ++row) {
+    EXPECT_EQ(Cell(row, 0), dates[static_cast<std::size_t>(row - 1)]);
+    EXPECT_FALSE(Cell(row, 9).empty()) << row;
+  }
+  EXPECT_EQ(Cell(6, 0), Gbk(u8"数据总汇 "));
+  const std::vector<Text> captions = SummaryCaptions();
+  EXPECT_FALSE(captions[0].empty());
+  EXPECT_FALSE(captions[1].empty());
+  EXPECT_EQ(std::vector<Text>(captions.begin() + 2, captions.end()), std::vector<Text>(4));
+  EXPECT_EQ(form.标签_行情站号.Caption(), Gbk(u8"当前行情站 ①"));
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
+  EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
+  EXPECT_EQ(form.高级表格_净流.ColumnCount(), 5);
+  EXPECT_EQ(TrendHeader(0), Gbk(u8"07日"));
+  EXPECT_EQ(TrendHeader(4), Gbk(u8"11日"));
+}
+
+TEST_F(CapitalFlowOnSimulator, SixtyDaysUseEverySecondRowAndDoubleTheWidths) {
+  SelectDays(5);
+  QueryCapitalFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  const int n = RowMatches();
+  ASSERT_EQ(n, 61);
+  EXPECT_EQ(form.高级表格.RowCount(), 62);
+  EXPECT_EQ(Cell(60, 0).size(), 10u);  // a date
+  const GridControl& trend = form.高级表格_净流;
+  ASSERT_EQ(trend.ColumnCount(), 60);
+  for (int k = 0; k < 30; ++k) {
+    EXPECT_EQ(TrendHeader(k), RightBytes(Cell(n - 2 - 2 * k, 0), 2)) << k;
+  }
+  EXPECT_EQ(TrendHeader(30), "");
+  EXPECT_EQ(trend.DefaultColumnWidth(), 20);
+  EXPECT_EQ(trend.ColumnWidth(0), 20);
+  for (const Text& caption : SummaryCaptions()) {
+    EXPECT_FALSE(caption.empty());
+  }
+}
+
+TEST_F(CapitalFlowOnSimulator, RealTime) {
+  SelectRealTime();
+  QueryCapitalFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  const int n = RowMatches();
+  ASSERT_GT(n, 2);
+  EXPECT_EQ(Cell(0, 0), Gbk(u8"更新时间"));
+  EXPECT_EQ(Cell(0, 1), Gbk(u8"涨 跌 幅"));
+  EXPECT_EQ(Cell(1, 0).size(), 5u);
+  EXPECT_EQ(FindText(Cell(1, 0), ":"), 3);
+  for (int row = 1; row < n; ++row) {
+    EXPECT_EQ(FindText(Cell(row, 8), "."), -1) << "a whole sum in row " << row;
+  }
+  EXPECT_EQ(form.标签_净流显示.Caption(), Gbk(u8" 20万   50万    100万   500万   800万  总净流"));
+  std::vector<Text> summary;
+  for (int column = 4; column <= 9; ++column) {
+    summary.push_back(Cell(n, column));
+  }
+  EXPECT_EQ(SummaryCaptions(), summary);
+  EXPECT_EQ(TrendHeader(0), LeftBytes(Cell(n - (n > 31 ? 2 : 1), 0), 5));
+  EXPECT_EQ(FindText(TrendHeader(0), ":"), 3);
+}
+
+TEST_F(CapitalFlowOnSimulator, UnknownCodeKeepsThePreviousResult) {
+  QueryCapitalFlow(form, sites);
+  const Text date = Cell(1, 0);
+  const std::vector<Text> strip = Strip();
+  TypeCode("999999");
+  QueryCapitalFlow(form, sites);
+  EXPECT_EQ(Messages(), std::vector<Text>{Gbk(u8"抱歉,暂无该股票数据")});
+  EXPECT_EQ(Cell(1, 0), date);
+  EXPECT_EQ(Strip(), strip);
+  EXPECT_EQ(form.标签1.Tag(), "6");
+}
+
+TEST_F(CapitalFlowOnSimulator, BrokenFlowPagesFailTheLink) {
+  for (const char* fault : {"single", "empty", "reset"}) {
+    SCOPED_TRACE(fault);
+    dialogs.messages.clear();
+    ASSERT_TRUE(simulator.SetFault("history", fault));
+    const std::vector<Text> strip = Strip();
+    QueryCapitalFlow(form, sites);
+    EXPECT_EQ(Messages(), std::vector<Text>{Gbk(u8"数据链接失败,请稍后重试")});
+    EXPECT_EQ(form.高级表格.RowCount(), 12);
+    EXPECT_EQ(Strip(), strip);
+    EXPECT_EQ(form.标签_通道显示.Caption(), "");
+    simulator.ClearFaults();
+  }
+}
+
+TEST_F(CapitalFlowOnSimulator, QuoteFallsBackToStation2) {
+  for (const char* fault : {"fields16", "fields18", "empty"}) {
+    SCOPED_TRACE(fault);
+    form.标签_行情站号.SetCaption("");
+    form.标签_代码显示.SetCaption("");
+    ASSERT_TRUE(simulator.SetFault("quote1", fault));
+    QueryCapitalFlow(form, sites);
+    EXPECT_EQ(form.标签_行情站号.Caption(), Gbk(u8"当前行情站 ②"));
+    EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
+    EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
+    EXPECT_FALSE(form.标签_现价.Caption().empty());
+    EXPECT_FALSE(form.标签_现涨幅.Caption().empty());
+    simulator.ClearFaults();
+  }
+}
+
+TEST_F(CapitalFlowOnSimulator, StripKeptWhenBothStationsFail) {
+  QueryCapitalFlow(form, sites);
+  const std::vector<Text> strip = Strip();
+  ASSERT_EQ(strip[0], Gbk(u8"当前行情站 ①"));
+  ASSERT_TRUE(simulator.SetFault("quote1", "empty"));
+  ASSERT_TRUE(simulator.SetFault("quote2", "empty"));
+  TypeCode("000001");
+  QueryCapitalFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(Cell(0, 0), Gbk(u8"日   期"));
+  std::vector<Text> expected = strip;
+  expected[2] = "(000001)";  // written by the flow query itself
+  EXPECT_EQ(Strip(), expected);
 }
 
 }  // namespace
