@@ -19,7 +19,9 @@ HyperTextWidget::HyperTextWidget(QWidget* parent, const QString& styleSheet)
 }
 
 void HyperTextWidget::SetMarkup(const QString& markup) {
-  document_.setHtml(markup);
+  // The style sheet's body rule reaches only text inside a body element, and a post brings a
+  // bare fragment.
+  document_.setHtml(QStringLiteral("<html><body>") + markup + QStringLiteral("</body></html>"));
   update();
 }
 

@@ -1,0 +1,178 @@
+// The grid adapter: every operation on blocks and cells that reach beyond the grid, because a
+// handler nested in a waiting query may have resized the grid meanwhile.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QWidget>
+
+#include "components/MainForm.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+class GridTest : public ::testing::Test {
+ protected:
+  MainForm form;
+  GridControl& grid = form.高级表格;  // 12 rows, 10 columns at start
+};
+
+TEST_F(GridTest, StartsAtTheDesignedSizes) {
+  struct Row {
+    const char* name;
+    GridControl& grid;
+    int rowHeight, columnWidth, rows, columns;
+    Colour text;
+  };
+  const Row rows[] = {
+      {"flow", form.高级表格, 22, 60, 12, 10, 0x0000FF},
+      {"sector", form.高级表格_板块, 22, 60, 12, 10, 0x0000FF},
+      {"clinic", form.高级表格_个股门诊, 38, 199, 7, 3, 0x0000FF},
+      {"account", form.高级表格_帐号, 33, 30, 8, 20, 0x000000},
+      {"net flow", form.高级表格_净流, 46, 60, 5, 10, 0x0000FF},
+      {"trade", form.高级表格_交易, 24, 106, 9, 7, 0x808000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.grid.RowCount(), row.rows);
+    EXPECT_EQ(row.grid.ColumnCount(), row.columns);
+    EXPECT_EQ(row.grid.DefaultColumnWidth(), row.columnWidth);
+    EXPECT_EQ(row.grid.ColumnWidth(row.columns - 1), row.columnWidth);
+    EXPECT_EQ(row.grid.RowHeight(row.rows - 1), row.rowHeight);
+    EXPECT_EQ(row.grid.CellTextColour(0, 0), row.text);
+    EXPECT_EQ(row.grid.CellText(0, 0), "");
+  }
+}
+
+TEST_F(GridTest, ReadingOutsideGivesTheEmptyTextAndWritingOutsideIsClipped) {
+  struct Cell {
+    const char* name;
+    int row, column;
+  };
+  const Cell outside[] = {{"row count", 12, 0},
+                          {"column count", 0, 10},
+                          {"negative row", -1, 0},
+                          {"negative column", 0, -1},
+                          {"far away", 100000, 100000}};
+  for (const Cell& cell : outside) {
+    SCOPED_TRACE(cell.name);
+    grid.SetCellText(cell.row, cell.column, "x");
+    grid.SetCellNumber(cell.row, cell.column, 1.5);
+    EXPECT_EQ(grid.CellText(cell.row, cell.column), "");
+    EXPECT_EQ(grid.RowCount(), 12);
+    EXPECT_EQ(grid.ColumnCount(), 10);
+  }
+  grid.SetCellText(11, 9, "last");
+  EXPECT_EQ(grid.CellText(11, 9), "last");
+}
+
+TEST_F(GridTest, RowZeroIsAnOrdinaryRowAndRealsTakeTheNumberForm) {
+  grid.SetCellText(0, 0, Gbk(u8"日期"));
+  grid.SetCellNumber(0, 1, 100 - 37.45);
+  grid.SetCellNumber(0, 2, 3.0);
+  grid.SetCellNumber(0, 3, -0.25);
+  EXPECT_EQ(grid.CellText(0, 0), Gbk(u8"日期"));
+  EXPECT_EQ(grid.CellText(0, 1), "62.55");
+  EXPECT_EQ(grid.CellText(0, 2), "3");
+  EXPECT_EQ(grid.CellText(0, 3), "-0.25");
+}
+
+TEST_F(GridTest, BlocksAreClippedToTheGrid) {
+  struct Block {
+    const char* name;
+    int firstRow, firstColumn, lastRow, lastColumn;
+    int insideRow, insideColumn;  // a cell the block covers
+  };
+  const Block blocks[] = {
+      {"rows to the row count", 1, 1, 12, 9, 11, 9},
+      {"far beyond", 5, 5, 100000, 100000, 11, 9},
+      {"starting above and left", -3, -3, 0, 0, 0, 0},
+      {"a single cell", 4, 4, 4, 4, 4, 4},
+  };
+  for (const Block& block : blocks) {
+    SCOPED_TRACE(block.name);
+    MainForm fresh;
+    GridControl& g = fresh.高级表格;
+    g.SetTextColour(block.firstRow, block.firstColumn, block.lastRow, block.lastColumn, 0x50FFFF);
+    g.SetAlignment(block.firstRow, block.firstColumn, block.lastRow, block.lastColumn, kAlignRight);
+    EXPECT_EQ(g.CellTextColour(block.insideRow, block.insideColumn), 0x50FFFFu);
+    EXPECT_EQ(g.CellAlignment(block.insideRow, block.insideColumn), kAlignRight);
+    EXPECT_EQ(g.RowCount(), 12);
+    EXPECT_EQ(g.ColumnCount(), 10);
+  }
+}
+
+TEST_F(GridTest, ABlockLeavesTheCellsOutsideItAlone) {
+  grid.SetTextColour(2, 3, 4, 5, 0x5050FF);
+  grid.SetAlignment(2, 3, 4, 5, kAlignCentre);
+  EXPECT_EQ(grid.CellTextColour(1, 3), 0x0000FFu);
+  EXPECT_EQ(grid.CellTextColour(2, 6), 0x0000FFu);
+  EXPECT_EQ(grid.CellTextColour(5, 5), 0x0000FFu);
+  EXPECT_EQ(grid.CellAlignment(2, 2), 1);
+  EXPECT_EQ(grid.CellTextColour(4, 5), 0x5050FFu);
+  EXPECT_EQ(grid.CellAlignment(3, 4), kAlignCentre);
+}
+
+TEST_F(GridTest, ColourAndAlignmentSetBeforeTheTextStayWithTheCell) {
+  grid.SetTextColour(3, 3, 0xF4E202);
+  grid.SetAlignment(3, 3, kAlignCentre);
+  grid.SetCellText(3, 3, "7.5");
+  EXPECT_EQ(grid.CellTextColour(3, 3), 0xF4E202u);
+  EXPECT_EQ(grid.CellAlignment(3, 3), kAlignCentre);
+}
+
+TEST_F(GridTest, ResizingKeepsTheSurvivingCells) {
+  grid.SetCellText(1, 1, "kept");
+  grid.SetCellText(11, 9, "dropped");
+  grid.SetRowCount(5);
+  grid.SetColumnCount(4);
+  EXPECT_EQ(grid.CellText(1, 1), "kept");
+  EXPECT_EQ(grid.CellText(11, 9), "");
+  grid.SetRowCount(12);
+  grid.SetColumnCount(10);
+  EXPECT_EQ(grid.CellText(1, 1), "kept");
+  EXPECT_EQ(grid.CellText(11, 9), "") << "a cell dropped by shrinking comes back empty";
+  grid.SetRowCount(-4);
+  EXPECT_EQ(grid.RowCount(), 0);
+  EXPECT_EQ(grid.CellText(0, 0), "");
+}
+
+TEST_F(GridTest, TheDefaultWidthChangesOnlyColumnsNotSetByThemselves) {
+  grid.SetColumnWidth(0, 110);
+  grid.SetDefaultColumnWidth(45);
+  EXPECT_EQ(grid.ColumnWidth(0), 110);
+  EXPECT_EQ(grid.ColumnWidth(1), 45);
+  EXPECT_EQ(grid.DefaultColumnWidth(), 45);
+  grid.SetColumnCount(14);
+  EXPECT_EQ(grid.ColumnWidth(13), 45) << "new columns take the default";
+}
+
+TEST_F(GridTest, SizesOutsideTheGridAreIgnored) {
+  grid.SetRowHeight(40, 10);
+  grid.SetColumnWidth(-1, 10);
+  grid.SetColumnWidth(10, 10);
+  EXPECT_EQ(grid.RowHeight(40), 0);
+  EXPECT_EQ(grid.ColumnWidth(10), 0);
+  grid.SetRowHeight(0, 30);
+  EXPECT_EQ(grid.RowHeight(0), 30);
+  EXPECT_EQ(grid.RowHeight(1), 22);
+}
+
+TEST_F(GridTest, GridsPaintOnTheirViewportAndExposeTheirCellsToAssistiveTechnology) {
+  ASSERT_NE(grid.Viewport(), nullptr);
+  EXPECT_EQ(grid.Viewport()->parentWidget(), grid.Widget());
+  grid.SetCellText(2, 3, "12.5");
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid.Widget());
+  ASSERT_NE(table, nullptr);
+  QAccessibleTableInterface* cells = table->tableInterface();
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->rowCount(), 12);
+  QAccessibleInterface* cell = cells->cellAt(2, 3);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("12.5"));
+  EXPECT_EQ(table->text(QAccessible::Description), QStringLiteral("高级表格"));
+}
+
+}  // namespace
+}  // namespace zembrin
