@@ -32,7 +32,8 @@ std::string SectorRow(const SectorDay& row, bool live) {
   html += SignedCell(Money(row.flows.over800));
   html += "<td>" + std::to_string(row.advancing) + "</td>";
   html += "<td>" + std::to_string(row.declining) + "</td>";
-  html += live ? std::string("<td>&nbsp;</td>") : SignedCell(Money(row.flows.Net()));
+  // The live form has no net-inflow cell yet: the row ends after its eleventh cell.
+  if (!live) html += SignedCell(Money(row.flows.Net()));
   return html + "</tR>\n";
 }
 

@@ -4,6 +4,7 @@
 // numbering the runs, so no digit, dot or dash may appear in a row's mark-up except where a run
 // is meant: the rows carry no colours in hex, no widths, no colspans.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "sim/Format.h"
@@ -93,27 +94,67 @@ std::string RealtimeCell(const std::string& text) {
   return "<td>" + text + "</td>";
 }
 
-std::string RealtimeFlows(const DayState& state) {
-  const Flows& flows = state.flows;
+// The money columns of one real-time row. A row holds what was traded in its interval (since the
+// row before it), so that the total row is the plain sum of the rows: the day so far. The two
+// whole parts of the largest bucket are differences of whole 万元, so they add up exactly too.
+struct RealtimeFigures {
+  Cents under20 = 0;
+  Cents from20to50 = 0;
+  Cents from50to100 = 0;
+  Cents over100 = 0;
+  long long from500to800 = 0;  // whole 万元
+  long long over800 = 0;
+  Cents net = 0;
+  double turnover = 0;  // per cent
+};
+
+long long Whole(Cents cents) {
+  return std::llround(static_cast<double>(cents) / 100.0);
+}
+
+RealtimeFigures SoFar(const DayState& state) {
+  const Flows& f = state.flows;
+  return {f.Under20(),
+          f.from20to50,
+          f.From50to100(),
+          f.over100,
+          Whole(f.over500) - Whole(f.over800),
+          Whole(f.over800),
+          f.Net(),
+          state.turnover};
+}
+
+RealtimeFigures Since(const RealtimeFigures& now, const RealtimeFigures& before) {
+  return {now.under20 - before.under20,
+          now.from20to50 - before.from20to50,
+          now.from50to100 - before.from50to100,
+          now.over100 - before.over100,
+          now.from500to800 - before.from500to800,
+          now.over800 - before.over800,
+          now.net - before.net,
+          now.turnover - before.turnover};
+}
+
+std::string RealtimeMoney(const RealtimeFigures& figures) {
   std::string cells;
-  cells += RealtimeCell(Coloured(Money(flows.Under20())));
-  cells += RealtimeCell(Coloured(Money(flows.from20to50)));
-  cells += RealtimeCell(Coloured(Money(flows.From50to100())));
-  cells += RealtimeCell(Coloured(Money(flows.over100)));
-  cells += RealtimeCell(WholeWan(flows.From500to800()));
-  cells += RealtimeCell(WholeWan(flows.over800));
-  cells += RealtimeCell(Coloured(Money(flows.Net())));
+  cells += RealtimeCell(Percent(figures.turnover));
+  cells += RealtimeCell(Coloured(Money(figures.under20)));
+  cells += RealtimeCell(Coloured(Money(figures.from20to50)));
+  cells += RealtimeCell(Coloured(Money(figures.from50to100)));
+  cells += RealtimeCell(Coloured(Money(figures.over100)));
+  cells += RealtimeCell(std::to_string(figures.from500to800));
+  cells += RealtimeCell(std::to_string(figures.over800));
+  cells += RealtimeCell(Coloured(Money(figures.net)));
   return cells;
 }
 
-std::string RealtimeRow(int sequence, const DayState& state) {
+std::string RealtimeRow(int sequence, const DayState& state, const RealtimeFigures& interval) {
   std::string row = "<tr onMouseOver=\"over(this)\" onMouseOut=\"out(this)\">";
   row += RealtimeCell(std::to_string(sequence));
   row += RealtimeCell(FormatClock(ClockAtSessionMinute(state.sessionMinute)));
   row += RealtimeCell(Coloured(Percent(state.ChangePercent())));
   row += RealtimeCell(Fixed(state.price, 2));
-  row += RealtimeCell(Percent(state.turnover));
-  row += RealtimeFlows(state);
+  row += RealtimeMoney(interval);
   return row + "</tr>\n";
 }
 
@@ -122,11 +163,10 @@ std::string RealtimeRow(int sequence, const DayState& state) {
 std::string RealtimeTotalRow(const DayState& latest) {
   std::string row = "<tr class=\"sum\"><td style=\"font-weight:bold\">";
   row += Gbk(u8"合计") + "</td>";
-  row += RealtimeCell(Gbk(u8"最新"));
+  row += RealtimeCell(Gbk(u8"累计"));
   row += RealtimeCell(Coloured(Percent(latest.ChangePercent())));
   row += RealtimeCell(Fixed(latest.price, 2));
-  row += RealtimeCell(Percent(latest.turnover));
-  row += RealtimeFlows(latest);
+  row += RealtimeMoney(SoFar(latest));
   return row + "</tr>\n";
 }
 
@@ -177,7 +217,8 @@ std::string RealtimePage(const Stock& stock, const MarketMoment& moment, Variant
   }
   page += "</tr>\n";
   for (std::size_t i = states.size(); i-- > 0;) {
-    page += RealtimeRow(static_cast<int>(i) + 1, states[i]);
+    const RealtimeFigures before = i > 0 ? SoFar(states[i - 1]) : RealtimeFigures{};
+    page += RealtimeRow(static_cast<int>(i) + 1, states[i], Since(SoFar(states[i]), before));
   }
   if (variant != Variant::kSingleRow && !states.empty()) page += RealtimeTotalRow(states.back());
   return page + PageFoot();

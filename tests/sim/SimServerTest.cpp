@@ -1,0 +1,314 @@
+// The simulator over HTTP: every endpoint in GBK, the no-data answers, determinism and the
+// faults of the control path.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <httplib.h>
+
+#include "sim/SimServer.h"
+#include "tests/sim/PageWalk.h"
+#include "web/SiteSettings.h"
+
+namespace zembrin::sim {
+namespace {
+
+using walk::AllGroups;
+using walk::FlowRows;
+using walk::Station2Cells;
+
+const SiteSettings& Defaults() {
+  static const SiteSettings sites;
+  return sites;
+}
+
+std::string BlogPath(const Text& uin, const Text& blogId) {
+  const SiteSettings& s = Defaults();
+  return "/cgi-bin/blognew/blog_output_data?uin=" + uin + "&blogid=" + blogId +
+         "&imgdm=" + s.blogImgdm + "&bdm=" + s.blogBdm +
+         "&mode=2&numperpage=15&blogseed=" + s.accountBlogSeed +
+         "&property=GoRE&timestamp=" + s.accountTimestamp;
+}
+
+std::string AccountPath() {
+  return BlogPath(Defaults().blogUin, Defaults().accountBlogId);
+}
+std::string UpdatePath() {
+  return BlogPath(Defaults().blogUin, Defaults().updateBlogId);
+}
+std::string ForumPath() {
+  return Defaults().forumBoard + "/msgview-1001700-6.html";
+}
+
+class SimServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GT(server.Start(), 0); }
+
+  httplib::Result Get(const std::string& path) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(20, 0);
+    return client.Get(path.c_str());
+  }
+
+  Text Body(const std::string& path) {
+    auto result = Get(path);
+    return result ? result->body : Text("<no answer>");
+  }
+
+  void Control(const std::string& query, int status = 200) {
+    auto result = Get("/__sim/fault?" + query);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, status) << query << ": " << result->body;
+  }
+
+  SimServer server{SimOptions{"2026-12-11", "15:30"}};
+};
+
+struct EndpointCase {
+  const char* name;
+  std::function<std::string()> path;
+  const char* contentType;
+  const char8_t* marker;
+};
+
+class EndpointTest : public SimServerTest, public ::testing::WithParamInterface<EndpointCase> {};
+
+TEST_P(EndpointTest, AnswersInGbkWithAGbkCharset) {
+  const EndpointCase& c = GetParam();
+  auto result = Get(c.path());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->get_header_value("Content-Type"), c.contentType);
+  EXPECT_TRUE(walk::IsReadableGbk(result->body));
+  EXPECT_NE(FindText(result->body, Gbk(c.marker)), -1);
+}
+
+const std::string kHtml = "text/html; charset=GBK";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, EndpointTest,
+    ::testing::Values(
+        EndpointCase{"History", [] { return std::string("/history/600000/5/1.html"); },
+                     "text/html; charset=GBK", u8"浦发银行"},
+        EndpointCase{"Realtime", [] { return std::string("/now/000001.html"); },
+                     "text/html; charset=GBK", u8"平安银行"},
+        EndpointCase{"Board", [] { return std::string("/board.html"); }, "text/html; charset=GBK",
+                     u8"银行"},
+        EndpointCase{
+            "Quote1",
+            [] { return std::string("/N_StockQuote.aspx?StockCode=000002&StockMarket=2"); },
+            "text/plain; charset=GBK", u8"万科A"},
+        EndpointCase{"Quote2",
+                     [] {
+                       return std::string(
+                           "/scripts/quoteISAPI.dll?MFCISAPICommand=dghq&code=szag300750");
+                     },
+                     "text/html; charset=GBK", u8"宁德时代"},
+        EndpointCase{"Clinic", [] { return std::string("/quote/html/zj/600519.html"); },
+                     "text/html; charset=GBK", u8"贵州茅台"},
+        EndpointCase{"Holders", [] { return std::string("/stockxview.aspx?stockcode=600000"); },
+                     "text/html; charset=GBK", u8"散户数</b><br/>"},
+        EndpointCase{"AccountPost", AccountPath, "text/html; charset=GBK", u8"|账户实盘开始|"},
+        EndpointCase{"UpdatePost", UpdatePath, "text/html; charset=GBK", u8"|升级开始|V1.26|☆|"},
+        EndpointCase{"WrongUin", [] { return BlogPath("42", Defaults().accountBlogId); },
+                     "text/html; charset=GBK", u8"错误的QQ号码"},
+        EndpointCase{"Forum", ForumPath, "text/html; charset=GBK", u8"|账户实盘结束|"}),
+    walk::CaseName());
+
+struct NoDataCase {
+  const char* name;
+  const char* path;
+  std::function<bool(const Text&)> isNoData;
+};
+
+class NoDataTest : public SimServerTest, public ::testing::WithParamInterface<NoDataCase> {};
+
+TEST_P(NoDataTest, UnknownCodeGetsTheSitesOwnNoDataAnswer) {
+  const Text body = Body(GetParam().path);
+  EXPECT_TRUE(GetParam().isNoData(body)) << GbkToUtf8(body);
+}
+
+bool HasErrorImage(const Text& body) {
+  return FindText(body, "error_02.gif") != -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, NoDataTest,
+    ::testing::Values(
+        NoDataCase{"History", "/history/123456/5/1.html", HasErrorImage},
+        NoDataCase{"HistoryBadDays", "/history/600000/x/1.html", HasErrorImage},
+        NoDataCase{"Realtime", "/now/12345a.html", HasErrorImage},
+        NoDataCase{"Quote1", "/N_StockQuote.aspx?StockCode=123456&StockMarket=2",
+                   [](const Text& b) { return CountOf(SplitText(b, ",")) != 17; }},
+        NoDataCase{"Quote1WrongMarket", "/N_StockQuote.aspx?StockCode=600000&StockMarket=2",
+                   [](const Text& b) { return CountOf(SplitText(b, ",")) != 17; }},
+        NoDataCase{"Quote2", "/scripts/quoteISAPI.dll?MFCISAPICommand=dghq&code=szag123456",
+                   [](const Text& b) { return Station2Cells(b).empty(); }},
+        NoDataCase{"Clinic", "/quote/html/zj/123456.html",
+                   [](const Text& b) { return AllGroups("<td>(.*?)</td>", b).size() < 5; }},
+        NoDataCase{"Holders", "/stockxview.aspx?stockcode=123456",
+                   [](const Text& b) {
+                     return TextBetween(b, Gbk(u8"散户数</b><br/>"), "</td>").empty();
+                   }}),
+    walk::CaseName());
+
+TEST_F(SimServerTest, SameDateGivesTheSameBytesOnAnotherServer) {
+  SimServer other(SimOptions{"2026-12-11", "15:30"});
+  ASSERT_GT(other.Start(), 0);
+  httplib::Client otherClient("127.0.0.1", other.Port());
+  for (const std::string& path :
+       {std::string("/history/600000/60/1.html"), std::string("/now/300750.html"),
+        std::string("/board.html"), std::string("/stockxview.aspx?stockcode=000002"),
+        AccountPath()}) {
+    SCOPED_TRACE(path);
+    auto theirs = otherClient.Get(path.c_str());
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(Body(path), theirs->body);
+  }
+  SimServer nextDay(SimOptions{"2026-12-14", "15:30"});
+  ASSERT_GT(nextDay.Start(), 0);
+  httplib::Client nextClient("127.0.0.1", nextDay.Port());
+  auto next = nextClient.Get("/now/300750.html");
+  ASSERT_TRUE(next);
+  EXPECT_NE(Body("/now/300750.html"), next->body);
+}
+
+struct FaultCase {
+  const char* name;
+  const char* query;
+  std::function<std::string()> path;
+  std::function<bool(const Text&)> shows;
+};
+
+class FaultTest : public SimServerTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultTest, ControlPathSwitchesTheFaultOnAndClearOffAgain) {
+  const FaultCase& c = GetParam();
+  const Text normal = Body(c.path());
+  ASSERT_FALSE(c.shows(normal));
+  Control(c.query);
+  EXPECT_TRUE(c.shows(Body(c.path())));
+  EXPECT_TRUE(c.shows(Body(c.path())));  // until cleared
+  Control("clear=1");
+  EXPECT_EQ(Body(c.path()), normal);
+}
+
+std::string Quote1Path() {
+  return "/N_StockQuote.aspx?StockCode=600000&StockMarket=1";
+}
+std::function<bool(const Text&)> Contains(const char8_t* marker) {
+  return [marker](const Text& body) { return FindText(body, Gbk(marker)) != -1; };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FaultTest,
+    ::testing::Values(
+        FaultCase{"Empty", "site=now&kind=empty", [] { return std::string("/now/600000.html"); },
+                  [](const Text& b) { return b.empty(); }},
+        FaultCase{"Fields16", "site=quote1&kind=fields16", Quote1Path,
+                  [](const Text& b) { return CountOf(SplitText(b, ",")) == 16; }},
+        FaultCase{"Fields18", "site=quote1&kind=fields18", Quote1Path,
+                  [](const Text& b) { return CountOf(SplitText(b, ",")) == 18; }},
+        FaultCase{"SingleRow", "site=history&kind=single",
+                  [] { return std::string("/history/600000/5/1.html"); },
+                  [](const Text& b) { return FlowRows(b, false).size() == 1; }},
+        FaultCase{"NoData", "site=clinic&kind=nodata",
+                  [] { return std::string("/quote/html/zj/600000.html"); },
+                  [](const Text& b) { return AllGroups("<td>(.*?)</td>", b).size() < 5; }},
+        FaultCase{"NoAccount", "site=blog&kind=noaccount", AccountPath,
+                  [](const Text& b) { return FindText(b, Gbk(u8"|账户实盘开始|")) == -1; }},
+        FaultCase{"SwitchOff", "site=forum&kind=switchoff", ForumPath,
+                  Contains(u8"|账户实盘开始|关|☆|")},
+        FaultCase{"LaterVersion", "site=update&kind=laterversion", UpdatePath,
+                  Contains(u8"|升级开始|V1.27|☆|")},
+        FaultCase{"WrongUin", "site=blog&kind=wronguin", AccountPath, Contains(u8"错误的QQ号码")},
+        FaultCase{"LiveBoard", "site=board&kind=live", [] { return std::string("/board.html"); },
+                  Contains(u8"现成交量")}),
+    walk::CaseName());
+
+TEST_F(SimServerTest, ResetFaultAbortsTheConnectionWithoutAnAnswer) {
+  Control("site=quote2&kind=reset");
+  auto result = Get("/scripts/quoteISAPI.dll?MFCISAPICommand=dghq&code=shag600000");
+  EXPECT_FALSE(result);
+  Control("site=quote2&clear=1");
+  EXPECT_TRUE(Get("/scripts/quoteISAPI.dll?MFCISAPICommand=dghq&code=shag600000"));
+}
+
+TEST_F(SimServerTest, DelayFaultAnswersNormallyAfterThePause) {
+  const Text normal = Body("/board.html");
+  Control("site=board&kind=delay&ms=300");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Body("/board.html"), normal);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+TEST_F(SimServerTest, TimesLimitsTheFaultToTheNextAnswers) {
+  Control("site=quote1&kind=empty&times=2");
+  EXPECT_TRUE(Body(Quote1Path()).empty());
+  EXPECT_TRUE(Body(Quote1Path()).empty());
+  EXPECT_EQ(CountOf(SplitText(Body(Quote1Path()), ",")), 17);
+}
+
+TEST_F(SimServerTest, AllSitesCanFailAtOnce) {
+  Control("site=all&kind=empty");
+  EXPECT_TRUE(Body("/board.html").empty());
+  EXPECT_TRUE(Body(ForumPath()).empty());
+  Control("site=all&kind=nodata");  // only the sites that have a no-data answer take it
+  EXPECT_TRUE(HasErrorImage(Body("/now/600000.html")));
+  EXPECT_FALSE(Body(ForumPath()).empty());
+}
+
+TEST_F(SimServerTest, ControlPathRejectsWhatItCannotDo) {
+  Control("site=nowhere&kind=empty", 400);
+  Control("site=history&kind=fields16", 400);
+  Control("site=quote1&kind=bogus", 400);
+  Control("site=board&kind=delay&ms=-5", 400);
+  Control("site=board&kind=empty&times=0", 400);
+  EXPECT_FALSE(Body("/board.html").empty());
+}
+
+TEST_F(SimServerTest, SetFaultDoesWhatTheControlPathDoes) {
+  EXPECT_TRUE(server.SetFault("quote1", "fields16"));
+  EXPECT_FALSE(server.SetFault("history", "fields16"));
+  EXPECT_FALSE(server.SetFault("nowhere", "empty"));
+  EXPECT_EQ(CountOf(SplitText(Body(Quote1Path()), ",")), 16);
+  server.ClearFaults();
+  EXPECT_EQ(CountOf(SplitText(Body(Quote1Path()), ",")), 17);
+}
+
+TEST_F(SimServerTest, UnknownPathIsNotFound) {
+  auto result = Get("/no/such/page.html");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 404);
+}
+
+TEST(SimServer, StopDoesNotWaitForALongDelay) {
+  SimServer server(SimOptions{"2026-12-11", "15:30"});
+  ASSERT_GT(server.Start(), 0);
+  ASSERT_TRUE(server.SetFault("now", "delay", 600000));
+  std::thread client([port = server.Port()] {
+    httplib::Client c("127.0.0.1", port);
+    c.Get("/now/600000.html");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.Stop();  // hangs here if the delay held the handler
+  client.join();
+}
+
+TEST(SimServer, RefusesABadDateAndATakenPort) {
+  SimServer badDate(SimOptions{"2026-02-30", ""});
+  EXPECT_EQ(badDate.Start(), -1);
+  SimServer badTime(SimOptions{"", "25:00"});
+  EXPECT_EQ(badTime.Start(), -1);
+  SimServer first;
+  const int port = first.Start();
+  ASSERT_GT(port, 0);
+  SimServer second;
+  EXPECT_EQ(second.Start(port), -1);
+  EXPECT_EQ(first.HostPort(), "127.0.0.1:" + std::to_string(port));
+}
+
+}  // namespace
+}  // namespace zembrin::sim
