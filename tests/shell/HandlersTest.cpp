@@ -1,0 +1,310 @@
+// The handlers of the main window's events, called directly with a recording entry table.
+#include <gtest/gtest.h>
+
+#include "shell/Handlers.h"
+#include "tests/shell/RecordedEntries.h"
+#include "tests/support/RecordingDialogs.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+using testing::Calls;
+
+const Text& On() {
+  return Gbk(u8"开");
+}
+const Text& Off() {
+  return Gbk(u8"关");
+}
+
+class HandlersTest : public ::testing::Test {
+ protected:
+  HandlersTest() { form.SetDialogs(&dialogs); }
+  ~HandlersTest() override { form.SetDialogs(nullptr); }
+
+  void SelectPage(int page) {
+    if (page == kTradingPage) form.高级选择夹1.SetPageHidden(kTradingPage, false);
+    form.高级选择夹1.SetCurrentPage(page);
+  }
+  void ClearCalls() { recorded.calls.clear(); }
+
+  MainForm form;
+  testing::RecordingDialogs dialogs;
+  testing::RecordedEntries recorded;
+  const EntryPoints& entries = recorded.entries;
+};
+
+TEST_F(HandlersTest, WindowCreatedSetsTheStartSelectionsAndStartsTheDrawing) {
+  form.组合框1.SetCurrentSelection(4);
+  form.单选框_实时.SetSelected(true);
+  form.高级选择夹1.SetCurrentPage(3);
+  OnMainWindowCreated(form, entries);
+  EXPECT_EQ(form.组合框1.CurrentSelection(), 1);
+  EXPECT_EQ(form.组合框1.ItemValue(form.组合框1.CurrentSelection()), 5);
+  EXPECT_TRUE(form.单选框_历史.Selected());
+  EXPECT_FALSE(form.单选框_实时.Selected());
+  EXPECT_EQ(form.高级选择夹1.CurrentPage(), 0);
+  EXPECT_EQ(recorded.calls, (Calls{"StartGraphics", "AttachCurvePainters", "SetupFlowGrids"}));
+}
+
+TEST_F(HandlersTest, WindowClosingEndsTheFetchesAndStopsTheDrawing) {
+  OnMainWindowClosing(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"AbandonFetches", "StopGraphics"}));
+}
+
+struct PageRow {
+  const char* name;
+  int page;
+  const char* pageQuery;  // nullptr: none
+};
+
+const PageRow kPages[] = {
+    {"flow page", 0, nullptr},
+    {"sector page", 1, "QuerySectorFlow"},
+    {"clinic page", 2, "QueryStockClinic"},
+    {"holder page", 3, "QueryHolderDetail"},
+    {"retail page", 4, "QueryRetailTrend"},
+    {"trend page", 5, "DrawNetFlowTrend"},
+    {"trading page", 6, nullptr},
+};
+
+TEST_F(HandlersTest, AQueryRunsTheFlowQueryThenThePageQueryOnly) {
+  for (const PageRow& row : kPages) {
+    SCOPED_TRACE(row.name);
+    SelectPage(row.page);
+    form.按钮_查询.SetTag(Off());  // the board is loaded already
+    form.标签_余额.SetTag(Off());
+    ClearCalls();
+    OnQueryClicked(form, entries);
+    Calls expected{"QueryCapitalFlow"};
+    if (row.pageQuery) expected.push_back(row.pageQuery);
+    EXPECT_EQ(recorded.calls, expected);
+  }
+}
+
+TEST_F(HandlersTest, APageChangeRunsOnlyThatPagesQuery) {
+  for (const PageRow& row : kPages) {
+    SCOPED_TRACE(row.name);
+    SelectPage(row.page);
+    ClearCalls();
+    OnTabPageChanged(form, entries);
+    EXPECT_EQ(recorded.calls, row.pageQuery ? Calls{row.pageQuery} : Calls{});
+  }
+  EXPECT_EQ(form.按钮_查询.Tag(), On()) << "a page change loads no board";
+}
+
+TEST_F(HandlersTest, TheSectorPageRunsItsQueryWithAnEmptyCodeBox) {
+  form.编辑框_股票代码.SetContent("");
+  SelectPage(1);
+  OnTabPageChanged(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"QuerySectorFlow"}));
+}
+
+TEST_F(HandlersTest, ThePageIsReadAnewBeforeEachTest) {
+  struct Row {
+    const char* name;
+    int startPage;
+    const char* changingEntry;
+    int newPage;
+    Calls expected;
+  };
+  const Row rows[] = {
+      {"the flow query moves to page 3",
+       0,
+       "QueryCapitalFlow",
+       3,
+       {"QueryCapitalFlow", "QueryHolderDetail"}},
+      {"the sector query moves on to page 4",
+       1,
+       "QuerySectorFlow",
+       4,
+       {"QueryCapitalFlow", "QuerySectorFlow", "QueryRetailTrend"}},
+      {"the holder query moves back to page 2",
+       3,
+       "QueryHolderDetail",
+       2,
+       {"QueryCapitalFlow", "QueryHolderDetail"}},
+      {"the trend chart moves to page 1",
+       5,
+       "DrawNetFlowTrend",
+       1,
+       {"QueryCapitalFlow", "DrawNetFlowTrend"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MainForm fresh;
+    testing::RecordedEntries record;
+    fresh.按钮_查询.SetTag(Off());
+    fresh.高级选择夹1.SetCurrentPage(row.startPage);
+    record.effects[row.changingEntry] = [&] { fresh.高级选择夹1.SetCurrentPage(row.newPage); };
+    OnQueryClicked(fresh, record.entries);
+    EXPECT_EQ(record.calls, row.expected);
+  }
+}
+
+TEST_F(HandlersTest, TheFirstQueryLoadsTheBoardOnceAndOnlyOnce) {
+  Text balanceTagDuringLoad;
+  recorded.effects["LoadAccountBoard"] = [&] { balanceTagDuringLoad = form.标签_余额.Tag(); };
+  OnQueryClicked(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow", "LoadAccountBoard"}));
+  EXPECT_EQ(balanceTagDuringLoad, On()) << "the tags change after the load";
+  EXPECT_EQ(form.按钮_查询.Tag(), Off());
+  EXPECT_EQ(form.标签_余额.Tag(), Off());
+  ClearCalls();
+  OnQueryClicked(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
+}
+
+TEST_F(HandlersTest, NoBoardLoadByAQueryAfterTheTradingPageWasOpened) {
+  OnSimulateClicked(form, entries);
+  ASSERT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
+  OnSimulateClicked(form, entries);  // hidden again: the simulate tag is back to off
+  form.高级选择夹1.SetCurrentPage(0);
+  ClearCalls();
+  OnQueryClicked(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
+}
+
+TEST_F(HandlersTest, NoBoardLoadByAQueryWhileTheTradingPageIsShown) {
+  form.标签_余额.SetTag(Off());  // as if loaded, but the query tag still on
+  OnSimulateClicked(form, entries);
+  ClearCalls();
+  form.高级选择夹1.SetCurrentPage(0);
+  OnQueryClicked(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
+}
+
+TEST_F(HandlersTest, EnterRunsTheQueryAndOtherKeysDoNothing) {
+  SelectPage(2);
+  OnCodeKeyDown(form, entries, 13);
+  const Calls byEnter = recorded.calls;
+  MainForm other;
+  testing::RecordedEntries byButton;
+  other.高级选择夹1.SetCurrentPage(2);
+  OnQueryClicked(other, byButton.entries);
+  EXPECT_EQ(byEnter, byButton.calls);
+  ClearCalls();
+  for (int key : {10, 27, 32, 65, 0x01000004}) OnCodeKeyDown(form, entries, key);
+  EXPECT_TRUE(recorded.calls.empty());
+}
+
+TEST_F(HandlersTest, TheModeButtonsEnableAndDisableTheDayRange) {
+  OnRealtimeModeClicked(form);
+  EXPECT_TRUE(form.组合框1.Disabled());
+  OnRealtimeModeClicked(form);
+  EXPECT_TRUE(form.组合框1.Disabled());
+  OnHistoryModeClicked(form);
+  EXPECT_FALSE(form.组合框1.Disabled());
+}
+
+TEST_F(HandlersTest, TheRefreshLabelLoadsTheBoardOnEveryPress) {
+  form.按钮_查询.SetTag(Off());
+  form.标签_刷新信息.SetTag(Off());
+  OnRefreshLabelPressed(form, entries);
+  OnRefreshLabelPressed(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard", "LoadAccountBoard"}));
+}
+
+TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
+  Text queryTagDuringLoad;
+  recorded.effects["LoadAccountBoard"] = [&] { queryTagDuringLoad = form.按钮_查询.Tag(); };
+  OnSimulateClicked(form, entries);
+  EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
+  EXPECT_EQ(form.高级选择夹1.CurrentPage(), kTradingPage);
+  EXPECT_EQ(form.外形框_滚动通告.Left(), 454);
+  EXPECT_EQ(form.外形框_滚动通告.Width(), 138);
+  EXPECT_EQ(form.图形按钮_模拟.Tag(), On());
+  EXPECT_EQ(queryTagDuringLoad, Off()) << "here the tags change before the load";
+  EXPECT_EQ(form.标签_余额.Tag(), Off());
+
+  OnSimulateClicked(form, entries);
+  EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
+  EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
+  EXPECT_EQ(form.外形框_滚动通告.Width(), 204);
+  EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+  EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"})) << "the board loads on the first show";
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  OnSimulateClicked(form, entries);
+  EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
+  EXPECT_EQ(recorded.calls.size(), 1u);
+}
+
+void ExpectClosedTradingMessage(const testing::RecordedMessage& message) {
+  EXPECT_EQ(message.text, Gbk(u8"交易信息目前暂时关闭,请过些时间再来!"));
+  EXPECT_EQ(message.title, Gbk(u8"Kavelo提示"));
+  EXPECT_EQ(message.buttons, MessageButtons::Ok);
+}
+
+TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {
+  form.标签_刷新信息.SetTag(Off());
+  for (int click = 1; click <= 3; ++click) {
+    SCOPED_TRACE(click);
+    OnSimulateClicked(form, entries);
+    EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
+    EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
+    EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+    ASSERT_EQ(dialogs.messages.size(), static_cast<size_t>(click));
+    ExpectClosedTradingMessage(dialogs.messages.back());
+  }
+  EXPECT_TRUE(recorded.calls.empty());
+}
+
+TEST_F(HandlersTest, ABoardLoadThatFindsTheAccountClosedHidesThePageAgain) {
+  recorded.effects["LoadAccountBoard"] = [&] { form.标签_刷新信息.SetTag(Off()); };
+  OnSimulateClicked(form, entries);
+  EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
+  EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
+  EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
+  EXPECT_EQ(form.外形框_滚动通告.Width(), 204);
+  EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  ExpectClosedTradingMessage(dialogs.messages[0]);
+}
+
+TEST_F(HandlersTest, AnAccountClosedWhileThePageIsShownHidesItOnTheNextClick) {
+  OnSimulateClicked(form, entries);
+  ASSERT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
+  form.标签_刷新信息.SetTag(Off());  // a refresh found it closed
+  OnSimulateClicked(form, entries);
+  EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
+  EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(HandlersTest, TheNoticeScrollsLeftAndReentersFromTheRightEdge) {
+  struct Row {
+    const char* name;
+    int left, width, frameWidth, ticks;
+    int expectedLeft;
+  };
+  const Row rows[] = {
+      {"one tick", 0, 88, 204, 1, -1},
+      {"just before leaving", 0, 88, 204, 87, -87},
+      {"the 88th tick jumps to the frame width", 0, 88, 204, 88, 204},
+      {"and scrolls on from there", 0, 88, 204, 89, 203},
+      {"a narrow frame", 0, 88, 138, 88, 138},
+      {"from the design place", 8, 88, 204, 96, 204},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MainForm fresh;
+    fresh.简单超文本框_通告.SetLeft(row.left);
+    fresh.简单超文本框_通告.SetWidth(row.width);
+    fresh.外形框_滚动通告.SetWidth(row.frameWidth);
+    for (int tick = 0; tick < row.ticks; ++tick) OnNoticeTick(fresh);
+    EXPECT_EQ(fresh.简单超文本框_通告.Left(), row.expectedLeft);
+  }
+}
+
+TEST_F(HandlersTest, TheNoticeTestIsAnEquality) {
+  // Left already beyond -width (the width shrank meanwhile): no jump, as designed.
+  form.简单超文本框_通告.SetLeft(-100);
+  form.简单超文本框_通告.SetWidth(88);
+  OnNoticeTick(form);
+  EXPECT_EQ(form.简单超文本框_通告.Left(), -101);
+}
+
+}  // namespace
+}  // namespace zembrin
