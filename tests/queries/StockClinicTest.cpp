@@ -32,7 +32,7 @@ TEST(ClinicPage, CellsAreTakenOneByOneWithTheirMarkup) {
   const TextArray texts = ClinicCellTexts(ReadFixture("clinic_600000.html"));
   ASSERT_EQ(CountOf(texts), 15);
   EXPECT_EQ(texts[0], Gbk(u8"最新主力成本 10.25 元，股价在成本之上"));
-  EXPECT_EQ(texts[3], Gbk(u8"<font color=\"red\">今日放量异动</font>"));
+  EXPECT_EQ(texts[2], Gbk(u8"<font color=\"red\">今日放量异动</font>"));
   EXPECT_EQ(texts[4], Gbk(u8"以上为技术面"));
   EXPECT_EQ(texts[14], Gbk(u8"震荡"));
   EXPECT_EQ(ClinicCellTexts("<td>a</td><td>b</td>"), (TextArray{"a", "b"}));
