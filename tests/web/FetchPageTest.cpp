@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/web/TestServers.h"
+#include "web/FetchPage.h"
+
+namespace zembrin {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RawServer;
+using test::SiteServer;
+
+// A fetch that works ends long before this; the default time-out is far beyond it.
+constexpr auto kPromptly = 20s;
+
+FetchOptions WithTimeout(int seconds) {
+  FetchOptions options;
+  options.timeoutSeconds = seconds;
+  return options;
+}
+
+TEST(FetchPage, ReturnsThePageByteForByteAndItsHeaders) {
+  SiteServer site;
+  Text headers;
+  FetchOptions options;
+  options.responseHeaders = &headers;
+  EXPECT_TRUE(FetchPage(site.Url("/page"), options) == SiteServer::Page());
+  EXPECT_EQ(headers.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << headers;
+  EXPECT_TRUE(FetchPage(site.Url("/big")) == SiteServer::BigBody());
+  EXPECT_EQ(FetchPage(site.Url("/missing")), "no such page");
+}
+
+TEST(FetchPage, PassesTheRequestFieldsToTheExchange) {
+  RawServer server;
+  FetchOptions options;
+  options.method = "post";
+  options.headerLines = "X-Query: flow\r\n";
+  options.body = "code=600000";
+  EXPECT_EQ(FetchPage(server.Url("/form"), options), RawServer::kAnswerBody);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].requestLine, "post /form HTTP/1.1");
+  EXPECT_EQ(requests[0].body, "code=600000");
+  EXPECT_EQ(requests[0].headerLines[0].rfind("Host:", 0), 0u);
+}
+
+TEST(FetchPage, AFailedExchangeGivesAnEmptyBodyAtOnce) {
+  SiteServer site;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(FetchPage("http://no-such-host.invalid/history/600000/5/1.html"), "");
+  FetchOptions refused;
+  refused.method = "PUT";
+  Text headers = "stale";
+  refused.responseHeaders = &headers;
+  EXPECT_EQ(FetchPage(site.Url("/page"), refused), "");
+  EXPECT_EQ(headers, "");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
+  EXPECT_EQ(site.Hits(), 0);
+}
+
+struct TimeoutRow {
+  const char* name;
+  int timeoutSeconds;
+  bool ticking;  // a 25 ms timer runs during the wait
+  bool bodyExpected;
+};
+
+// The server answers after 2 s. Without any event the wait gives up at its time-out; every
+// event starts the time-out again.
+TEST(FetchPage, TheTimeOutCountsOnlyAStretchWithoutEvents) {
+  const TimeoutRow rows[] = {
+      {"1 s and no event: given up", 1, false, false},
+      {"1 s with a ticking timer: the whole body", 1, true, true},
+      {"0 means 90 s", 0, false, true},
+      {"a negative time-out also means 90 s", -1, false, true},
+      {"3 s: the answer comes first", 3, false, true},
+  };
+  SiteServer site;
+  for (const TimeoutRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    int ticks = 0;
+    QTimer notice;
+    notice.setInterval(25);
+    QObject::connect(&notice, &QTimer::timeout, [&ticks] { ++ticks; });
+    if (row.ticking) notice.start();
+    const Bytes body = FetchPage(site.Url("/delay?ms=2000"), WithTimeout(row.timeoutSeconds));
+    EXPECT_EQ(body, row.bodyExpected ? "late body 2000" : "");
+    // The window kept its events flowing for the whole wait.
+    if (row.ticking) {
+      EXPECT_GE(ticks, 20);
+    }
+  }
+}
+
+TEST(FetchPage, ANestedFetchFinishesFirstAndBothGetTheirPages) {
+  SiteServer site;
+  std::vector<std::string> finished;
+  Bytes inner;
+  QTimer::singleShot(50, [&] {
+    inner = FetchPage(site.Url("/delay?ms=600"));
+    finished.push_back("inner");
+  });
+  const Bytes outer = FetchPage(site.Url("/delay?ms=200"));
+  finished.push_back("outer");
+  EXPECT_EQ(inner, "late body 600");
+  EXPECT_EQ(outer, "late body 200");
+  EXPECT_EQ(finished, (std::vector<std::string>{"inner", "outer"}));
+}
+
+// The outer worker ends while the inner fetch waits: that is no event for the inner wait,
+// which times out on its own, and the outer fetch still returns its page.
+TEST(FetchPage, ANestedFetchTimesOutOnItsOwn) {
+  SiteServer site;
+  Bytes inner = "unset";
+  QTimer::singleShot(50, [&] { inner = FetchPage(site.Url("/delay?ms=2500"), WithTimeout(1)); });
+  const Bytes outer = FetchPage(site.Url("/delay?ms=300"), WithTimeout(1));
+  EXPECT_EQ(inner, "");
+  EXPECT_EQ(outer, "late body 300");
+}
+
+// Ending the process with workers still running must neither crash nor hang it.
+void ExitWhenEmpty(const Bytes& body, const char* what) {
+  if (!body.empty()) {
+    std::fprintf(stderr, "%s returned a body\n", what);
+    std::exit(1);
+  }
+}
+
+TEST(FetchPageDeathTest, AbandoningEndsEveryWaitAndEveryLaterFetch) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RawServer silent(RawServer::Mode::kSilent);
+        SiteServer site;
+        Bytes inner = "unset";
+        QTimer::singleShot(50, [&] {
+          inner = FetchPage(silent.Url("/inner"));
+          ExitWhenEmpty(FetchPage(site.Url("/page")), "a fetch after abandoning");
+        });
+        QTimer::singleShot(300, [] { AbandonAllFetches(); });
+        const auto started = std::chrono::steady_clock::now();
+        ExitWhenEmpty(FetchPage(silent.Url("/outer")), "the outer fetch");
+        ExitWhenEmpty(inner, "the inner fetch");
+        ExitWhenEmpty(FetchPage(site.Url("/page")), "a later fetch");
+        if (site.Hits() != 0 || std::chrono::steady_clock::now() - started > kPromptly) {
+          std::exit(2);
+        }
+        std::fprintf(stderr, "all fetches ended\n");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "all fetches ended");
+}
+
+// The quit reaches the waits through the application's own event loop, as in the program.
+TEST(FetchPageDeathTest, QuittingTheApplicationEndsTheWaits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RawServer silent(RawServer::Mode::kSilent);
+        SiteServer site;
+        Bytes inner = "unset";
+        Bytes outer = "unset";
+        QTimer::singleShot(0, [&] {
+          QTimer::singleShot(50, [&] { inner = FetchPage(silent.Url("/inner")); });
+          QTimer::singleShot(300, [] { QCoreApplication::quit(); });
+          outer = FetchPage(silent.Url("/outer"));
+          ExitWhenEmpty(FetchPage(site.Url("/page")), "a fetch after quitting");
+        });
+        QCoreApplication::exec();
+        ExitWhenEmpty(outer, "the outer fetch");
+        ExitWhenEmpty(inner, "the inner fetch");
+        if (site.Hits() != 0) std::exit(2);
+        std::fprintf(stderr, "all fetches ended\n");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "all fetches ended");
+}
+
+}  // namespace
+}  // namespace zembrin

@@ -1,0 +1,78 @@
+// Servers on 127.0.0.1 for the web tests: a site with the pages the tests need, and a raw
+// socket server that records the exact bytes of every request (or stays silent).
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zembrin::test {
+
+// Routes: /page (60 KB of GBK text), /big (1 MB of every byte value), /empty, /missing (404),
+// /old (302 to /new), /new, /delay?ms=N, /pad?n=N (a header of N bytes), /cookie/set (two
+// cookies), /cookie/echo (answers with the Cookie line it got).
+class SiteServer {
+ public:
+  SiteServer();
+  ~SiteServer();
+  SiteServer(const SiteServer&) = delete;
+  SiteServer& operator=(const SiteServer&) = delete;
+
+  std::string Url(const std::string& path) const;
+  std::string HostUrl(const std::string& host, const std::string& path) const;
+  int Hits() const { return hits_.load(); }
+
+  static std::string Page();
+  static std::string BigBody();
+
+ private:
+  void Route();
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::atomic<int> hits_{0};
+  std::thread thread_;
+};
+
+struct CapturedRequest {
+  std::string requestLine;
+  std::vector<std::string> headerLines;  // in the order sent
+  std::string body;
+};
+
+class RawServer {
+ public:
+  enum class Mode { kAnswer, kSilent };
+  explicit RawServer(Mode mode = Mode::kAnswer);
+  ~RawServer();
+  RawServer(const RawServer&) = delete;
+  RawServer& operator=(const RawServer&) = delete;
+
+  int Port() const { return port_; }
+  std::string Url(const std::string& path) const;
+  std::vector<CapturedRequest> Requests() const;
+  int Connections() const { return connections_.load(); }
+
+  // What every answered request gets back.
+  static constexpr std::string_view kAnswerBody = "raw answer";
+
+ private:
+  void Serve();
+  void Handle(int connection);
+
+  Mode mode_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> connections_{0};
+  mutable std::mutex mutex_;
+  std::vector<CapturedRequest> requests_;
+  std::vector<int> held_;  // silent connections, closed at the end
+  std::thread thread_;
+};
+
+}  // namespace zembrin::test
