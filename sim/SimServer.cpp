@@ -159,6 +159,7 @@ int SimServer::Start(int port, const std::string& host) {
   if (impl_->thread.joinable() || !impl_->ReadOptions()) return -1;
   Impl& impl = *impl_;
   impl.server.set_keep_alive_timeout(1);
+  impl.server.set_tcp_nodelay(true);
   impl.server.Get(".*", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.Handle(request, response);
   });
