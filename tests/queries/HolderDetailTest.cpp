@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "queries/HolderDetail.h"
 #include "queries/HolderPage.h"
+#include "tests/queries/FlowFixtures.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/support/FormFixture.h"
 
@@ -202,9 +205,49 @@ TEST_F(HolderPageView, IncompletePagesTakeTheNoDataPath) {
   }
 }
 
-class HolderQuery : public zembrin::testing::FormWithSimulator {};
+class HolderQueryOnSite : public flow_test::FormWithFixtureSite {
+ protected:
+  static constexpr const char* kPath600000 = "/stockxview.aspx?stockcode=600000";
+};
 
-TEST_F(HolderQuery, CodeOfWrongLengthChangesNothing) {
+TEST_F(HolderQueryOnSite, ExamplePageThroughTheQuery) {
+  site.Serve(kPath600000, ReadFixture("holder_example.html"));
+  TypeCode("  600000 ");
+  QueryHolderDetail(form, sites);
+  EXPECT_EQ(site.Requests(), std::vector<std::string>{kPath600000});
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_EQ(form.标签_明细日期.Caption(), Gbk(u8"更新日期：2010-01-08"));
+  BarChartControl& chart = form.柱状图控件_明细;
+  chart.SetCurrentBar(5);
+  EXPECT_EQ(chart.BarCaption(), "59.5%");
+  EXPECT_EQ(form.标签_增减2.Caption(), "-0.5%");
+  EXPECT_EQ(form.标签_增减2.TextColour(), kSkyBlue);
+  EXPECT_EQ(form.标签_增减6.Caption(), "0.5%");
+  EXPECT_EQ(form.标签_增减6.TextColour(), kRed);
+}
+
+struct DateOnlyCase {
+  const char* code;
+  bool message;
+};
+
+TEST_F(HolderQueryOnSite, DateOnlyNewestLineByCode) {
+  const DateOnlyCase cases[] = {{"000001", true}, {"600001", false}};
+  for (const DateOnlyCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    dialogs.messages.clear();
+    form.标签_明细.SetCaption(Gbk(u8"帐户持仓明细 "));
+    site.Serve(std::string("/stockxview.aspx?stockcode=") + c.code,
+               HolderPageWith("2010-01-08<br/>2010-01-07 41 10 31 19 59<br/>"));
+    TypeCode(c.code);
+    QueryHolderDetail(form, sites);
+    EXPECT_EQ(form.标签_明细日期.Caption(), NoDataText());
+    EXPECT_EQ(MessageTexts(), c.message ? std::vector<Text>{NoDataText()} : std::vector<Text>{});
+    EXPECT_EQ(form.标签_明细.Caption(), c.message ? Gbk(u8"无此超赢数据") : Gbk(u8"帐户持仓明细 "));
+  }
+}
+
+TEST_F(HolderQueryOnSite, CodeOfWrongLengthFetchesNothing) {
   for (const char* code : {"60000", "6000001", "   "}) {
     SCOPED_TRACE(code);
     dialogs.messages.clear();
@@ -212,12 +255,14 @@ TEST_F(HolderQuery, CodeOfWrongLengthChangesNothing) {
     form.标签_帐户类名.SetCaption("before");
     TypeCode(code);
     QueryHolderDetail(form, sites);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"输入的代码有误,请重新输入"));
+    EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"输入的代码有误,请重新输入")});
     EXPECT_EQ(form.标签_明细日期.Caption(), "before");
     EXPECT_EQ(form.标签_帐户类名.Caption(), "before");
   }
+  EXPECT_TRUE(site.Requests().empty());
 }
+
+class HolderQuery : public zembrin::testing::FormWithSimulator {};
 
 TEST_F(HolderQuery, KnownStockFillsTheChart) {
   TypeCode(" 600519 ");

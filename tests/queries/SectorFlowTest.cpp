@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "queries/SectorFlow.h"
 #include "queries/SectorPage.h"
+#include "tests/queries/FlowFixtures.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/support/FormFixture.h"
 
@@ -210,6 +212,18 @@ TEST_F(SectorGrid, ShortRowsClearTheCellsTheyLack) {
   EXPECT_EQ(grid.CellText(1, 4), "");
   EXPECT_EQ(grid.CellText(1, 9), "");
   EXPECT_EQ(grid.CellTextColour(1, 9), kRed);
+}
+
+class SectorQueryOnSite : public flow_test::FormWithFixtureSite {};
+
+TEST_F(SectorQueryOnSite, BoardPageThroughTheQuery) {
+  site.Serve("/board.html", ReadFixture("sector_board.html"));
+  TypeCode("");  // the board does not depend on the code
+  QuerySectorFlow(form, sites);
+  EXPECT_EQ(site.Requests(), std::vector<std::string>{"/board.html"});
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_EQ(form.高级表格_板块.RowCount(), 20);
+  EXPECT_EQ(form.高级表格_板块.CellText(1, 0), Gbk(u8"礦業"));
 }
 
 class SectorQuery : public zembrin::testing::FormWithSimulator {};

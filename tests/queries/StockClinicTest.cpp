@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "queries/ClinicPage.h"
 #include "queries/StockClinic.h"
+#include "tests/queries/FlowFixtures.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/support/FormFixture.h"
 
@@ -111,6 +113,24 @@ TEST_F(ClinicGrid, FewerThanFiveCellsNameTheStockAndKeepTheValues) {
   form.标签_股名显示.SetCaption(Gbk(u8"浦发银行"));
   ShowClinicCells(form, {});
   EXPECT_EQ(OnlyMessage(), Gbk(u8"暂无 [浦发银行] 个股资讯,请稍后重试"));
+}
+
+class ClinicQueryOnSite : public flow_test::FormWithFixtureSite {};
+
+TEST_F(ClinicQueryOnSite, CodeIsTrimmedInTheAddress) {
+  site.Serve("/quote/html/zj/600000.html", ReadFixture("clinic_600000.html"));
+  TypeCode("  600000   ");
+  QueryStockClinic(form, sites);
+  EXPECT_EQ(site.Requests(), std::vector<std::string>{"/quote/html/zj/600000.html"});
+  EXPECT_TRUE(MessageTexts().empty());
+  EXPECT_EQ(form.高级表格_个股门诊.CellText(6, 2), Gbk(u8"震荡"));
+}
+
+TEST_F(ClinicQueryOnSite, BadCodeFetchesNothing) {
+  TypeCode("60000");
+  QueryStockClinic(form, sites);
+  EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"输入的代码有误,请重新输入")});
+  EXPECT_TRUE(site.Requests().empty());
 }
 
 class ClinicQuery : public zembrin::testing::FormWithSimulator {
