@@ -108,7 +108,11 @@ void QueryRetailTrend(MainForm& form, const SiteSettings& sites) {
   }
   const Text url =
       SiteSettings::Url(sites.siteC, JoinTexts("/stockxview.aspx?stockcode=", StockCode(form)));
-  const std::optional<RetailFigures> figures = ParseRetailFigures(BytesToText(FetchPage(url)));
+  ShowRetailTrend(form, BytesToText(FetchPage(url)));
+}
+
+void ShowRetailTrend(MainForm& form, std::string_view pageText) {
+  const std::optional<RetailFigures> figures = ParseRetailFigures(pageText);
   if (!figures) {
     ShowNoData(form);
     return;

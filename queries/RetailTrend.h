@@ -1,6 +1,8 @@
 // Tab page 4: the trend of the number of retail accounts holding the stock in the code box.
 #pragma once
 
+#include <string_view>
+
 #include "components/MainForm.h"
 #include "web/SiteSettings.h"
 
@@ -9,5 +11,9 @@ namespace zembrin {
 // Fetches the holder statistics page of data site C, fills the account grid's day and change
 // rows and the axis labels, and puts the 20-day curve over the account grid.
 void QueryRetailTrend(MainForm& form, const SiteSettings& sites);
+
+// Everything after the fetch: the page text (GBK) into the page's controls and the curve; a
+// page with fewer than 21 retail lines takes the no-data path and changes nothing else.
+void ShowRetailTrend(MainForm& form, std::string_view pageText);
 
 }  // namespace zembrin
