@@ -74,13 +74,14 @@ void FinishFlowGrid(MainForm& form, const FlowPage& page) {
   }
 }
 
-// The trend grid gets one column per shown row, headed by the dates (or times) of the flow
-// grid from the last row upward; the chart reads the extra width of column 0 from the tab tag.
+}  // namespace
+
 void PrepareTrendGrid(MainForm& form, int rowMatches) {
+  if (rowMatches < 2) {
+    return;  // no shown row, no trend column
+  }
   GridControl& trend = form.高级表格_净流;
-  const int columns = rowMatches - 1;
-  trend.SetColumnCount(columns);
-  trend.SetDefaultColumnWidth(TruncateToInteger(600.0 / columns));
+  trend.SetColumnCount(rowMatches - 1);
   const std::vector<int> headerRows = TrendHeaderRows(rowMatches);
   for (int k = 0; k < CountOf(headerRows); ++k) {
     const Text cell = form.高级表格.CellText(headerRows[static_cast<std::size_t>(k)], 0);
@@ -93,7 +94,21 @@ void PrepareTrendGrid(MainForm& form, int rowMatches) {
   trend.SetAlignment(0, 0, 0, 60, kAlignRight);
 }
 
-}  // namespace
+bool ShowFlowPage(MainForm& form, const FlowPage& flow) {
+  if (flow.noData) {
+    ShowFlowMessage(form, u8"抱歉,暂无该股票数据");
+    return false;
+  }
+  form.高级表格.SetRowCount(flow.rowMatches + 1);
+  if (flow.rowMatches < 2) {
+    form.高级表格.SetRowCount(kMinimumFlowRows);
+    ShowFlowMessage(form, u8"数据链接失败,请稍后重试");
+    return false;
+  }
+  WriteFlowRows(form.高级表格, flow.rows);
+  FinishFlowGrid(form, flow);
+  return true;
+}
 
 void QueryCapitalFlow(MainForm& form, const SiteSettings& sites) {
   if (TextLength(StockCode(form)) != 6) {
@@ -111,18 +126,9 @@ void QueryCapitalFlow(MainForm& form, const SiteSettings& sites) {
     mode = FlowMode::RealTime;
   }
   const FlowPage flow = ParseFlowPage(page, mode);
-  if (flow.noData) {
-    ShowFlowMessage(form, u8"抱歉,暂无该股票数据");
+  if (!ShowFlowPage(form, flow)) {
     return;
   }
-  form.高级表格.SetRowCount(flow.rowMatches + 1);
-  if (flow.rowMatches < 2) {
-    form.高级表格.SetRowCount(kMinimumFlowRows);
-    ShowFlowMessage(form, u8"数据链接失败,请稍后重试");
-    return;
-  }
-  WriteFlowRows(form.高级表格, flow.rows);
-  FinishFlowGrid(form, flow);
   SetupFlowGrids(form);
   ShowFlowSummary(form);
   QueryQuote(form, sites);
