@@ -62,6 +62,18 @@ TEST_F(SimulatorBulletinTest, TheFirstQueryFillsTheBoardFromThePost) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(SimulatorBulletinTest, TheNoticeScrollsOutOverTheWidthTheBoardSet) {
+  OnRefreshLabelPressed(form, entries);
+  const int width = form.简单超文本框_通告.Width();
+  ASSERT_GT(width, 204);
+  form.简单超文本框_通告.SetLeft(0);
+
+  for (int tick = 1; tick < width; ++tick) OnNoticeTick(form);
+  EXPECT_EQ(form.简单超文本框_通告.Left(), 1 - width);
+  OnNoticeTick(form);
+  EXPECT_EQ(form.简单超文本框_通告.Left(), form.外形框_滚动通告.Width());
+}
+
 TEST_F(SimulatorBulletinTest, OnlyTheFirstQueryLoadsAndTheRefreshLabelReloads) {
   OnQueryClicked(form, entries);
   ASSERT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
