@@ -87,7 +87,7 @@ std::optional<DayNumber> ParseDate(std::string_view text) {
   const auto year = Digits(text, 0, 4);
   const auto month = Digits(text, 5, 2);
   const auto day = Digits(text, 8, 2);
-  if (!year || !month || !day || *year < 1971 || *month < 1 || *month > 12 || *day < 1 ||
+  if (!year || !month || !day || *year < 1900 || *month < 1 || *month > 12 || *day < 1 ||
       *day > DaysInMonth(*year, *month)) {
     return std::nullopt;
   }

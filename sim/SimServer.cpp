@@ -160,6 +160,12 @@ int SimServer::Start(int port, const std::string& host) {
   Impl& impl = *impl_;
   impl.server.set_keep_alive_timeout(1);
   impl.server.set_tcp_nodelay(true);
+  // The library's default also sets SO_REUSEPORT, which would let a second simulator share the
+  // port silently; a taken port must fail instead.
+  impl.server.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   impl.server.Get(".*", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.Handle(request, response);
   });

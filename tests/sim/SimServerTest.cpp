@@ -255,6 +255,7 @@ TEST_F(SimServerTest, AllSitesCanFailAtOnce) {
   Control("site=all&kind=empty");
   EXPECT_TRUE(Body("/board.html").empty());
   EXPECT_TRUE(Body(ForumPath()).empty());
+  Control("clear=1");
   Control("site=all&kind=nodata");  // only the sites that have a no-data answer take it
   EXPECT_TRUE(HasErrorImage(Body("/now/600000.html")));
   EXPECT_FALSE(Body(ForumPath()).empty());
