@@ -96,9 +96,9 @@ void HttpRequestOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(PlainCurlGet)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(15);
-BENCHMARK(HttpRequestOnly)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(15);
-BENCHMARK(FetchPageGet)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(15);
+BENCHMARK(PlainCurlGet)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(30);
+BENCHMARK(HttpRequestOnly)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(30);
+BENCHMARK(FetchPageGet)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(30);
 
 }  // namespace
 

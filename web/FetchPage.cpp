@@ -58,7 +58,7 @@ class FetchWait : public QObject {
     auto& waits = ActiveWaits();
     waits.erase(std::remove(waits.begin(), waits.end(), this), waits.end());
     // The wait this one interrupted was not waiting meanwhile: its stretch starts afresh.
-    if (!waits.empty()) waits.back()->idle_.start();
+    if (!waits.empty() && waits.back()->outcome_ == Outcome::kWaiting) waits.back()->idle_.start();
   }
 
   FetchWait(const FetchWait&) = delete;

@@ -113,8 +113,8 @@ int OnProgress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return flag != nullptr && flag->load() ? 1 : 0;
 }
 
-// WinINet-style port rules: 0 means the service's default; anything else outside the range
-// of a port cannot be reached.
+// Port 0 stands for the service's default; a number outside the range of ports cannot be
+// reached at all.
 long ConnectPort(int port) {
   return port == 0 ? 80 : port;
 }
