@@ -1,0 +1,66 @@
+// The program's entry table against the in-process simulator: a query typed by the user runs
+// through the real queries, and the trend page's call back into the query handler ends.
+#include <gtest/gtest.h>
+
+#include "drawing/Graphics.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "tests/support/FormFixture.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+class RealEntryPointsTest : public testing::FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    BindRealEntryPoints(entries, form, sites);
+    OnMainWindowCreated(form, entries);  // as the program does: history mode, 5 days
+  }
+  void TearDown() override {
+    entries.StopGraphics();
+    FormWithSimulator::TearDown();
+  }
+
+  EntryPoints entries;
+};
+
+TEST_F(RealEntryPointsTest, TheWindowStartsWithTheFlowGridHeadersAndTheDrawingStarted) {
+  EXPECT_TRUE(GraphicsStarted());
+  EXPECT_NE(form.高级表格.CellText(0, 1), "") << "the flow grid's titles before any query";
+  entries.StopGraphics();
+  EXPECT_FALSE(GraphicsStarted());
+}
+
+TEST_F(RealEntryPointsTest, AQueryFillsTheFlowGridAndTheQuoteAndLoadsTheBoard) {
+  TypeCode("600000");
+  OnQueryClicked(form, entries);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
+  EXPECT_NE(form.高级表格.CellText(1, 0), "");
+  EXPECT_EQ(form.按钮_查询.Tag(), Gbk(u8"关"));
+  EXPECT_FALSE(form.简单超文本框_通告.Content().empty()) << "the board brought the notice";
+}
+
+TEST_F(RealEntryPointsTest, TheTrendPageRunsTheQueryWhenTheFlowGridIsEmptyAndEnds) {
+  form.高级选择夹1.SetCurrentPage(5);
+  TypeCode("000001");
+  entries.DrawNetFlowTrend();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"平安银行"));
+  EXPECT_NE(form.高级表格.CellText(1, 0), "");
+}
+
+TEST_F(RealEntryPointsTest, EveryPageQueryRunsWithoutAMessageForAKnownStock) {
+  TypeCode("600519");
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    form.高级选择夹1.SetCurrentPage(page);
+    OnTabPageChanged(form, entries);
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
+}
+
+}  // namespace
+}  // namespace zembrin
