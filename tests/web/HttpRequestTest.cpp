@@ -160,6 +160,16 @@ TEST(HttpRequest, ASilentServerIsDroppedAfterTheLowSpeedBound) {
   EXPECT_EQ(result.body, "");
 }
 
+TEST(HttpRequest, AConnectionThatNeverCompletesIsDroppedAfterTheConnectBound) {
+  const test::ScopedHttpLimits shortBounds({700ms, 60s});
+  test::FullBacklog full;
+  const auto started = std::chrono::steady_clock::now();
+  const auto result = Exchange({full.Url("/n")});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
+  EXPECT_EQ(result.marker, "Ostrel_OK");
+  EXPECT_EQ(result.body, "");
+}
+
 TEST(HttpRequest, TheStopFlagDropsTheExchange) {
   RawServer silent(RawServer::Mode::kSilent);
   std::atomic<bool> stop{false};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 
 namespace zembrin::test {
 namespace {
@@ -45,6 +46,24 @@ std::size_t ContentLength(const std::string& head) {
   const std::size_t at = lower.find("\r\ncontent-length:");
   if (at == std::string::npos) return 0;
   return static_cast<std::size_t>(std::strtoul(head.c_str() + at + 17, nullptr, 10));
+}
+
+sockaddr_in LoopbackAddress(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  return address;
+}
+
+// Listens on a free loopback port; gives the port.
+int Listen(int listener, int backlog) {
+  sockaddr_in address = LoopbackAddress(0);
+  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(listener, backlog);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
 }
 
 }  // namespace
@@ -127,15 +146,7 @@ void SiteServer::Route() {
 
 RawServer::RawServer(Mode mode) : mode_(mode) {
   listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(listener_, 16);
-  socklen_t length = sizeof address;
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  port_ = Listen(listener_, 16);
   thread_ = std::thread([this] { Serve(); });
 }
 
@@ -199,6 +210,26 @@ void RawServer::Handle(int connection) {
       "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kAnswerBody.size()) +
       "\r\nConnection: close\r\n\r\n" + std::string(kAnswerBody);
   ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+}
+
+FullBacklog::FullBacklog() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  port_ = Listen(listener_, 0);
+  const sockaddr_in address = LoopbackAddress(port_);
+  for (int filler = 0; filler < 8; ++filler) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    fillers_.push_back(socket);
+  }
+}
+
+FullBacklog::~FullBacklog() {
+  for (const int socket : fillers_) ::close(socket);
+  ::close(listener_);
+}
+
+std::string FullBacklog::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 }  // namespace zembrin::test

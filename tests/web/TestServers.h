@@ -75,4 +75,20 @@ class RawServer {
   std::thread thread_;
 };
 
+// A port whose accept queue is full and never drained: connecting to it does not complete.
+class FullBacklog {
+ public:
+  FullBacklog();
+  ~FullBacklog();
+  FullBacklog(const FullBacklog&) = delete;
+  FullBacklog& operator=(const FullBacklog&) = delete;
+
+  std::string Url(const std::string& path) const;
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
+
 }  // namespace zembrin::test
