@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 #include "components/MainForm.h"
 #include "queries/CapitalFlow.h"
 #include "queries/FlowGrids.h"
@@ -43,10 +45,27 @@ struct Ground {
   MainForm form;
 };
 
+// Made on first use and ended before the application object, which the form needs.
+std::unique_ptr<Ground> theGround;
+
 Ground& TheGround() {
-  static Ground ground;
-  return ground;
+  if (!theGround) {
+    theGround = std::make_unique<Ground>();
+  }
+  return *theGround;
 }
+
+void ParseOnly(benchmark::State& state, const Text& page, FlowMode mode) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ParseFlowPage(page, mode));
+  }
+}
+
+void History60Parse(benchmark::State& state) {
+  ParseOnly(state, TheGround().Fetch(TheGround().sites.siteA, FlowHistoryPath(kCode, 60)),
+            FlowMode::History);
+}
+BENCHMARK(History60Parse)->Unit(benchmark::kMicrosecond);
 
 void ParseIntoGrid(benchmark::State& state, const Text& page, FlowMode mode) {
   Ground& ground = TheGround();
@@ -101,5 +120,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  zembrin::theGround.reset();
   return 0;
 }
