@@ -1,0 +1,361 @@
+// The net-flow trend chart: where the values of the flow grid lie on the trend grid, the value
+// labels, the texts around the chart, the curve drawn over the grid, and the bounded re-run of
+// the query handler when there is nothing to chart yet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "drawing/CurvePainter.h"
+#include "drawing/Graphics.h"
+#include "queries/CapitalFlow.h"
+#include "queries/NetFlowChart.h"
+#include "queries/NetFlowTrend.h"
+#include "tests/queries/PagesFixtures.h"
+#include "tests/queries/TrendRendering.h"
+#include "tests/support/FormFixture.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+using trend_test::GrabGrid;
+using trend_test::SaveWindowShot;
+using trend_test::YellowNear;
+
+constexpr Colour kRed = 0x5050FF;
+constexpr Colour kSkyBlue = 0xF4E202;
+
+struct ChartCase {
+  const char* name;
+  std::vector<double> values;  // point order
+  int offset;
+  std::vector<CurvePoint> points;
+  double scale;
+  std::optional<LabelSpot> highest;
+  std::optional<LabelSpot> lowest;
+};
+
+const ChartCase kChartCases[] = {
+    {"four points",
+     {100, -50, 25, 0},
+     0,
+     {{150, 31}, {300, 151}, {450, 91}, {600, 111}},
+     100,
+     LabelSpot{100, 21},
+     LabelSpot{250, 153}},
+    {"the lowest value's size wins the scale",
+     {30, -80},
+     0,
+     {{300, 81}, {600, 191}},
+     80,
+     LabelSpot{250, 71},
+     LabelSpot{550, 193}},
+    {"fractions of the quotient drop toward zero",
+     {100, 38, -38},
+     0,
+     {{200, 31}, {400, 81}, {600, 141}},
+     100,
+     LabelSpot{150, 21},
+     LabelSpot{550, 143}},
+    {"a highest value with a fraction moves no label",
+     {123.45, -20},
+     0,
+     {{300, 31}, {600, 124}},
+     123,
+     std::nullopt,
+     LabelSpot{550, 126}},
+    {"single point", {50}, 7, {{607, 31}}, 50, LabelSpot{550, 21}, LabelSpot{550, 33}},
+    {"first column's extra width shifts every point",
+     {10, 20},
+     12,
+     {{312, 71}, {612, 31}},
+     20,
+     LabelSpot{550, 21},
+     LabelSpot{250, 73}},
+    {"flat at zero: S = 0 keeps every point on the zero line",
+     {0.5, -0.3, 0},
+     0,
+     {{200, 111}, {400, 111}, {600, 111}},
+     0,
+     LabelSpot{550, 101},
+     LabelSpot{550, 113}},
+    {"the label ends at the rightmost equal value",
+     {40, -40, 40, -40},
+     0,
+     {{150, 31}, {300, 191}, {450, 31}, {600, 191}},
+     40,
+     LabelSpot{400, 21},
+     LabelSpot{550, 193}},
+};
+
+TEST(NetFlowChartOf, MapsValuesToPixelsAndLabelSpots) {
+  for (const ChartCase& row : kChartCases) {
+    SCOPED_TRACE(row.name);
+    const NetFlowChart chart = NetFlowChartOf(row.values, row.offset);
+    EXPECT_EQ(chart.points, row.points);
+    EXPECT_EQ(chart.scale, row.scale);
+    EXPECT_EQ(chart.highestSpot, row.highest);
+    EXPECT_EQ(chart.lowestSpot, row.lowest);
+  }
+}
+
+TEST(NetFlowChartOf, TheRunningLeftEdgeIsCutAtEveryStep) {
+  const std::vector<double> values(7, 0);  // W = 600 / 7 = 85.71...
+  const NetFlowChart chart = NetFlowChartOf(values, 0);
+  ASSERT_EQ(chart.points.size(), 7U);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_FLOAT_EQ(chart.points[i].x, static_cast<float>(85 * i + 600.0 / 7)) << i;
+  }
+}
+
+TEST(NetFlowChartOf, NoValueGivesAnEmptyChart) {
+  const NetFlowChart chart = NetFlowChartOf({}, 0);
+  EXPECT_TRUE(chart.points.empty());
+  EXPECT_TRUE(chart.descending.empty());
+}
+
+TEST(NetFlowChartOf, ValuesAreCutToWholeNumbersAndSortedDescending) {
+  const NetFlowChart chart = NetFlowChartOf(std::vector<double>{-7.9, 12.5, 3}, 0);
+  EXPECT_EQ(chart.descending, (NumberArray{12, 3, -7}));
+}
+
+class NetFlowPage : public pages_test::OffscreenForm {
+ protected:
+  void SetUp() override {
+    OffscreenForm::SetUp();
+    InitCurveState();
+    StartGraphics();
+    form.编辑框_股票代码.SetContent("600000");
+    form.单选框_历史.SetSelected(true);
+  }
+  void TearDown() override {
+    StopGraphics();
+    FreeCurveState();
+    OffscreenForm::TearDown();
+  }
+
+  // The flow grid as the capital-flow query leaves it: point i charts flow row n + 1 - i.
+  void FillFlow(const std::vector<Text>& pointValues) {
+    const int n = static_cast<int>(pointValues.size());
+    form.高级表格.SetRowCount(std::max(n + 2, 12));
+    for (int i = 1; i <= n; ++i) {
+      const int row = n + 1 - i;
+      form.高级表格.SetCellText(row, 0, JoinTexts("2026-12-", NumberToText(row)));
+      form.高级表格.SetCellText(row, 9, pointValues[static_cast<std::size_t>(i - 1)]);
+    }
+    form.高级表格_净流.SetColumnCount(n);
+    form.高级选择夹1.SetTag("0");
+  }
+
+  void Draw() {
+    DrawNetFlowTrend(form, SiteSettings{}, [this] { ++queryRuns; });
+  }
+
+  int queryRuns = 0;
+};
+
+TEST_F(NetFlowPage, FourValuesChartAndLabel) {
+  FillFlow({"100", "-50", "25", "0"});
+  form.高级表格_个股门诊.SetCellText(0, 1, Gbk(u8"主力成本 10.25"));
+  form.高级表格_个股门诊.SetCellText(0, 2, Gbk(u8"成本支撑"));
+  Draw();
+  EXPECT_EQ(OnlyMessage(), "");
+  EXPECT_EQ(queryRuns, 0);
+
+  const TrendCurve& curve = CurrentTrendCurve();
+  EXPECT_EQ(curve.colour, 0x0000FFFFU);
+  EXPECT_EQ(curve.penWidth, 1);
+  EXPECT_EQ(curve.points, (std::vector<CurvePoint>{{150, 31}, {300, 151}, {450, 91}, {600, 111}}));
+
+  EXPECT_EQ(form.透明标签_最高.Caption(), "100");
+  EXPECT_EQ(form.透明标签_最高.TextColour(), kRed);
+  EXPECT_EQ(form.透明标签_最高.Left(), 100);
+  EXPECT_EQ(form.透明标签_最高.Top(), 21);
+  EXPECT_EQ(form.透明标签_最低.Caption(), "-50");
+  EXPECT_EQ(form.透明标签_最低.TextColour(), kSkyBlue);
+  EXPECT_EQ(form.透明标签_最低.Left(), 250);
+  EXPECT_EQ(form.透明标签_最低.Top(), 153);
+  EXPECT_EQ(form.透明标签_中线.Caption(), "0.00");
+
+  EXPECT_EQ(form.标签_成本显示1.Caption(), Gbk(u8"主力成本 10.25"));
+  EXPECT_EQ(form.标签_成本显示2.Caption(), Gbk(u8"成本支撑"));
+  EXPECT_EQ(form.标签_更新时间.Caption(), Gbk(u8"更新时间:2026-12-1"));
+  EXPECT_EQ(form.标签_净流趋势提示.Caption(), Gbk(u8"4日资金净流向趋势分析线"));
+}
+
+TEST_F(NetFlowPage, AHighestValueWithAFractionLeavesItsLabelWhereItWas) {
+  form.透明标签_最高.SetLeft(-5);
+  form.透明标签_最高.SetTop(27);
+  FillFlow({"123.45", "-20", "5"});
+  Draw();
+  EXPECT_EQ(form.透明标签_最高.Caption(), "123");
+  EXPECT_EQ(form.透明标签_最高.Left(), -5);
+  EXPECT_EQ(form.透明标签_最高.Top(), 27);
+  EXPECT_EQ(form.透明标签_最低.Left(), 350);
+}
+
+TEST_F(NetFlowPage, RealTimeCaptionWhateverTheCount) {
+  form.单选框_实时.SetSelected(true);
+  FillFlow({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+  Draw();
+  EXPECT_EQ(form.标签_净流趋势提示.Caption(), Gbk(u8"今日资金净流向趋势分析线"));
+}
+
+TEST_F(NetFlowPage, TheClinicNeverVisitedLeavesTheCostLinesEmpty) {
+  form.标签_成本显示1.SetCaption(" ");
+  form.标签_成本显示2.SetCaption(" ");
+  FillFlow({"1", "-1"});
+  Draw();
+  EXPECT_EQ(form.标签_成本显示1.Caption(), "");
+  EXPECT_EQ(form.标签_成本显示2.Caption(), "");
+}
+
+TEST_F(NetFlowPage, ValuesBetweenMinusOneAndOneLieOnTheZeroLine) {
+  FillFlow({"0.5", "-0.3"});
+  Draw();
+  for (const CurvePoint& point : CurrentTrendCurve().points) EXPECT_EQ(point.y, 111);
+  EXPECT_EQ(form.透明标签_最高.Caption(), "0");
+}
+
+TEST_F(NetFlowPage, NoTrendColumnLeavesTheChartAsItWas) {
+  FillFlow({"100", "-50"});
+  Draw();
+  const std::vector<CurvePoint> drawn = CurrentTrendCurve().points;
+  form.高级表格_净流.SetColumnCount(0);
+  form.透明标签_最高.SetCaption("kept");
+  Draw();
+  EXPECT_EQ(CurrentTrendCurve().points, drawn);
+  EXPECT_EQ(form.透明标签_最高.Caption(), "kept");
+}
+
+TEST_F(NetFlowPage, AWrongCodeDrawsNothing) {
+  form.编辑框_股票代码.SetContent("60000");
+  FillFlow({"100", "-50"});
+  Draw();
+  EXPECT_EQ(OnlyMessage(), Gbk(u8"输入的代码有误,请重新输入"));
+  EXPECT_EQ(queryRuns, 0);
+  EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
+}
+
+TEST_F(NetFlowPage, AnEmptyFlowGridRunsTheQueryHandlerOnce) {
+  int runs = 0;
+  std::function<void()> handler;
+  // A query handler whose capital-flow query fails: the grid stays empty, page 5 is current.
+  handler = [&] {
+    ++runs;
+    DrawNetFlowTrend(form, SiteSettings{}, handler);
+  };
+  form.透明标签_最高.SetCaption("kept");
+  DrawNetFlowTrend(form, SiteSettings{}, handler);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(form.透明标签_最高.Caption(), "kept");
+  EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
+
+  // The next user action may run it once again.
+  DrawNetFlowTrend(form, SiteSettings{}, handler);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(NetFlowPage, AQueryThatFillsTheGridIsCharted) {
+  std::function<void()> handler = [&] {
+    FillFlow({"30", "-80"});
+    DrawNetFlowTrend(form, SiteSettings{}, handler);
+  };
+  DrawNetFlowTrend(form, SiteSettings{}, handler);
+  EXPECT_EQ(CurrentTrendCurve().points, (std::vector<CurvePoint>{{300, 81}, {600, 191}}));
+}
+
+TEST_F(NetFlowPage, TheCurveIsDrawnOverTheTrendGrid) {
+  GridControl& trend = form.高级表格_净流;
+  Attach(trend.Viewport());
+  FillFlow({"100", "-50", "25", "0"});
+  const QImage before = GrabGrid(trend);
+  Draw();
+  const QImage after = GrabGrid(trend);
+  EXPECT_FALSE(YellowNear(before, 150, 31));
+  EXPECT_TRUE(YellowNear(after, 150, 31));
+  EXPECT_TRUE(YellowNear(after, 300, 151));
+  EXPECT_TRUE(YellowNear(after, 450, 91));
+  EXPECT_TRUE(YellowNear(after, 597, 111));
+  EXPECT_FALSE(YellowNear(after, 150, 150));
+}
+
+// The whole way with a data site that does not answer: the capital-flow query fails (and says
+// so) twice, once for the user's action and once for the re-run, and nothing is charted.
+class NetFlowWithDeadSite : public pages_test::OffscreenForm {};
+
+TEST_F(NetFlowWithDeadSite, TheReRunIsBoundedWhenTheFetchFails) {
+  InitCurveState();
+  SiteSettings dead;
+  for (Text* host : {&dead.siteA, &dead.siteB, &dead.siteC, &dead.quote1, &dead.quote2}) {
+    *host = "127.0.0.1:1";  // nothing listens there
+  }
+  form.编辑框_股票代码.SetContent("600000");
+  form.单选框_历史.SetSelected(true);
+  form.组合框1.SetCurrentSelection(1);
+  int runs = 0;
+  std::function<void()> onQueryClicked = [&] {
+    ++runs;
+    QueryCapitalFlow(form, dead);
+    DrawNetFlowTrend(form, dead, onQueryClicked);
+  };
+  onQueryClicked();
+  EXPECT_EQ(runs, 2);
+  ASSERT_EQ(dialogs.messages.size(), 2U);
+  for (const auto& message : dialogs.messages) {
+    EXPECT_EQ(message.text, Gbk(u8"数据链接失败,请稍后重试"));
+  }
+  EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
+  FreeCurveState();
+}
+
+// The whole way against the simulator: the capital-flow query fills the flow and trend grids,
+// then the chart is drawn from them.
+class NetFlowFromSimulator : public zembrin::testing::FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    InitCurveState();
+    StartGraphics();
+    Attach(form.高级表格_净流.Viewport());
+    form.单选框_历史.SetSelected(true);
+    form.组合框1.SetCurrentSelection(2);  // 10 days
+  }
+  void TearDown() override {
+    StopGraphics();
+    FreeCurveState();
+    FormWithSimulator::TearDown();
+  }
+};
+
+TEST_F(NetFlowFromSimulator, ChartsTheFlowGridOverTheTrendGrid) {
+  TypeCode("600000");
+  QueryCapitalFlow(form, sites);
+  ASSERT_TRUE(dialogs.messages.empty());
+  int runs = 0;
+  DrawNetFlowTrend(form, sites, [&runs] { ++runs; });
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+  const int n = form.高级表格_净流.ColumnCount();
+  ASSERT_GT(n, 0);
+  const TrendCurve& curve = CurrentTrendCurve();
+  ASSERT_EQ(CountOf(curve.points), n);
+  for (const CurvePoint& point : curve.points) {
+    EXPECT_GE(point.y, 31.0F);
+    EXPECT_LE(point.y, 191.0F);
+  }
+  EXPECT_EQ(form.标签_净流趋势提示.Caption(),
+            JoinTexts(NumberToText(n), Gbk(u8"日资金净流向趋势分析线")));
+  EXPECT_EQ(form.标签_更新时间.Caption(),
+            JoinTexts(Gbk(u8"更新时间:"), form.高级表格.CellText(1, 0)));
+  EXPECT_GE(TextToNumber(form.透明标签_最高.Caption()), TextToNumber(form.透明标签_最低.Caption()));
+  const QImage drawn = GrabGrid(form.高级表格_净流);
+  const CurvePoint middle = curve.points[static_cast<std::size_t>(n / 2)];
+  EXPECT_TRUE(YellowNear(drawn, static_cast<int>(middle.x), static_cast<int>(middle.y)));
+  SaveWindowShot(form, 5, "screenshot_page5_net_flow_trend.png");
+}
+
+}  // namespace
+}  // namespace zembrin
