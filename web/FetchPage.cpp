@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "web/FetchJob.h"
@@ -31,6 +32,11 @@ std::vector<FetchWait*>& ActiveWaits() {
 }
 
 bool fetchesAbandoned = false;
+
+PageSource& CurrentPageSource() {
+  static PageSource source;
+  return source;
+}
 
 QEvent::Type WakeEventType() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -149,6 +155,7 @@ bool WaitForWorker(const std::shared_ptr<FetchJob>& job, milliseconds timeout) {
 Bytes FetchPage(const Text& url, const FetchOptions& options) {
   if (options.responseHeaders != nullptr) options.responseHeaders->clear();
   if (fetchesAbandoned) return {};
+  if (const PageSource& source = CurrentPageSource()) return source(url);
   auto job = std::make_shared<FetchJob>();
   WriteRequest(job->Record(), url, options);
   if (!FetchJob::Start(job)) return {};
@@ -162,6 +169,10 @@ Bytes FetchPage(const Text& url, const FetchOptions& options) {
   if (options.responseHeaders != nullptr) *options.responseHeaders = headers;
   if (marker != kReplyMarker) return {};
   return body;
+}
+
+void SetPageSource(PageSource source) {
+  CurrentPageSource() = std::move(source);
 }
 
 void AbandonAllFetches() {

@@ -1,6 +1,8 @@
 // Fetching a page on a worker thread while the window stays responsive.
 #pragma once
 
+#include <functional>
+
 #include "text/Text.h"
 
 namespace zembrin {
@@ -20,6 +22,13 @@ struct FetchOptions {
 // quitting. Runs on the UI thread; window events keep being dispatched while it waits, so
 // handlers may run nested inside it.
 Bytes FetchPage(const Text& url, const FetchOptions& options = {});
+
+// Where pages come from when not from the network: while a source is set, FetchPage hands it
+// the URL and returns what it gives at once, with no worker and no wait (response headers stay
+// empty). Programs that feed the queries pages held in memory, such as the fuzz targets, set
+// one; an empty function restores the network. UI thread only.
+using PageSource = std::function<Bytes(const Text& url)>;
+void SetPageSource(PageSource source);
 
 // For the moment the main window closes: every waiting fetch returns an empty body at once and
 // every later FetchPage returns empty without starting a worker. Workers still running are

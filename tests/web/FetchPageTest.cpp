@@ -39,6 +39,24 @@ TEST(FetchPage, ReturnsThePageByteForByteAndItsHeaders) {
   EXPECT_EQ(FetchPage(site.Url("/missing")), "no such page");
 }
 
+TEST(FetchPage, APageSourceAnswersInsteadOfTheSiteUntilItIsCleared) {
+  SiteServer site;
+  std::vector<Text> asked;
+  SetPageSource([&asked](const Text& url) {
+    asked.push_back(url);
+    return Bytes("from memory\0with a zero", 23);
+  });
+  Text headers = "stale";
+  FetchOptions options;
+  options.responseHeaders = &headers;
+  EXPECT_EQ(FetchPage(site.Url("/page"), options), Bytes("from memory\0with a zero", 23));
+  EXPECT_EQ(headers, "");
+  EXPECT_EQ(asked, std::vector<Text>{site.Url("/page")});
+  SetPageSource({});
+  EXPECT_TRUE(FetchPage(site.Url("/page")) == SiteServer::Page());
+  EXPECT_EQ(asked.size(), 1u);
+}
+
 TEST(FetchPage, PassesTheRequestFieldsToTheExchange) {
   RawServer server;
   FetchOptions options;
