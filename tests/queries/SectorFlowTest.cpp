@@ -116,6 +116,14 @@ TEST(SectorPage, ShortRowsLeaveTheirMissingCellsEmpty) {
   }
 }
 
+// Only a row that ends before its net-flow cell marks the real-time board; a blank cell does not.
+TEST(SectorPage, BlankNetFlowCellIsNotTheRealTimeBoard) {
+  const SectorPage page = ParseSectorPage(ReplaceAll(Board(19, 12), "r19c11", "&nbsp;"));
+  ASSERT_EQ(page.status, SectorPageStatus::Ok);
+  EXPECT_EQ(page.rows.back()[9], "");
+  EXPECT_FALSE(page.lastRowLacksNetFlow);
+}
+
 class SectorGrid : public pages_test::OffscreenForm {
  protected:
   GridControl& grid = form.高级表格_板块;
