@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,11 +29,12 @@ inline std::string Shown(std::string_view gbk) {
   return GbkToUtf8(gbk);
 }
 
+// A page from tests/fixtures, byte for byte; found beside this file whatever the working folder.
 inline Bytes ReadFixture(const std::string& name) {
-  const char* root = std::getenv("ZEMBRIN_SOURCE_DIR");
-  const std::string path = std::string(root != nullptr ? root : ".") + "/tests/fixtures/" + name;
+  const std::filesystem::path path =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
   std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.good()) << "missing fixture " << path;
+  EXPECT_TRUE(file.good()) << "missing fixture " << path.string();
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
