@@ -50,6 +50,25 @@ constexpr PageKind kPageKinds[] = {
     {"live", Variant::kLive, Bits(Site::kBoard)},
 };
 
+std::string_view KindName(const Fault& fault) {
+  switch (fault.kind) {
+    case FaultKind::kNone:
+      return "none";
+    case FaultKind::kEmpty:
+      return "empty";
+    case FaultKind::kDelay:
+      return "delay";
+    case FaultKind::kReset:
+      return "reset";
+    case FaultKind::kPage:
+      break;
+  }
+  for (const PageKind& page : kPageKinds) {
+    if (page.variant == fault.variant) return page.name;
+  }
+  return "page";
+}
+
 std::string Param(const SimRequest& request, const std::string& key) {
   const auto it = request.params.find(key);
   return it == request.params.end() ? std::string() : it->second;
@@ -63,7 +82,8 @@ std::optional<int> Number(std::string_view text) {
 }
 
 SimAnswer Plain(int status, std::string body) {
-  return {status, "text/plain; charset=us-ascii", std::move(body) + "\n"};
+  if (body.empty() || body.back() != '\n') body += '\n';
+  return {status, "text/plain; charset=us-ascii", std::move(body)};
 }
 
 }  // namespace
@@ -122,10 +142,10 @@ std::string FaultTable::Describe() const {
   for (const SiteName& entry : kSiteNames) {
     const Fault& fault = faults_[static_cast<std::size_t>(entry.site)];
     if (fault.kind == FaultKind::kNone) continue;
-    text += std::string(entry.name) + ": kind " + std::to_string(static_cast<int>(fault.kind)) +
-            ", variant " + std::to_string(static_cast<int>(fault.variant)) + ", delay " +
-            std::to_string(fault.delayMs) + " ms, remaining " + std::to_string(fault.remaining) +
-            "\n";
+    text += std::string(entry.name) + ": " + std::string(KindName(fault));
+    if (fault.kind == FaultKind::kDelay) text += " " + std::to_string(fault.delayMs) + " ms";
+    if (fault.remaining > 0) text += ", " + std::to_string(fault.remaining) + " more answers";
+    text += "\n";
   }
   return text.empty() ? "no faults\n" : text;
 }

@@ -24,6 +24,17 @@ namespace zembrin::sim {
 
 namespace {
 
+std::string AddressOf(const sockaddr_storage& address) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+  } else if (address.ss_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text,
+              sizeof text);
+  }
+  return text;
+}
+
 int PortOf(const sockaddr_storage& address) {
   if (address.ss_family == AF_INET) {
     return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
@@ -35,7 +46,7 @@ int PortOf(const sockaddr_storage& address) {
 }
 
 // The library does not hand its socket to a handler; the connection being served is the one
-// socket of this process whose two ends have the request's ports.
+// socket of this process whose two ends have the request's ports and the client's address.
 int FindConnection(const httplib::Request& request) {
   DIR* directory = opendir("/proc/self/fd");
   if (directory == nullptr) return -1;
@@ -51,7 +62,8 @@ int FindConnection(const httplib::Request& request) {
     const int sock = static_cast<int>(fd);
     if (getpeername(sock, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
         getsockname(sock, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-        PortOf(peer) == request.remote_port && PortOf(local) == request.local_port) {
+        PortOf(peer) == request.remote_port && PortOf(local) == request.local_port &&
+        AddressOf(peer) == request.remote_addr) {
       found = sock;
       break;
     }

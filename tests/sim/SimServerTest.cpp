@@ -246,6 +246,7 @@ TEST_F(SimServerTest, DelayFaultAnswersNormallyAfterThePause) {
 
 TEST_F(SimServerTest, TimesLimitsTheFaultToTheNextAnswers) {
   Control("site=quote1&kind=empty&times=2");
+  EXPECT_EQ(Body("/__sim/fault"), "quote1: empty, 2 more answers\n");
   EXPECT_TRUE(Body(Quote1Path()).empty());
   EXPECT_TRUE(Body(Quote1Path()).empty());
   EXPECT_EQ(CountOf(SplitText(Body(Quote1Path()), ",")), 17);
