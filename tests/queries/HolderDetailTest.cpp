@@ -281,6 +281,46 @@ TEST_F(HolderQuery, KnownStockFillsTheChart) {
   EXPECT_NEAR(chart.BarValue(), 100 - mainForce, 1e-9);
 }
 
+struct HolderFaultCase {
+  const char* name;
+  const char* kind;  // empty: no fault
+  const char* code;
+};
+
+TEST_F(HolderQuery, PagesWithoutTwoFullLinesTakeTheNoDataPath) {
+  const HolderFaultCase cases[] = {
+      {"empty body, code 0", "empty", "000001"},
+      {"empty body, code 6", "empty", "600000"},
+      {"no-data page, code 0", "nodata", "000002"},
+      {"one line per block", "single", "000001"},
+      {"unknown code 0", "", "000000"},
+      {"unknown code 6", "", "699999"},
+  };
+  for (const HolderFaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypeCode("600519");
+    QueryHolderDetail(form, sites);  // bars standing, to be brought down
+    dialogs.messages.clear();
+    form.标签_明细.SetCaption(Gbk(u8"帐户持仓明细 "));
+    if (*c.kind != 0) {
+      ASSERT_TRUE(simulator.SetFault("holders", c.kind));
+    }
+    TypeCode(c.code);
+    QueryHolderDetail(form, sites);
+    const bool startsWithZero = c.code[0] == '0';
+    EXPECT_EQ(dialogs.messages.size(), startsWithZero ? 1u : 0u);
+    EXPECT_EQ(form.标签_明细日期.Caption(), NoDataText());
+    EXPECT_EQ(form.标签_明细.Caption(),
+              startsWithZero ? Gbk(u8"无此超赢数据") : Gbk(u8"帐户持仓明细 "));
+    BarChartControl& chart = form.柱状图控件_明细;
+    for (int b = 0; b < 6; ++b) {
+      chart.SetCurrentBar(b);
+      EXPECT_EQ(chart.BarValue(), 0) << "bar " << b;
+    }
+    simulator.ClearFaults();
+  }
+}
+
 TEST_F(HolderQuery, DeadSiteTakesTheNoDataPath) {
   simulator.Stop();
   TypeCode("000001");

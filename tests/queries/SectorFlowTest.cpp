@@ -250,6 +250,48 @@ TEST_F(SectorQuery, SimulatedBoardFillsTheGrid) {
   }
 }
 
+TEST_F(SectorQuery, LiveBoardKeepsTheVolumeHeaderAfterwards) {
+  ASSERT_TRUE(simulator.SetFault("board", "live"));
+  QuerySectorFlow(form, sites);
+  GridControl& grid = form.高级表格_板块;
+  EXPECT_EQ(grid.Tag(), Gbk(u8"实时"));
+  EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
+  simulator.ClearFaults();
+  QuerySectorFlow(form, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
+  EXPECT_NE(grid.CellText(1, 9), "");
+}
+
+struct SiteFaultCase {
+  const char* kind;
+  const char8_t* message;
+};
+
+TEST_F(SectorQuery, SiteFaultsShowTheirMessageAndKeepTheGrid) {
+  const SiteFaultCase cases[] = {
+      {"empty", u8"板块资金数据连接失败，请过些时间再试！"},
+      {"reset", u8"板块资金数据连接失败，请过些时间再试！"},
+      {"nodata", u8"暂无板块资金数据！"},
+      {"single", u8"暂无板块资金数据！"},
+  };
+  QuerySectorFlow(form, sites);
+  GridControl& grid = form.高级表格_板块;
+  const int rows = grid.RowCount();
+  const Text firstSector = grid.CellText(1, 0);
+  for (const SiteFaultCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    dialogs.messages.clear();
+    ASSERT_TRUE(simulator.SetFault("board", c.kind));
+    QuerySectorFlow(form, sites);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.front().text, Gbk(c.message));
+    EXPECT_EQ(grid.RowCount(), rows);
+    EXPECT_EQ(grid.CellText(1, 0), firstSector);
+    simulator.ClearFaults();
+  }
+}
+
 TEST_F(SectorQuery, DeadSiteShowsTheConnectionMessage) {
   simulator.Stop();
   QuerySectorFlow(form, sites);

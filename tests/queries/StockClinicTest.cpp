@@ -177,6 +177,38 @@ TEST_F(ClinicQuery, BadCodeRewritesLabelsAndFetchesNothing) {
   }
 }
 
+struct ClinicFaultCase {
+  const char* name;
+  const char* kind;  // empty: no fault
+  const char* code;
+};
+
+TEST_F(ClinicQuery, PagesWithoutAnEvaluationKeepThePreviousStock) {
+  const ClinicFaultCase cases[] = {
+      {"empty body", "empty", "600000"},    {"connection reset", "reset", "600000"},
+      {"no-data page", "nodata", "600000"}, {"one indicator", "single", "600000"},
+      {"unknown code", "", "999999"},       {"six letters", "", "abcdef"}};
+  TypeCode("600519");
+  QueryStockClinic(form, sites);
+  ASSERT_TRUE(dialogs.messages.empty());
+  const Text first = grid.CellText(0, 1);
+  const Text last = grid.CellText(6, 2);
+  for (const ClinicFaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.messages.clear();
+    if (*c.kind != 0) {
+      ASSERT_TRUE(simulator.SetFault("clinic", c.kind));
+    }
+    TypeCode(c.code);
+    QueryStockClinic(form, sites);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"暂无 [股票名称] 个股资讯,请稍后重试"));
+    EXPECT_EQ(grid.CellText(0, 1), first);
+    EXPECT_EQ(grid.CellText(6, 2), last);
+    simulator.ClearFaults();
+  }
+}
+
 TEST_F(ClinicQuery, FailedFetchKeepsThePreviousStock) {
   TypeCode("600000");
   QueryStockClinic(form, sites);
