@@ -21,9 +21,12 @@ class WindowSubclass : public QObject {
  public:
   explicit WindowSubclass(QWidget* window) : QObject(window), window_(window) {}
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return watched == window_ && CurvePainterProc(event);
+  }
 
  private:
+  bool CurvePainterProc(QEvent* event);
   void CallPrevious(QEvent* event);
 
   QWidget* window_;
@@ -56,16 +59,19 @@ void DrawCurrentCurve(QWidget* window) {
   graphics.DrawCurve(pen, curve.points);
 }
 
-// The window paints itself completely first: the paint event goes on through the filters
-// behind this one and the window's own handler, while this filter lets it pass.
+// The window paints itself completely first: the paint event is sent once more while this
+// filter lets it pass, so it takes the window's usual route (application-wide filters see it a
+// second time; none of ours counts paints).
 void WindowSubclass::CallPrevious(QEvent* event) {
   passingOn_ = true;
   QCoreApplication::sendEvent(window_, event);
   passingOn_ = false;
 }
 
-bool WindowSubclass::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window_ || event->type() != QEvent::Paint || passingOn_) return false;
+// Anything but a paint passes untouched, and no drawing object is made for it. The paint is
+// handled here in full, so the original delivery stops.
+bool WindowSubclass::CurvePainterProc(QEvent* event) {
+  if (event->type() != QEvent::Paint || passingOn_) return false;
   CallPrevious(event);
   DrawCurrentCurve(window_);
   return true;
