@@ -7,6 +7,8 @@
 
 #include "drawing/CurvePainter.h"
 #include "drawing/Graphics.h"
+#include "queries/CapitalFlow.h"
+#include "queries/NetFlowTrend.h"
 #include "queries/RetailCurve.h"
 #include "queries/RetailTrend.h"
 #include "queries/RetailTrendPage.h"
@@ -334,6 +336,24 @@ TEST_F(RetailTrendFromSimulator, DrawsTwentyDaysOverTheAccountGrid) {
   EXPECT_TRUE(YellowNear(drawn, 29, static_cast<int>(curve.points[0].y)));
   EXPECT_TRUE(YellowNear(drawn, 299, static_cast<int>(curve.points[9].y)));
   SaveWindowShot(form, 4, "screenshot_page4_retail_trend.png");
+}
+
+// One curve for both grids: each shows whichever trend query ran last, when next repainted.
+TEST_F(RetailTrendFromSimulator, BothGridsShowTheCurveOfTheLastTrendQuery) {
+  Attach(form.高级表格_净流.Viewport());
+  TypeCode("600000");
+  form.单选框_历史.SetSelected(true);
+  QueryCapitalFlow(form, sites);
+  DrawNetFlowTrend(form, sites, [] {});
+  const CurvePoint netFlowPoint = CurrentTrendCurve().points.at(1);
+  EXPECT_TRUE(YellowNear(GrabGrid(form.高级表格_帐号), static_cast<int>(netFlowPoint.x),
+                         static_cast<int>(netFlowPoint.y)));
+
+  QueryRetailTrend(form, sites);
+  ASSERT_EQ(CurrentTrendCurve().points.size(), 20U);
+  const CurvePoint retailPoint = CurrentTrendCurve().points.at(4);
+  EXPECT_TRUE(YellowNear(GrabGrid(form.高级表格_净流), static_cast<int>(retailPoint.x) - 1,
+                         static_cast<int>(retailPoint.y)));
 }
 
 struct SimNoDataCase {
