@@ -1,0 +1,19 @@
+#include "fuzz/FlowQueryFuzz.h"
+
+#include "queries/CapitalFlow.h"
+#include "queries/NetFlowTrend.h"
+
+namespace zembrin::fuzz {
+
+void RunFlowQuery(QueryWindow& window, bool realTime) {
+  MainForm& form = window.form;
+  (realTime ? form.单选框_实时 : form.单选框_历史).SetSelected(true);
+  const std::size_t before = window.dialogs.messages.size();
+  QueryCapitalFlow(form, window.sites);
+  // The chart reads what the query left in the flow and trend grids; it never fetches itself.
+  DrawNetFlowTrend(form, window.sites, {});
+  CheckMessages(window.dialogs, before, 1);
+  Paint(form.高级表格_净流.Viewport());
+}
+
+}  // namespace zembrin::fuzz

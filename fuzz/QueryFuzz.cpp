@@ -1,0 +1,98 @@
+#include "fuzz/QueryFuzz.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+
+#include "fuzz/FuzzCheck.h"
+#include "shell/EntryPoints.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+
+namespace zembrin::fuzz {
+namespace {
+
+// The pages of one input, handed out fetch by fetch.
+class ServedPages {
+ public:
+  explicit ServedPages(std::vector<Bytes> pages) : pages_(std::move(pages)) {}
+  Bytes Next() { return next_ < pages_.size() ? pages_[next_++] : Bytes(); }
+  bool Left() const { return next_ < pages_.size(); }
+
+ private:
+  std::vector<Bytes> pages_;
+  std::size_t next_ = 0;
+};
+
+// The program's own start-up, with the real queries behind the window's entries. One window
+// serves every input of a run, as the program's one window serves every query: building a
+// window costs far more than a query, and what one input leaves in the controls is what the
+// program's next query would find there too.
+struct StartedWindow {
+  StartedWindow() {
+    form.SetDialogs(&dialogs);
+    BindRealEntryPoints(entries, form, sites);
+    OnMainWindowCreated(form, entries);
+  }
+  StartedWindow(const StartedWindow&) = delete;
+  StartedWindow& operator=(const StartedWindow&) = delete;
+
+  SiteSettings sites;
+  MainForm form;
+  testing::RecordingDialogs dialogs;
+  EntryPoints entries;
+};
+
+// Never destroyed: the application outlives every input and ends with the process.
+StartedWindow& Window() {
+  static StartedWindow* const window = new StartedWindow;
+  return *window;
+}
+
+}  // namespace
+
+void StartOffscreenApplication(int* argc, char*** argv) {
+  // A fuzz run never opens a window on anyone's screen.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* const application = new QApplication(*argc, *argv);
+  static_cast<void>(application);
+}
+
+void RunQueries(const std::uint8_t* data, std::size_t size, const QueryRun& run, int maxRuns) {
+  auto served = std::make_shared<ServedPages>(
+      SplitPages(std::string_view(reinterpret_cast<const char*>(data), size)));
+  SetPageSource([served](const Text&) { return served->Next(); });
+  StartedWindow& window = Window();
+  window.dialogs.messages.clear();
+  window.dialogs.openedUrls.clear();
+  window.form.编辑框_股票代码.SetContent("600000");
+  QueryWindow query{window.form, window.sites, window.dialogs};
+  int runs = 0;
+  do {
+    run(query);
+  } while (++runs < maxRuns && served->Left());
+  // What the queries posted (repaints, layout requests) is handled before the next input.
+  QCoreApplication::processEvents();
+  SetPageSource({});
+}
+
+void Paint(QWidget* widget) {
+  if (widget != nullptr) widget->grab();
+}
+
+void CheckMessages(const testing::RecordingDialogs& dialogs, std::size_t before, std::size_t most) {
+  Check(dialogs.messages.size() - before <= most, "one message at most");
+  for (std::size_t i = before; i < dialogs.messages.size(); ++i) {
+    const testing::RecordedMessage& message = dialogs.messages[i];
+    Check(!message.text.empty(), "a message says something");
+    Check(message.title == Gbk(u8"Kavelo提示") || message.title == Gbk(u8"确认更新"),
+          "a message has the program's title");
+  }
+}
+
+}  // namespace zembrin::fuzz

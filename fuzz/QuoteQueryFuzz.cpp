@@ -1,0 +1,10 @@
+// The quote look-up on its own. Pages in the order fetched: quote station 1's answer, then
+// station 2's page when the answer is not 17 fields.
+#include "fuzz/QueryTargets.h"
+#include "queries/Quote.h"
+
+ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
+  const std::size_t before = window.dialogs.messages.size();
+  zembrin::QueryQuote(window.form, window.sites);
+  zembrin::fuzz::CheckMessages(window.dialogs, before, 0);
+})

@@ -1,0 +1,10 @@
+// The retail block of the holder statistics page into the account grid and its curve.
+#include "fuzz/QueryTargets.h"
+#include "queries/RetailTrend.h"
+
+ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
+  const std::size_t before = window.dialogs.messages.size();
+  zembrin::QueryRetailTrend(window.form, window.sites);
+  zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
+  zembrin::fuzz::Paint(window.form.高级表格_帐号.Viewport());
+})

@@ -1,0 +1,9 @@
+// The sector board into the sector grid; a later page meets the grid the earlier one left.
+#include "fuzz/QueryTargets.h"
+#include "queries/SectorFlow.h"
+
+ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
+  const std::size_t before = window.dialogs.messages.size();
+  zembrin::QuerySectorFlow(window.form, window.sites);
+  zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
+})
