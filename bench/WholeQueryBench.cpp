@@ -1,0 +1,193 @@
+// One query as the user starts it: Enter in the code box of the shown window, with the program's
+// own handlers and queries, until the handler returns with every control filled; against the
+// in-process simulator. Each iteration then fetches the same pages again with FetchPage alone,
+// so that what the query adds to its fetches (parsing, control writes, the repaints that run
+// while it waits) is measured pair by pair on the same machine state.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/MainForm.h"
+#include "drawing/CurvePainter.h"
+#include "shell/EntryPoints.h"
+#include "shell/EventBinding.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "sim/SimServer.h"
+#include "tests/support/RecordingDialogs.h"
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+#include "web/HttpRequest.h"
+#include "web/SiteSettings.h"
+#include "web/WorkerParams.h"
+
+namespace zembrin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCode = "600000";
+
+SiteSettings SitesAt(const Text& hostPort) {
+  SiteSettings sites;
+  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
+                     &sites.blog, &sites.forum}) {
+    *host = hostPort;
+  }
+  return sites;
+}
+
+// The program's window as main() builds it, shown, served by the simulator.
+struct Ground {
+  Ground() : simulator(sim::SimOptions{"2026-12-11", "15:30"}) {
+    simulator.Start();
+    sites = SitesAt(simulator.HostPort());
+    form.SetDialogs(&dialogs);
+    BindRealEntryPoints(entries, form, sites);
+    ConnectHandlers(form, entries);
+    OnMainWindowCreated(form, entries);
+    form.Show();
+    form.编辑框_股票代码.SetContent(kCode);
+  }
+  ~Ground() { form.SetDialogs(nullptr); }
+  Ground(const Ground&) = delete;
+  Ground& operator=(const Ground&) = delete;
+
+  sim::SimServer simulator;
+  SiteSettings sites;
+  testing::RecordingDialogs dialogs;
+  EntryPoints entries;
+  MainForm form;
+};
+
+std::unique_ptr<Ground> theGround;
+
+Ground& TheGround() {
+  if (!theGround) theGround = std::make_unique<Ground>();
+  return *theGround;
+}
+
+void PressEnter(MainForm& form) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.编辑框_股票代码.Widget(), &press);
+}
+
+// The exchange alone on this thread: what the page source below answers with, so that the
+// query sees the network's pages while its addresses are written down.
+Bytes GetDirectly(const Text& url) {
+  WorkerParams record;
+  record.WriteText(kRequestMarker);
+  record.WriteText(url);
+  for (int field = 0; field < 6; ++field) record.WriteText("");
+  HttpRequest(&record);
+  record.Rewind();
+  record.ReadText();
+  record.ReadText();
+  return record.ReadBytes();
+}
+
+struct QueryCase {
+  const char* name;
+  int page;        // the tab page shown while Enter is pressed
+  int dayItem;     // item of 组合框1: 1 is 5 days, 5 is 60 days
+  bool realTime;   // the real-time radio button instead of history
+  bool loadBoard;  // as the first query, which also loads the account board
+};
+
+void Prepare(MainForm& form, const QueryCase& row) {
+  form.高级选择夹1.SetCurrentPage(row.page);
+  form.组合框1.SetCurrentSelection(row.dayItem);
+  (row.realTime ? form.单选框_实时 : form.单选框_历史).SetSelected(true);
+  if (row.loadBoard) {
+    form.按钮_查询.SetTag(Gbk(u8"开"));
+    form.标签_余额.SetTag(Gbk(u8"开"));
+  }
+}
+
+// Every address the query fetches, in order.
+std::vector<Text> AddressesOf(Ground& ground, const QueryCase& row) {
+  std::vector<Text> urls;
+  SetPageSource([&urls](const Text& url) {
+    urls.push_back(url);
+    return GetDirectly(url);
+  });
+  Prepare(ground.form, row);
+  PressEnter(ground.form);
+  SetPageSource({});
+  return urls;
+}
+
+double Milliseconds(Clock::duration span) {
+  return std::chrono::duration<double, std::milli>(span).count();
+}
+
+void WholeQuery(benchmark::State& state, const QueryCase& row) {
+  Ground& ground = TheGround();
+  const std::vector<Text> urls = AddressesOf(ground, row);
+  ground.dialogs.messages.clear();
+  double queryMs = 0;
+  double fetchMs = 0;
+  for (auto _ : state) {
+    Prepare(ground.form, row);
+    const auto start = Clock::now();
+    PressEnter(ground.form);
+    const auto queried = Clock::now();
+    for (const Text& url : urls) benchmark::DoNotOptimize(FetchPage(url));
+    const auto fetched = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(queried - start).count());
+    queryMs += Milliseconds(queried - start);
+    fetchMs += Milliseconds(fetched - queried);
+  }
+  if (!ground.dialogs.messages.empty()) state.SkipWithError("the query showed a message");
+  if (ground.form.标签_股名显示.Caption().empty()) state.SkipWithError("no quote was shown");
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["pages"] = static_cast<double>(urls.size());
+  state.counters["fetch_ms"] = fetchMs / n;
+  state.counters["overhead_ms"] = (queryMs - fetchMs) / n;
+  state.counters["ratio"] = fetchMs > 0 ? queryMs / fetchMs : 0;
+}
+
+const std::vector<QueryCase>& QueryCases() {
+  static const std::vector<QueryCase> cases = {
+      {"Page0Flow5Days", 0, 1, false, false},    {"Page0Flow60Days", 0, 5, false, false},
+      {"Page0RealTime", 0, 1, true, false},      {"Page0FirstQueryWithBoard", 0, 1, false, true},
+      {"Page1Sectors", 1, 1, false, false},      {"Page2Clinic", 2, 1, false, false},
+      {"Page3Holders", 3, 1, false, false},      {"Page4Retail", 4, 1, false, false},
+      {"Page5NetFlowChart", 5, 1, false, false},
+  };
+  return cases;
+}
+
+void RegisterQueryCases() {
+  for (const QueryCase& row : QueryCases()) {
+    benchmark::RegisterBenchmark((std::string("WholeQuery/") + row.name).c_str(), WholeQuery, row)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly(true);
+  }
+}
+
+}  // namespace
+}  // namespace zembrin
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  zembrin::InitCurveState();
+  zembrin::RegisterQueryCases();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zembrin::theGround.reset();
+  zembrin::FreeCurveState();
+  return 0;
+}
