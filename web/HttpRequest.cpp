@@ -14,6 +14,11 @@
 namespace zembrin {
 namespace {
 
+// A site that redirects back to itself would otherwise keep the worker busy for ever: the
+// client follows without limit unless told, and every hop moves bytes, so the low-speed bound
+// never trips. Browsers stop at 20 hops as well.
+constexpr long kMostRedirects = 20;
+
 // Trivially destructible, so an abandoned worker may still read them while the process exits.
 std::atomic<long long> connectTimeoutMs{60'000};
 std::atomic<long long> lowSpeedSeconds{60};
@@ -187,6 +192,7 @@ void Exchange(const Request& request, HttpMethod method, const std::atomic<bool>
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
