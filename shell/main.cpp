@@ -4,8 +4,10 @@
 
 #include "components/MainForm.h"
 #include "drawing/CurvePainter.h"
+#include "shell/BusyCursor.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
+#include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
 #include "web/SiteSettings.h"
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   zembrin::MainForm form;
   zembrin::BindRealEntryPoints(entries, form, sites);
   zembrin::ConnectHandlers(form, entries);
+  const zembrin::KeyboardHabits keyboard(form);
+  const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   form.Show();
   app.exec();

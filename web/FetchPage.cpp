@@ -38,6 +38,28 @@ PageSource& CurrentPageSource() {
   return source;
 }
 
+FetchWaitObserver& CurrentWaitObserver() {
+  static FetchWaitObserver observer;
+  return observer;
+}
+
+// Reports one wait to the observer; the end is reported however the wait ends. The observer is
+// copied so that replacing it meanwhile cannot leave a begin without its end.
+class ReportedWait {
+ public:
+  ReportedWait() : observer_(CurrentWaitObserver()) {
+    if (observer_.waitBegins) observer_.waitBegins();
+  }
+  ~ReportedWait() {
+    if (observer_.waitEnds) observer_.waitEnds();
+  }
+  ReportedWait(const ReportedWait&) = delete;
+  ReportedWait& operator=(const ReportedWait&) = delete;
+
+ private:
+  const FetchWaitObserver observer_;
+};
+
 QEvent::Type WakeEventType() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
@@ -145,6 +167,7 @@ bool WaitWithoutWindow(FetchJob& job, milliseconds timeout) {
 }
 
 bool WaitForWorker(const std::shared_ptr<FetchJob>& job, milliseconds timeout) {
+  const ReportedWait reported;
   if (QCoreApplication::instance() == nullptr) return WaitWithoutWindow(*job, timeout);
   FetchWait wait(job, timeout);
   return wait.Run() == FetchWait::Outcome::kFinished;
@@ -173,6 +196,10 @@ Bytes FetchPage(const Text& url, const FetchOptions& options) {
 
 void SetPageSource(PageSource source) {
   CurrentPageSource() = std::move(source);
+}
+
+void SetFetchWaitObserver(FetchWaitObserver observer) {
+  CurrentWaitObserver() = std::move(observer);
 }
 
 void AbandonAllFetches() {

@@ -30,6 +30,16 @@ Bytes FetchPage(const Text& url, const FetchOptions& options = {});
 using PageSource = std::function<Bytes(const Text& url)>;
 void SetPageSource(PageSource source);
 
+// Told when the UI thread starts and stops waiting for a worker, so that the window can show it
+// is busy. Every begin is followed by exactly one end, whichever way the wait ends; waits nest
+// when a handler that runs inside one fetches too. A page source and an abandoned fetch do not
+// wait and are not reported. An empty observer (the default) reports nothing. UI thread only.
+struct FetchWaitObserver {
+  std::function<void()> waitBegins;
+  std::function<void()> waitEnds;
+};
+void SetFetchWaitObserver(FetchWaitObserver observer);
+
 // For the moment the main window closes: every waiting fetch returns an empty body at once and
 // every later FetchPage returns empty without starting a worker. Workers still running are
 // told to stop and left to end on their own. UI thread only.

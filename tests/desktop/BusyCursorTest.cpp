@@ -1,0 +1,186 @@
+// The busy cursor while a query waits for its pages: shown from the first wait, kept through
+// nested waits, gone once the last one ends, whether its page came or not.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "queries/CapitalFlow.h"
+#include "shell/BusyCursor.h"
+#include "tests/support/FormFixture.h"
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+
+namespace zembrin {
+namespace {
+
+// What the application's override cursor is at a moment of the test.
+std::string CursorNow() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  if (cursor == nullptr) return "none";
+  return cursor->shape() == Qt::BusyCursor ? "busy" : "other";
+}
+
+class BusyCursorTest : public testing::FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    form.单选框_历史.SetSelected(true);
+  }
+  void TearDown() override {
+    while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+    FormWithSimulator::TearDown();
+  }
+
+  // Notes the cursor at the first event dispatched from now on: inside the next wait.
+  void NoteCursorInsideTheWait(const char* when) {
+    QTimer::singleShot(0, [this, when] { seen.push_back(std::string(when) + ": " + CursorNow()); });
+  }
+
+  Text Url(const std::string& path) const { return "http://" + simulator.HostPort() + path; }
+
+  std::vector<std::string> seen;
+};
+
+using Seen = std::vector<std::string>;
+
+// A data site that answers every request late and with nothing: a failed fetch that waits.
+class SlowEmptySite {
+ public:
+  SlowEmptySite() {
+    server_.Get(".*", [](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      response.set_content("", "text/html");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~SlowEmptySite() {
+    server_.stop();
+    thread_.join();
+  }
+  SlowEmptySite(const SlowEmptySite&) = delete;
+  SlowEmptySite& operator=(const SlowEmptySite&) = delete;
+
+  Text HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(BusyCursorTest, AQueryShowsTheBusyCursorWhileItWaitsForASlowPage) {
+  const BusyCursor busy;
+  ASSERT_TRUE(simulator.SetFault("history", "delay", 400));
+  TypeCode("600519");
+  NoteCursorInsideTheWait("waiting");
+  QueryCapitalFlow(form, sites);
+  EXPECT_EQ(seen, (Seen{"waiting: busy"}));
+  EXPECT_EQ(CursorNow(), "none");
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"贵州茅台")) << "the query went on to the quote";
+}
+
+// Notes the cursor as each message box comes up.
+class CursorAtMessages : public testing::RecordingDialogs {
+ public:
+  MessageAnswer ShowMessage(std::string_view text, std::string_view title,
+                            MessageButtons buttons) override {
+    cursors.push_back(CursorNow());
+    return RecordingDialogs::ShowMessage(text, title, buttons);
+  }
+  std::vector<std::string> cursors;
+};
+
+TEST_F(BusyCursorTest, AQueryWhoseFetchFailsRemovesTheCursorBeforeItsMessage) {
+  const BusyCursor busy;
+  const SlowEmptySite failing;
+  CursorAtMessages watching;
+  form.SetDialogs(&watching);
+  sites.siteA = failing.HostPort();
+  TypeCode("600519");
+  NoteCursorInsideTheWait("waiting");
+  QueryCapitalFlow(form, sites);
+  EXPECT_EQ(seen, (Seen{"waiting: busy"}));
+  EXPECT_EQ(CursorNow(), "none");
+  form.SetDialogs(&dialogs);
+  ASSERT_EQ(watching.messages.size(), 1U);
+  EXPECT_EQ(watching.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
+  EXPECT_EQ(watching.cursors, (Seen{"none"}));
+}
+
+TEST_F(BusyCursorTest, FetchesThatFailAtOnceLeaveTheCursorToTheNextWait) {
+  const BusyCursor busy;
+  for (const char* kind : {"reset", "empty"}) {
+    SCOPED_TRACE(kind);
+    simulator.ClearFaults();
+    ASSERT_TRUE(simulator.SetFault("history", kind));
+    EXPECT_TRUE(FetchPage(Url("/history/600519/5/1.html")).empty());
+    EXPECT_EQ(CursorNow(), "none");
+  }
+  // Had a quick failure left its wait open, the cursor would stay after this one.
+  ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
+  NoteCursorInsideTheWait("next wait");
+  EXPECT_FALSE(FetchPage(Url("/history/600519/5/1.html")).empty());
+  EXPECT_EQ(seen, (Seen{"next wait: busy"}));
+  EXPECT_EQ(CursorNow(), "none");
+}
+
+TEST_F(BusyCursorTest, AFetchThatTimesOutRemovesTheCursor) {
+  const BusyCursor busy;
+  form.时钟1.Timer()->stop();  // its ticks are window events, which keep a wait from timing out
+  ASSERT_TRUE(simulator.SetFault("history", "delay", 2500));
+  FetchOptions options;
+  options.timeoutSeconds = 1;
+  NoteCursorInsideTheWait("waiting");
+  EXPECT_TRUE(FetchPage(Url("/history/600519/5/1.html"), options).empty());
+  EXPECT_EQ(seen, (Seen{"waiting: busy"}));
+  EXPECT_EQ(CursorNow(), "none");
+}
+
+TEST_F(BusyCursorTest, ANestedFetchKeepsTheCursorUntilTheOuterOneEnds) {
+  const BusyCursor busy;
+  ASSERT_TRUE(simulator.SetFault("history", "delay", 400, 1));
+  ASSERT_TRUE(simulator.SetFault("board", "delay", 200, 1));
+  QTimer::singleShot(0, [this] {
+    seen.push_back("outer waiting: " + CursorNow());
+    NoteCursorInsideTheWait("inner waiting");
+    EXPECT_FALSE(FetchPage(Url("/board.html")).empty());
+    seen.push_back("inner done: " + CursorNow());
+  });
+  EXPECT_FALSE(FetchPage(Url("/history/600519/5/1.html")).empty());
+  seen.push_back("outer done: " + CursorNow());
+  EXPECT_EQ(seen, (Seen{"outer waiting: busy", "inner waiting: busy", "inner done: busy",
+                        "outer done: none"}));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one cursor set, one restored";
+}
+
+TEST_F(BusyCursorTest, TheCursorLeavesWithTheBusyCursorObject) {
+  auto busy = std::make_unique<BusyCursor>();
+  ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
+  QTimer::singleShot(0, [this, &busy] {
+    seen.push_back("waiting: " + CursorNow());
+    busy.reset();
+    seen.push_back("removed: " + CursorNow());
+  });
+  FetchPage(Url("/history/600519/5/1.html"));
+  EXPECT_EQ(seen, (Seen{"waiting: busy", "removed: none"}));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the late end restored nothing more";
+
+  NoteCursorInsideTheWait("after removal");
+  FetchPage(Url("/history/600519/5/1.html"));
+  EXPECT_EQ(seen.back(), "after removal: none");
+}
+
+}  // namespace
+}  // namespace zembrin

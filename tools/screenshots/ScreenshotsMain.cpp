@@ -1,0 +1,136 @@
+// zembrin-screenshots --sites HOST:PORT --code CODE --out DIR
+// Opens the window against the given data sites, queries CODE as a user would, and saves the
+// window on each tab page as DIR/page-N.png (N = 0..6; the trading page is opened through the
+// simulate button). A message box during the run is an error: it is printed, not shown.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTabBar>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "components/DesignTabWidget.h"
+#include "components/MainForm.h"
+#include "drawing/CurvePainter.h"
+#include "shell/EventBinding.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "text/Gbk.h"
+#include "web/SiteSettings.h"
+
+namespace {
+
+using zembrin::Text;
+
+struct Arguments {
+  std::string sites;
+  std::string code = "600519";
+  std::string out = ".";
+};
+
+bool ParseArguments(int argc, char** argv, Arguments& arguments) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view flag = argv[i];
+    if (flag == "--sites") {
+      arguments.sites = argv[i + 1];
+    } else if (flag == "--code") {
+      arguments.code = argv[i + 1];
+    } else if (flag == "--out") {
+      arguments.out = argv[i + 1];
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1 && !arguments.sites.empty();
+}
+
+zembrin::SiteSettings SitesAt(const Text& hostPort) {
+  zembrin::SiteSettings sites;
+  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
+                     &sites.blog, &sites.forum}) {
+    *host = hostPort;
+  }
+  return sites;
+}
+
+// Message boxes would wait for a click that never comes: they are printed and counted instead.
+class PrintedDialogs : public zembrin::UserDialogs {
+ public:
+  zembrin::MessageAnswer ShowMessage(std::string_view text, std::string_view title,
+                                     zembrin::MessageButtons /*buttons*/) override {
+    std::fprintf(stderr, "zembrin-screenshots: message box %s: %s\n",
+                 zembrin::GbkToUtf8(title).c_str(), zembrin::GbkToUtf8(text).c_str());
+    ++count;
+    return zembrin::MessageAnswer::Ok;
+  }
+  void OpenInBrowser(std::string_view /*url*/) override {}
+
+  int count = 0;
+};
+
+// Lets the notice scroll in and every repaint land before a picture is taken.
+void Settle(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool SavePage(QWidget* window, const QString& directory, int page) {
+  const QString path = QDir(directory).filePath(QStringLiteral("page-%1.png").arg(page));
+  if (window->grab().toImage().save(path)) return true;
+  std::fprintf(stderr, "zembrin-screenshots: cannot write %s\n", path.toLocal8Bit().constData());
+  return false;
+}
+
+int Capture(const Arguments& arguments) {
+  const zembrin::SiteSettings sites = SitesAt(arguments.sites);
+  zembrin::EntryPoints entries;
+  zembrin::MainForm form;
+  PrintedDialogs dialogs;
+  form.SetDialogs(&dialogs);
+  zembrin::BindRealEntryPoints(entries, form, sites);
+  zembrin::ConnectHandlers(form, entries);
+  zembrin::OnMainWindowCreated(form, entries);
+  form.Show();
+  Settle(300);
+
+  QWidget* window = form.窗口.Widget();
+  auto* tabs = qobject_cast<zembrin::DesignTabWidget*>(form.高级选择夹1.Widget());
+  if (tabs == nullptr) return 1;
+  const QString out = QString::fromLocal8Bit(arguments.out.c_str());
+  QDir().mkpath(out);
+
+  form.编辑框_股票代码.SetContent(arguments.code);
+  zembrin::OnQueryClicked(form, entries);
+  bool saved = true;
+  for (int page = 0; page < zembrin::kTradingPage; ++page) {
+    tabs->TabBar()->setCurrentIndex(page);  // as a click on the tab: the page's query runs
+    Settle(1500);
+    saved = SavePage(window, out, page) && saved;
+  }
+  zembrin::OnSimulateClicked(form, entries);
+  Settle(1500);
+  saved = SavePage(window, out, zembrin::kTradingPage) && saved;
+
+  form.SetDialogs(nullptr);
+  window->close();
+  return saved && dialogs.count == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (!ParseArguments(argc, argv, arguments)) {
+    std::fprintf(stderr, "usage: %s --sites HOST:PORT [--code CODE] [--out DIR]\n", argv[0]);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  zembrin::InitCurveState();
+  std::atexit(zembrin::FreeCurveState);
+  return Capture(arguments);
+}
