@@ -13,7 +13,7 @@ void RunFlowQuery(QueryWindow& window, bool realTime) {
   // The chart reads what the query left in the flow and trend grids; it never fetches itself.
   DrawNetFlowTrend(form, window.sites, {});
   CheckMessages(window.dialogs, before, 1);
-  Paint(form.高级表格_净流.Viewport());
+  PaintCurveOver(form.高级表格_净流);
 }
 
 }  // namespace zembrin::fuzz

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "drawing/CurvePainter.h"
 #include "fuzz/FuzzCheck.h"
 #include "shell/EntryPoints.h"
 #include "shell/Handlers.h"
@@ -83,6 +84,17 @@ void RunQueries(const std::uint8_t* data, std::size_t size, const QueryRun& run,
 
 void Paint(QWidget* widget) {
   if (widget != nullptr) widget->grab();
+}
+
+void PaintCurveOver(const GridControl& grid) {
+  static QWidget* const canvas = [] {
+    auto* surface = new QWidget;
+    Attach(surface);
+    return surface;
+  }();
+  const QWidget* viewport = grid.Viewport();
+  if (viewport != nullptr) canvas->resize(viewport->size());
+  canvas->grab();
 }
 
 void CheckMessages(const testing::RecordingDialogs& dialogs, std::size_t before, std::size_t most) {

@@ -35,6 +35,11 @@ void RunQueries(const std::uint8_t* data, std::size_t size, const QueryRun& run,
 // Paints `widget` once, as a repaint of the window would: the drawing over it runs too.
 void Paint(QWidget* widget);
 
+// Draws the current trend curve as the curve painter draws it over a repainted chart grid of
+// the size of `grid`'s surface, leaving out the grid's own cells: they are the toolkit's to
+// paint, and painting them would take most of each input's time.
+void PaintCurveOver(const GridControl& grid);
+
 // A query reports its failure in at most one message, with the program's titles.
 void CheckMessages(const testing::RecordingDialogs& dialogs, std::size_t before, std::size_t most);
 

@@ -6,5 +6,5 @@ ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
   zembrin::QueryRetailTrend(window.form, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
-  zembrin::fuzz::Paint(window.form.高级表格_帐号.Viewport());
+  zembrin::fuzz::PaintCurveOver(window.form.高级表格_帐号);
 })
