@@ -1,0 +1,228 @@
+// How long the window can go without handling an event while a page is on its way: a 1 ms
+// precise timer on the user-interface thread notes the largest gap between two of its ticks.
+//
+// - QuietLoop: the event loop with nothing else to do, for as long as a slow page takes;
+//   the machine's own scheduling noise, the floor of every other figure.
+// - TricklingPage: FetchPage waits for a 60 KB page that a server sends in 1 KB pieces, one
+//   every 15 ms (about 0.9 s in all).
+// - QueryWithSlowFlowPage: the shown window of the real program, Enter pressed, while the
+//   simulator holds the flow page back for 500 ms; the gaps then also hold the query's own
+//   work once the page is there (parsing, grids, summary, quote).
+//
+// Each repetition is one wait; the figure to quote is the median over the repetitions of the
+// longest gap (counter longest_gap_ms).
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "components/MainForm.h"
+#include "drawing/CurvePainter.h"
+#include "shell/EntryPoints.h"
+#include "shell/EventBinding.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "sim/SimServer.h"
+#include "tests/support/RecordingDialogs.h"
+#include "text/Gbk.h"
+#include "web/FetchPage.h"
+#include "web/SiteSettings.h"
+
+namespace zembrin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kPieceBytes = 1024;
+constexpr std::size_t kPieces = 60;
+constexpr auto kPieceInterval = std::chrono::milliseconds(15);
+constexpr int kQuietLoopMs = 900;
+
+class TricklingServer {
+ public:
+  TricklingServer() {
+    server_.Get("/slow.html", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "text/html", [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+            std::this_thread::sleep_for(kPieceInterval);
+            const std::string piece(kPieceBytes, 'x');
+            if (!sink.write(piece.data(), piece.size())) return false;
+            if (++sent == kPieces) sink.done();
+            return true;
+          });
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TricklingServer() {
+    server_.stop();
+    thread_.join();
+  }
+  TricklingServer(const TricklingServer&) = delete;
+  TricklingServer& operator=(const TricklingServer&) = delete;
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/slow.html"; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Ticks every millisecond while `wait` runs and reports the largest gap between two ticks (or
+// between the start and the first tick, or the last tick and the end).
+struct Gaps {
+  double longestMs = 0;
+  int ticks = 0;
+};
+
+Gaps MeasureGaps(const std::function<void()>& wait) {
+  Gaps gaps;
+  auto last = Clock::now();
+  auto note = [&gaps, &last] {
+    const auto now = Clock::now();
+    gaps.longestMs =
+        std::max(gaps.longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  };
+  QTimer ticker;
+  ticker.setTimerType(Qt::PreciseTimer);
+  ticker.setInterval(1);
+  QObject::connect(&ticker, &QTimer::timeout, [&gaps, &note] {
+    note();
+    ++gaps.ticks;
+  });
+  ticker.start();
+  last = Clock::now();
+  wait();
+  note();
+  ticker.stop();
+  return gaps;
+}
+
+void Report(benchmark::State& state, double longestMs, int ticks, int repetitionsRun) {
+  state.counters["longest_gap_ms"] = longestMs / repetitionsRun;
+  state.counters["ticks"] = static_cast<double>(ticks) / repetitionsRun;
+}
+
+void QuietLoop(benchmark::State& state) {
+  double longest = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    const Gaps gaps = MeasureGaps([] {
+      QEventLoop loop;
+      QTimer::singleShot(kQuietLoopMs, &loop, &QEventLoop::quit);
+      loop.exec();
+    });
+    longest += gaps.longestMs;
+    ticks += gaps.ticks;
+  }
+  Report(state, longest, ticks, static_cast<int>(state.iterations()));
+}
+
+void TricklingPage(benchmark::State& state) {
+  static TricklingServer server;
+  const std::string url = server.Url();
+  double longest = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    Bytes body;
+    const Gaps gaps = MeasureGaps([&body, &url] { body = FetchPage(url); });
+    if (body.size() != kPieceBytes * kPieces) state.SkipWithError("the page came short");
+    longest += gaps.longestMs;
+    ticks += gaps.ticks;
+  }
+  Report(state, longest, ticks, static_cast<int>(state.iterations()));
+}
+
+SiteSettings SitesAt(const Text& hostPort) {
+  SiteSettings sites;
+  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
+                     &sites.blog, &sites.forum}) {
+    *host = hostPort;
+  }
+  return sites;
+}
+
+struct Program {
+  Program() : simulator(sim::SimOptions{"2026-12-11", "15:30"}) {
+    simulator.Start();
+    sites = SitesAt(simulator.HostPort());
+    form.SetDialogs(&dialogs);
+    BindRealEntryPoints(entries, form, sites);
+    ConnectHandlers(form, entries);
+    OnMainWindowCreated(form, entries);
+    form.Show();
+    form.编辑框_股票代码.SetContent("600000");
+    // Not the first query: the account board stays out of the figures.
+    form.按钮_查询.SetTag(Gbk(u8"关"));
+  }
+  ~Program() { form.SetDialogs(nullptr); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  sim::SimServer simulator;
+  SiteSettings sites;
+  testing::RecordingDialogs dialogs;
+  EntryPoints entries;
+  MainForm form;
+};
+
+std::unique_ptr<Program> theProgram;
+
+void QueryWithSlowFlowPage(benchmark::State& state) {
+  if (!theProgram) theProgram = std::make_unique<Program>();
+  Program& program = *theProgram;
+  double longest = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    program.simulator.SetFault("history", "delay", 500, 1);
+    const Gaps gaps = MeasureGaps([&program] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(program.form.编辑框_股票代码.Widget(), &press);
+    });
+    longest += gaps.longestMs;
+    ticks += gaps.ticks;
+  }
+  if (!program.dialogs.messages.empty()) state.SkipWithError("the query showed a message");
+  Report(state, longest, ticks, static_cast<int>(state.iterations()));
+}
+
+void Register(const char* name, void (*function)(benchmark::State&)) {
+  benchmark::RegisterBenchmark(name, function)
+      ->Iterations(1)
+      ->Repetitions(15)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->ReportAggregatesOnly(true);
+}
+
+}  // namespace
+}  // namespace zembrin
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  zembrin::InitCurveState();
+  zembrin::Register("QuietLoop", zembrin::QuietLoop);
+  zembrin::Register("TricklingPage", zembrin::TricklingPage);
+  zembrin::Register("QueryWithSlowFlowPage", zembrin::QueryWithSlowFlowPage);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zembrin::theProgram.reset();
+  zembrin::FreeCurveState();
+  return 0;
+}

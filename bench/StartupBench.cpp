@@ -1,0 +1,107 @@
+// Start-up inside one process: everything main() builds after the application object (the
+// form from the window design, the entry table, the event table, the created handler), shown,
+// until the window's first paint has run. The whole process, application object and dynamic
+// loading included, is measured from outside with the autopilot library (Autopilot.cpp).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <memory>
+
+#include "components/MainForm.h"
+#include "drawing/CurvePainter.h"
+#include "shell/EntryPoints.h"
+#include "shell/EventBinding.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "web/SiteSettings.h"
+
+namespace zembrin {
+namespace {
+
+// Notes the first paint that reaches a top-level window.
+class FirstPaint : public QObject {
+ public:
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      seen = true;
+    }
+    return false;
+  }
+};
+
+// The painting of the whole window runs inside the event that delivers the first paint, so the
+// window is painted once the loop has handled that event.
+void WaitForFirstPaint(const FirstPaint& paint) {
+  while (!paint.seen) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+struct Program {
+  explicit Program(const SiteSettings& sites) {
+    BindRealEntryPoints(entries, form, sites);
+    ConnectHandlers(form, entries);
+    OnMainWindowCreated(form, entries);
+    form.Show();
+  }
+  EntryPoints entries;  // declared first: outlives the form, whose events call through it
+  MainForm form;
+};
+
+void WindowToFirstPaint(benchmark::State& state) {
+  const SiteSettings sites = SiteSettings::FromEnvironment();
+  FirstPaint paint;
+  QCoreApplication::instance()->installEventFilter(&paint);
+  for (auto _ : state) {
+    paint.seen = false;
+    auto program = std::make_unique<Program>(sites);
+    WaitForFirstPaint(paint);
+    state.PauseTiming();
+    program.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  QCoreApplication::instance()->removeEventFilter(&paint);
+}
+BENCHMARK(WindowToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// The form alone, not shown: how much of the above is building controls from the design.
+void BuildFormOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    auto form = std::make_unique<MainForm>();
+    benchmark::DoNotOptimize(form.get());
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BuildFormOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace zembrin
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  zembrin::InitCurveState();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zembrin::FreeCurveState();
+  return 0;
+}
