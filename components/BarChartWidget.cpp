@@ -58,9 +58,9 @@ void BarChartWidget::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QColor(0xC0, 0xC0, 0xC0));
   painter.drawText(ToQRect(layout.title), Qt::AlignRight | Qt::AlignVCenter, title_);
-  painter.setPen(QColor(0x40, 0x00, 0x00));
+  // The base line fills its pixel row at any scale (a smoothed pen line would straddle two).
   const int base = layout.captions.empty() ? height() : layout.captions.front().top - 2;
-  painter.drawLine(0, base, width(), base);
+  painter.fillRect(QRect(0, base, width(), 1), QColor(0x40, 0x00, 0x00));
   for (size_t i = 0; i < values_.size(); ++i) {
     const QRect bar = ToQRect(layout.bars[i]);
     QLinearGradient shade(bar.topLeft(), bar.topRight());

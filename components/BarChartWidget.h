@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <span>
 #include <vector>
 
 #include "text/Text.h"
@@ -22,6 +23,10 @@ class BarChartWidget : public QWidget {
   void SetBarValue(double value);
   Text BarCaption() const;
   void SetBarCaption(const Text& caption);
+
+  // Every bar at once, for what is shown over the chart (its hover values).
+  std::span<const double> Values() const { return values_; }
+  std::span<const Text> Captions() const { return captions_; }  // GBK
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -40,7 +40,8 @@ GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
   horizontalHeader()->setMinimumSectionSize(0);
   verticalHeader()->setMinimumSectionSize(0);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::NoSelection);
+  // Cells are selected for copying out; the grid is never edited.
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setTextElideMode(Qt::ElideNone);
   setFrameShape(QFrame::NoFrame);
   setStyleSheet(GridStyleSheet(lineColour));

@@ -16,7 +16,9 @@
 #include "components/BarChartWidget.h"
 #include "components/DesignFonts.h"
 #include "components/DesignTabWidget.h"
+#include "components/ExportActions.h"
 #include "components/GridWidget.h"
+#include "components/HoverValues.h"
 #include "components/HyperTextWidget.h"
 #include "components/QtBridge.h"
 #include "components/RealDialogs.h"
@@ -254,6 +256,8 @@ MainForm::MainForm() : widgets_(std::make_unique<Widgets>()) {
   realDialogs_ =
       std::make_unique<RealDialogs>(widgets_->window.get(), [this] { return widgets_->closed; });
   dialogs_ = realDialogs_.get();
+  InstallExportActions(*this);
+  InstallBarHover(*this);
 }
 
 MainForm::~MainForm() = default;

@@ -1,26 +1,37 @@
 #include "components/SimpleWidgets.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 
 namespace zembrin {
 namespace {
 
 constexpr int kPictureSize = 10;
 
-// A filled diamond on black, the button's only mark.
+// The screens' pixels per logical pixel: 2 on a HiDPI screen, where the picture is made with
+// twice the pixels rather than enlarged.
+qreal PictureRatio() {
+  return qGuiApp != nullptr ? std::max(qGuiApp->devicePixelRatio(), 1.0) : 1.0;
+}
+
+// A filled diamond on black, the button's only mark, its edge 1 logical pixel from the border.
 QPixmap DiamondPicture(const QColor& mark) {
-  QImage image(kPictureSize, kPictureSize, QImage::Format_RGB888);
+  const qreal ratio = PictureRatio();
+  const int side = qRound(kPictureSize * ratio);
+  const int reach = side - qRound(2 * ratio);
+  QImage image(side, side, QImage::Format_RGB888);
   image.fill(Qt::black);
-  for (int y = 0; y < kPictureSize; ++y) {
-    for (int x = 0; x < kPictureSize; ++x) {
-      const int dx = 2 * x + 1 - kPictureSize;
-      const int dy = 2 * y + 1 - kPictureSize;
-      if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= kPictureSize - 2)
-        image.setPixelColor(x, y, mark);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const int dx = 2 * x + 1 - side;
+      const int dy = 2 * y + 1 - side;
+      if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= reach) image.setPixelColor(x, y, mark);
     }
   }
+  image.setDevicePixelRatio(ratio);
   return QPixmap::fromImage(image);
 }
 
@@ -28,10 +39,16 @@ QPixmap DiamondPicture(const QColor& mark) {
 
 FrameWidget::FrameWidget(QWidget* parent, const QColor& line) : QWidget(parent), line_(line) {}
 
+// Four strips one logical pixel wide, not a stroked rectangle: a pen's line lies half a pixel
+// off the pixel grid and lands a device pixel inside the edge at a scale of 2.
 void FrameWidget::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.setPen(line_);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const int w = width();
+  const int h = height();
+  painter.fillRect(QRect(0, 0, w, 1), line_);
+  painter.fillRect(QRect(0, h - 1, w, 1), line_);
+  painter.fillRect(QRect(0, 0, 1, h), line_);
+  painter.fillRect(QRect(w - 1, 0, 1, h), line_);
 }
 
 ShadedLabel::ShadedLabel(QWidget* parent, const QColor& edge, const QColor& middle)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "drawing/CurvePoint.h"
@@ -18,6 +19,9 @@ struct TrendCurve {
   std::uint32_t colour = 0;  // 0x00BBGGRR
   int penWidth = 0;          // pixels
   std::vector<CurvePoint> points{CurvePoint{}};
+  // What a resting mouse shows at each point (its day or time and value), GBK; a point
+  // without a label shows nothing.
+  std::vector<std::string> labels;
 };
 
 // At program start (before the window exists) and at exit.

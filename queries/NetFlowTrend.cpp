@@ -1,6 +1,8 @@
 #include "queries/NetFlowTrend.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "drawing/CurvePainter.h"
 #include "queries/DirectionColours.h"
@@ -36,6 +38,17 @@ NumberArray ChartValues(const MainForm& form, int n) {
     values.push_back(TextToNumber(form.高级表格.CellText(n + 1 - i, kNetFlowColumn)));
   }
   return values;
+}
+
+// What a resting mouse shows at point i: the day (or time) and net flow of its flow row.
+std::vector<std::string> PointLabels(const MainForm& form, int n) {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= n; ++i) {
+    const int row = n + 1 - i;
+    labels.push_back(JoinTexts(form.高级表格.CellText(row, 0), Gbk(u8" 净流入 "),
+                               form.高级表格.CellText(row, kNetFlowColumn)));
+  }
+  return labels;
 }
 
 void ColourBySign(LabelControl& label) {
@@ -93,7 +106,7 @@ void DrawNetFlowTrend(MainForm& form, const SiteSettings& /*sites*/,
   const NetFlowChart chart = NetFlowChartOf(values, offset);
   ShowValueLabels(form, chart);
   ShowChartTexts(form, n);
-  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, chart.points};
+  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, chart.points, PointLabels(form, n)};
   form.高级表格_净流.Redraw();
 }
 

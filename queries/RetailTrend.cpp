@@ -1,8 +1,10 @@
 #include "queries/RetailTrend.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,17 @@ std::vector<CurvePoint> CurveOf(const RetailFigures& figures) {
   return RetailCurvePoints(figures.values, smallest, range);
 }
 
+// What a resting mouse shows at each point: its day and retail count.
+std::vector<std::string> PointLabels(const RetailFigures& figures) {
+  std::vector<std::string> labels;
+  const std::size_t count = std::min(figures.days.size(), figures.values.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    labels.push_back(
+        JoinTexts(figures.days[k], Gbk(u8"日 散户数 "), NumberToText(figures.values[k])));
+  }
+  return labels;
+}
+
 void ShowRetailFigures(MainForm& form, const RetailFigures& figures) {
   GridControl& grid = form.高级表格_帐号;
   WriteChanges(grid, figures);
@@ -91,7 +104,7 @@ void ShowRetailFigures(MainForm& form, const RetailFigures& figures) {
   WriteAxisLabels(form, figures);
   form.标签_帐号.SetCaption(Gbk(u8"20天来散户持仓户数增减趋势线"));
   form.标签_帐户增减.SetCaption(Gbk(u8"增减"));
-  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, CurveOf(figures)};
+  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, CurveOf(figures), PointLabels(figures)};
   grid.Redraw();
 }
 

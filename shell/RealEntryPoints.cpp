@@ -2,6 +2,7 @@
 
 #include "bulletin/AccountBoard.h"
 #include "bulletin/UpdateCheck.h"
+#include "drawing/CurveHover.h"
 #include "drawing/CurvePainter.h"
 #include "drawing/Graphics.h"
 #include "queries/CapitalFlow.h"
@@ -36,6 +37,8 @@ void BindRealEntryPoints(EntryPoints& entries, MainForm& form, const SiteSetting
   entries.AttachCurvePainters = [f] {
     Attach(f->高级表格_帐号.Viewport());
     Attach(f->高级表格_净流.Viewport());
+    AttachHoverValues(f->高级表格_帐号.Viewport());
+    AttachHoverValues(f->高级表格_净流.Viewport());
   };
   entries.AbandonFetches = [] { AbandonAllFetches(); };
 }

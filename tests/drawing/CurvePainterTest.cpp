@@ -53,7 +53,7 @@ std::vector<CurvePoint> ZigZag(int count) {
 }
 
 void SetCurve(std::vector<CurvePoint> points) {
-  CurrentTrendCurve() = TrendCurve{kYellow, 1, std::move(points)};
+  CurrentTrendCurve() = TrendCurve{kYellow, 1, std::move(points), {}};
 }
 
 class CurvePainterTest : public ::testing::Test {

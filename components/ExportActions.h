@@ -1,0 +1,31 @@
+// What the user can take out of the window: the cells of every grid (Ctrl+C and a context menu
+// with 复制 and 导出CSV…) and a picture of the two chart grids and the bar chart (保存图片…).
+// Only the files the user names are written; nothing else is kept.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace zembrin {
+
+class MainForm;
+
+// Asks where to save; the chosen path, or empty when the user cancels.
+using SavePathAsker = std::function<QString(QWidget* parent, const QString& caption,
+                                            const QString& suggestedPath, const QString& filter)>;
+
+// Replaces the desktop's save dialog (tests answer with a path); an empty function restores it.
+void SetSavePathAsker(SavePathAsker asker);
+
+// Gives every grid of the form its copy and export actions, and the chart grids and the bar
+// chart their picture action. The form calls it once, after building its controls.
+void InstallExportActions(MainForm& form);
+
+// What the window shows of a chart: its rectangle in its container (for a grid, the frame that
+// clips it) together with the controls lying over it there, at the screen's pixel ratio.
+QPixmap PictureOf(QWidget* chart);
+
+}  // namespace zembrin
