@@ -143,8 +143,14 @@ std::string FaultTable::Describe() const {
     const Fault& fault = faults_[static_cast<std::size_t>(entry.site)];
     if (fault.kind == FaultKind::kNone) continue;
     text += std::string(entry.name) + ": " + std::string(KindName(fault));
-    if (fault.kind == FaultKind::kDelay) text += " " + std::to_string(fault.delayMs) + " ms";
-    if (fault.remaining > 0) text += ", " + std::to_string(fault.remaining) + " more answers";
+    // Appended piece by piece: GCC 12 at -O3 takes `"…" + std::to_string(…)` for an
+    // overlapping copy and stops the build (-Wrestrict).
+    if (fault.kind == FaultKind::kDelay) {
+      text.append(" ").append(std::to_string(fault.delayMs)).append(" ms");
+    }
+    if (fault.remaining > 0) {
+      text.append(", ").append(std::to_string(fault.remaining)).append(" more answers");
+    }
     text += "\n";
   }
   return text.empty() ? "no faults\n" : text;
