@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "tests/desktop-export/ChartForm.h"
 
@@ -112,6 +114,31 @@ TEST_F(GridExport, EveryGridOffersCopyAndCsvOnlyTheChartsAPicture) {
     EXPECT_EQ(row.widget->contextMenuPolicy(), Qt::ActionsContextMenu);
   }
   EXPECT_NE(ActionNamed(form.柱状图控件_明细.Widget(), u8"保存图片…"), nullptr);
+}
+
+// The menu a right click opens on the grid's surface, read while it is open and then closed.
+QStringList ContextMenuOf(QWidget* surface) {
+  QStringList texts;
+  QTimer::singleShot(0, [&texts] {
+    QWidget* menu = QApplication::activePopupWidget();
+    if (menu == nullptr) return;
+    for (const QAction* action : menu->actions()) texts.push_back(action->text());
+    menu->close();
+  });
+  const QPoint at(40, 30);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+  QApplication::sendEvent(surface, &click);
+  return texts;
+}
+
+TEST_F(GridExport, ARightClickOpensTheMenu) {
+  form.高级选择夹1.SetCurrentPage(5);
+  form.Show();
+  EXPECT_EQ(ContextMenuOf(form.高级表格_净流.Viewport()),
+            (QStringList{Utf8(u8"复制"), Utf8(u8"导出CSV…"), Utf8(u8"保存图片…")}));
+  form.高级选择夹1.SetCurrentPage(0);
+  EXPECT_EQ(ContextMenuOf(form.高级表格.Viewport()),
+            (QStringList{Utf8(u8"复制"), Utf8(u8"导出CSV…")}));
 }
 
 TEST_F(GridExport, CsvFileHasTheMarkQuotesACommaAndTellsWhereItWent) {
