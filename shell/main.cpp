@@ -5,6 +5,7 @@
 #include "components/MainForm.h"
 #include "drawing/CurvePainter.h"
 #include "shell/BusyCursor.h"
+#include "shell/CloseOnSignal.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/KeyboardHabits.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   form.Show();
+  const zembrin::CloseOnSignal closeOnSignal(form.窗口.Widget());
   app.exec();
   return 0;
 }

@@ -131,6 +131,7 @@ FaultSite::FaultSite(int upstreamPort) : upstreamPort_(upstreamPort) {
 FaultSite::~FaultSite() {
   stopping_ = true;
   thread_.join();
+  for (const int connection : held_) ::close(connection);
   ::close(listener_);
 }
 
@@ -144,8 +145,11 @@ void FaultSite::Serve() {
     if (::poll(&waiting, 1, 20) <= 0) continue;
     const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
-    Handle(connection);
-    ::close(connection);
+    if (Handle(connection)) {
+      ::close(connection);
+    } else {
+      held_.push_back(connection);
+    }
   }
 }
 
@@ -155,33 +159,43 @@ std::string FaultSite::UpstreamPage(const std::string& target) const {
   return answer ? answer->body : std::string();
 }
 
-void FaultSite::Handle(int connection) {
+bool FaultSite::Handle(int connection) {
   const std::string target = ReadTarget(connection);
-  if (target.empty()) return;
+  if (target.empty()) return true;
   const int served = ++requests_;
   switch (misbehaviour_.load()) {
     case SiteMisbehaviour::kPassThrough:
-      return Answer(connection, "200 OK", UpstreamPage(target));
+      Answer(connection, "200 OK", UpstreamPage(target));
+      break;
     case SiteMisbehaviour::kTenfold:
-      return Answer(connection, "200 OK", Repeated(UpstreamPage(target), kTenfold));
+      Answer(connection, "200 OK", Repeated(UpstreamPage(target), kTenfold));
+      break;
     case SiteMisbehaviour::kUtf8:
-      return Answer(connection, "200 OK", GbkToUtf8(UpstreamPage(target)));
+      Answer(connection, "200 OK", GbkToUtf8(UpstreamPage(target)));
+      break;
     case SiteMisbehaviour::kNoise:
-      return Answer(connection, "200 OK", Noise());
+      Answer(connection, "200 OK", Noise());
+      break;
     case SiteMisbehaviour::kNotFound:
-      return Answer(connection, "404 Not Found", ErrorPage("404 Not Found"));
+      Answer(connection, "404 Not Found", ErrorPage("404 Not Found"));
+      break;
     case SiteMisbehaviour::kServerError:
-      return Answer(connection, "500 Internal Server Error",
-                    ErrorPage("500 Internal Server Error"));
+      Answer(connection, "500 Internal Server Error", ErrorPage("500 Internal Server Error"));
+      break;
     case SiteMisbehaviour::kRedirectLoop:
       if (served > kRedirectsBeforeGivingUp) {
-        return Answer(connection, "508 Loop Detected", ErrorPage("508 Loop Detected"));
+        Answer(connection, "508 Loop Detected", ErrorPage("508 Loop Detected"));
+      } else {
+        Answer(connection, "302 Found", ErrorPage("302 Found"), "Location: " + target + "\r\n");
       }
-      return Answer(connection, "302 Found", ErrorPage("302 Found"),
-                    "Location: " + target + "\r\n");
+      break;
     case SiteMisbehaviour::kResetMidBody:
-      return AnswerHalfThenReset(connection, UpstreamPage(target));
+      AnswerHalfThenReset(connection, UpstreamPage(target));
+      break;
+    case SiteMisbehaviour::kSilent:
+      return false;
   }
+  return true;
 }
 
 int ClosedPort() {

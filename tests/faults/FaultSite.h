@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zembrin::testing {
 
@@ -19,6 +20,7 @@ enum class SiteMisbehaviour {
   kServerError,   // 500 with an HTML body
   kRedirectLoop,  // 302 back to the same address, every time
   kResetMidBody,  // the headers and half the page, then a reset
+  kSilent,        // reads the request and never answers; the connection stays open
 };
 
 class FaultSite {
@@ -38,7 +40,7 @@ class FaultSite {
 
  private:
   void Serve();
-  void Handle(int connection);
+  bool Handle(int connection);  // false: the connection is held open
   std::string UpstreamPage(const std::string& target) const;
 
   int upstreamPort_;
@@ -47,6 +49,7 @@ class FaultSite {
   std::atomic<SiteMisbehaviour> misbehaviour_{SiteMisbehaviour::kPassThrough};
   std::atomic<bool> stopping_{false};
   std::atomic<int> requests_{0};
+  std::vector<int> held_;  // silent connections, closed when the site goes
   std::thread thread_;
 };
 
