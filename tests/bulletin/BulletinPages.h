@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/Fixtures.h"
 #include "text/Gbk.h"
 #include "text/Text.h"
 
@@ -27,17 +25,6 @@ inline Text GbkOf(std::u8string_view utf8) {
 // What a control shows, readable in a failure message.
 inline std::string Shown(std::string_view gbk) {
   return GbkToUtf8(gbk);
-}
-
-// A page from tests/fixtures, byte for byte; found beside this file whatever the working folder.
-inline Bytes ReadFixture(const std::string& name) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.good()) << "missing fixture " << path.string();
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
 }
 
 // A blog answer that carries `section` (UTF-8) between the account markers.

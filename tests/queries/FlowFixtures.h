@@ -7,17 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "components/MainForm.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/FormFixture.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
 #include "text/Text.h"
@@ -25,16 +24,7 @@
 
 namespace zembrin::flow_test {
 
-// A page from tests/fixtures, byte for byte (GBK).
-inline Bytes ReadFixture(std::string_view name) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "missing fixture " << path;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using zembrin::testing::ReadFixture;
 
 // Answers every GET with the body set for its path (path and query as the client sent them),
 // and with an empty body for any other path; records what was asked.
@@ -85,10 +75,7 @@ class FixtureSite {
 class FormWithFixtureSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
-                       &sites.blog, &sites.forum}) {
-      *host = site.HostPort();
-    }
+    sites = zembrin::testing::SitesAt(site.HostPort());
     form.SetDialogs(&dialogs);
   }
   void TearDown() override { form.SetDialogs(nullptr); }

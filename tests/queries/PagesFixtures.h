@@ -4,28 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string_view>
-
 #include "components/MainForm.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
 #include "text/Text.h"
 
 namespace zembrin::pages_test {
 
-// A page from tests/fixtures, byte for byte (GBK).
-inline Bytes ReadFixture(std::string_view name) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "missing fixture " << path;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using zembrin::testing::ReadFixture;
 
 inline const Text& NoticeTitle() {
   return Gbk(u8"Kavelo提示");
