@@ -1,10 +1,12 @@
 #include "queries/CapitalFlow.h"
 
 #include "components/MainForm.h"
+#include "components/Notice.h"
 #include "queries/FlowGrids.h"
 #include "queries/FlowPage.h"
 #include "queries/FlowTrendLayout.h"
 #include "queries/Quote.h"
+#include "queries/StockCode.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 #include "web/SiteSettings.h"
@@ -13,14 +15,6 @@ namespace zembrin {
 namespace {
 
 constexpr int kMinimumFlowRows = 12;
-
-Text StockCode(const MainForm& form) {
-  return TrimSpaces(form.编辑框_股票代码.Content());
-}
-
-void ShowFlowMessage(MainForm& form, const char8_t* message) {
-  form.Dialogs().ShowMessage(Gbk(message), Gbk(u8"Kavelo提示"), MessageButtons::Ok);
-}
 
 Text FetchFlowPage(const SiteSettings& sites, const Text& path) {
   return BytesToText(FetchPage(SiteSettings::Url(sites.siteA, path)));
@@ -96,13 +90,13 @@ void PrepareTrendGrid(MainForm& form, int rowMatches) {
 
 bool ShowFlowPage(MainForm& form, const FlowPage& flow) {
   if (flow.noData) {
-    ShowFlowMessage(form, u8"抱歉,暂无该股票数据");
+    ShowNotice(form, Gbk(u8"抱歉,暂无该股票数据"));
     return false;
   }
   form.高级表格.SetRowCount(flow.rowMatches + 1);
   if (flow.rowMatches < 2) {
     form.高级表格.SetRowCount(kMinimumFlowRows);
-    ShowFlowMessage(form, u8"数据链接失败,请稍后重试");
+    ShowNotice(form, Gbk(u8"数据链接失败,请稍后重试"));
     return false;
   }
   WriteFlowRows(form.高级表格, flow.rows);
@@ -111,8 +105,8 @@ bool ShowFlowPage(MainForm& form, const FlowPage& flow) {
 }
 
 void QueryCapitalFlow(MainForm& form, const SiteSettings& sites) {
-  if (TextLength(StockCode(form)) != 6) {
-    ShowFlowMessage(form, u8"输入的代码有误,请重新输入");
+  if (!IsStockCode(StockCode(form))) {
+    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
     return;
   }
   // Both buttons are read on their own; the real-time page wins should both be selected.

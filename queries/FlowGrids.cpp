@@ -54,16 +54,11 @@ void SetupTradeGrid(GridControl& grid) {
   }
 }
 
-Colour SignColour(bool negative) {
-  return negative ? kFallingColour : kRisingColour;
-}
-
 void ColourFlowNumbers(GridControl& grid) {
   constexpr std::array<int, 7> kSignedColumns = {1, 4, 5, 6, 7, 8, 9};
   for (int row = 1; row < grid.RowCount(); ++row) {
     for (int column : kSignedColumns) {
-      const Text cell = grid.CellText(row, column);
-      grid.SetTextColour(row, column, SignColour(!cell.empty() && cell.front() == '-'));
+      grid.SetTextColour(row, column, SignColourOf(grid.CellText(row, column)));
     }
   }
 }
@@ -117,7 +112,9 @@ void ShowFlowSummary(MainForm& form) {
     }
   }
   for (LabelControl* label : labels) {
-    label->SetTextColour(SignColour(FindText(label->Caption(), "-") != -1));
+    // A minus anywhere in the caption marks an outflow, not only a leading one.
+    const bool outflow = FindText(label->Caption(), "-") != -1;
+    label->SetTextColour(outflow ? kFallingColour : kRisingColour);
   }
 }
 

@@ -3,22 +3,14 @@
 #include <array>
 #include <cstddef>
 
+#include "components/Notice.h"
+#include "queries/DirectionColours.h"
+#include "queries/StockCode.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
 namespace zembrin {
 namespace {
-
-constexpr Colour kFallingColour = 0x00F4E202;
-constexpr Colour kRisingColour = 0x005050FF;
-
-void ShowNotice(MainForm& form, const Text& text) {
-  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
-}
-
-Text StockCode(const MainForm& form) {
-  return TrimSpaces(form.编辑框_股票代码.Content());
-}
 
 std::array<LabelControl*, kHolderBars> ChangeLabels(MainForm& form) {
   return {&form.标签_增减1, &form.标签_增减2, &form.标签_增减3,
@@ -43,8 +35,7 @@ void ShowChanges(MainForm& form, const HolderFigures& figures) {
     labels[i]->SetCaption(changes[i]);
   }
   for (LabelControl* label : labels) {
-    const bool falling = LeftBytes(label->Caption(), 1) == "-";
-    label->SetTextColour(falling ? kFallingColour : kRisingColour);
+    label->SetTextColour(SignColourOf(label->Caption()));
   }
 }
 
@@ -65,7 +56,7 @@ void ShowNoData(MainForm& form) {
 }  // namespace
 
 void QueryHolderDetail(MainForm& form, const SiteSettings& sites) {
-  if (TextLength(StockCode(form)) != 6) {
+  if (!IsStockCode(StockCode(form))) {
     ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
     return;
   }

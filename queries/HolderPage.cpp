@@ -2,16 +2,11 @@
 
 #include <cstddef>
 
+#include "queries/Pieces.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
-
-// An item the line does not have reads as the empty text.
-const Text& At(const TextArray& items, int index) {
-  static const Text kMissing;
-  return index >= 0 && index < CountOf(items) ? items[static_cast<std::size_t>(index)] : kMissing;
-}
 
 Text HolderBlock(std::string_view pageText) {
   Text block = TextBetween(pageText, Gbk(u8"散户(%)</b><br/>"), "</td>");
@@ -21,11 +16,11 @@ Text HolderBlock(std::string_view pageText) {
 }
 
 double Current(const HolderFigures& figures, int classIndex) {
-  return TextToNumber(At(figures.current, classIndex - 1));
+  return TextToNumber(PieceAt(figures.current, classIndex - 1));
 }
 
 double Previous(const HolderFigures& figures, int classIndex) {
-  return TextToNumber(At(figures.previous, classIndex - 1));
+  return TextToNumber(PieceAt(figures.previous, classIndex - 1));
 }
 
 Text PercentText(double value) {
@@ -40,17 +35,17 @@ HolderFigures ParseHolderPage(std::string_view pageText) {
   if (CountOf(lines) < 1) {
     return figures;
   }
-  const TextArray newest = SplitText(At(lines, 0), " ");
-  const TextArray before = CountOf(lines) >= 2 ? SplitText(At(lines, 1), " ") : TextArray{};
+  const TextArray newest = SplitText(PieceAt(lines, 0), " ");
+  const TextArray before = CountOf(lines) >= 2 ? SplitText(PieceAt(lines, 1), " ") : TextArray{};
   bool paired = CountOf(lines) >= 2;
   TextArray current;
   for (int k = 0; k < CountOf(newest); ++k) {
-    if (At(newest, k).empty()) {
+    if (PieceAt(newest, k).empty()) {
       continue;
     }
-    current.push_back(At(newest, k));
+    current.push_back(PieceAt(newest, k));
     if (k < CountOf(before)) {
-      figures.previous.push_back(At(before, k));
+      figures.previous.push_back(PieceAt(before, k));
     } else {
       paired = false;
     }
@@ -73,7 +68,7 @@ std::array<HolderBar, kHolderBars> HolderBarsOf(const HolderFigures& figures) {
   std::array<HolderBar, kHolderBars> bars;
   for (int b = 1; b < kHolderBars; ++b) {
     bars[static_cast<std::size_t>(b)] = {Current(figures, b),
-                                         JoinTexts(At(figures.current, b - 1), "%")};
+                                         JoinTexts(PieceAt(figures.current, b - 1), "%")};
   }
   const double ordinary = 100 - Current(figures, 1);
   bars[0] = {ordinary, PercentText(ordinary)};

@@ -2,7 +2,9 @@
 
 #include "components/MainForm.h"
 #include "queries/DirectionColours.h"
+#include "queries/Pieces.h"
 #include "queries/QuoteAnswer.h"
+#include "queries/StockCode.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 #include "web/SiteSettings.h"
@@ -22,18 +24,14 @@ bool HasCell(const TextArray& cells, int index) {
   return index < CountOf(cells);
 }
 
-const Text& Cell(const TextArray& cells, int index) {
-  return cells[static_cast<std::size_t>(index)];
-}
-
 // A page with fewer cells than the values need leaves the labels of the missing values as
 // they were.
 void ShowStation2Prices(MainForm& form, const TextArray& cells) {
   if (HasCell(cells, kReferenceCell)) {
-    form.标签_现价.SetTag(Station2Value(Cell(cells, kReferenceCell)));
+    form.标签_现价.SetTag(Station2Value(PieceAt(cells, kReferenceCell)));
   }
   if (HasCell(cells, kPriceCell)) {
-    form.标签_现价.SetCaption(Station2Value(Cell(cells, kPriceCell)));
+    form.标签_现价.SetCaption(Station2Value(PieceAt(cells, kPriceCell)));
   }
   if (HasCell(cells, kPriceCell) && HasCell(cells, kReferenceCell)) {
     const double change =
@@ -41,14 +39,14 @@ void ShowStation2Prices(MainForm& form, const TextArray& cells) {
     form.标签_涨跌.SetCaption(NumberToText(change));
   }
   if (HasCell(cells, kPercentCell)) {
-    form.标签_现涨幅.SetCaption(Station2Value(Cell(cells, kPercentCell)));
+    form.标签_现涨幅.SetCaption(Station2Value(PieceAt(cells, kPercentCell)));
   }
 }
 
 }  // namespace
 
 void QueryQuote(MainForm& form, const SiteSettings& sites) {
-  const Text code = TrimSpaces(form.编辑框_股票代码.Content());
+  const Text code = StockCode(form);
   const auto quote = ParseStation1Answer(FetchQuote(sites.quote1, QuoteStation1Path(code)));
   if (!quote) {
     QueryQuoteStation2(form, sites);
@@ -69,7 +67,7 @@ void QueryQuoteStation2(MainForm& form, const SiteSettings& sites) {
     return;
   }
   form.标签_行情站号.SetCaption(Gbk(u8"当前行情站 ②"));
-  const Station2Name name = Station2NameOf(Cell(cells, 0));
+  const Station2Name name = Station2NameOf(PieceAt(cells, 0));
   form.标签_股名显示.SetCaption(name.name);
   form.标签_代码显示.SetCaption(name.codeCaption);
   ShowStation2Prices(form, cells);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "components/Notice.h"
+#include "queries/DirectionColours.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
@@ -11,14 +13,7 @@ namespace {
 
 constexpr Colour kNameColour = 0xFFFF00;
 constexpr Colour kCountColour = 0x808080;
-constexpr Colour kHeaderColour = 0x50FFFF;
-constexpr Colour kFallingColour = 0xF4E202;
-constexpr Colour kRisingColour = 0x5050FF;
 constexpr int kLastColumn = kSectorColumns - 1;
-
-void ShowNotice(MainForm& form, const Text& text) {
-  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
-}
 
 const Text& RealTimeTag() {
   return Gbk(u8"实时");
@@ -36,8 +31,7 @@ void ColourBySign(GridControl& grid) {
   const int rows = grid.RowCount();
   for (int row = 1; row < rows; ++row) {
     for (int column = 2; column <= kLastColumn; ++column) {
-      const bool falling = LeftBytes(grid.CellText(row, column), 1) == "-";
-      grid.SetTextColour(row, column, falling ? kFallingColour : kRisingColour);
+      grid.SetTextColour(row, column, SignColourOf(grid.CellText(row, column)));
     }
   }
 }
@@ -82,7 +76,7 @@ void SetupSectorGrid(MainForm& form) {
   grid.SetAlignment(1, 0, rows, kLastColumn, kAlignRight);
   grid.SetTextColour(1, 0, rows, 0, kNameColour);
   grid.SetTextColour(1, 1, rows, 1, kCountColour);
-  grid.SetTextColour(0, 0, 0, kLastColumn, kHeaderColour);
+  grid.SetTextColour(0, 0, 0, kLastColumn, kHeadingColour);
   const std::array<Text, kSectorColumns> headers = Headers(grid.Tag());
   for (int column = 0; column < kSectorColumns; ++column) {
     grid.SetCellText(0, column, headers[static_cast<std::size_t>(column)]);

@@ -1,5 +1,7 @@
 #include "queries/SectorPage.h"
 
+#include "queries/Pieces.h"
+
 namespace zembrin {
 namespace {
 
@@ -7,12 +9,6 @@ namespace {
 // the provider's and are not shown.
 constexpr std::array<int, kSectorColumns> kSourceCell = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11};
 constexpr int kNetFlowCell = 11;
-
-// A cell the row does not have reads as the empty text.
-const Text& CellAt(const TextArray& cells, int index) {
-  static const Text kMissing;
-  return index < CountOf(cells) ? cells[static_cast<std::size_t>(index)] : kMissing;
-}
 
 Text TableBody(std::string_view pageBytes) {
   const Text page = LowerAscii(BytesToText(pageBytes));
@@ -27,7 +23,7 @@ SectorRow RowOf(const TextArray& cells) {
   SectorRow row;
   for (int column = 0; column < kSectorColumns; ++column) {
     row[static_cast<std::size_t>(column)] =
-        TextAfterLast(CellAt(cells, kSourceCell[static_cast<std::size_t>(column)]), ">");
+        TextAfterLast(PieceAt(cells, kSourceCell[static_cast<std::size_t>(column)]), ">");
   }
   return row;
 }
@@ -52,7 +48,7 @@ SectorPage ParseSectorPage(std::string_view pageBytes) {
     cells = SplitText(pieces[static_cast<std::size_t>(piece)], "</td>");
     page.rows.push_back(RowOf(cells));
   }
-  page.lastRowLacksNetFlow = CellAt(cells, kNetFlowCell).empty();
+  page.lastRowLacksNetFlow = PieceAt(cells, kNetFlowCell).empty();
   page.status = SectorPageStatus::Ok;
   return page;
 }

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 
+#include "components/Notice.h"
 #include "queries/ClinicPage.h"
+#include "queries/DirectionColours.h"
+#include "queries/StockCode.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
@@ -11,11 +14,6 @@ namespace zembrin {
 namespace {
 
 constexpr int kClinicRows = 7;
-constexpr Colour kLabelColour = 0x50FFFF;
-
-void ShowNotice(MainForm& form, const Text& text) {
-  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
-}
 
 void WriteLabelColumn(GridControl& grid) {
   const std::array<const Text*, kClinicRows> labels = {
@@ -28,18 +26,14 @@ void WriteLabelColumn(GridControl& grid) {
   for (int row = 0; row < kClinicRows; ++row) {
     grid.SetCellText(row, 0, *labels[static_cast<std::size_t>(row)]);
   }
-  grid.SetTextColour(0, 0, kClinicRows - 1, 0, kLabelColour);
-}
-
-Text StockCode(const MainForm& form) {
-  return TrimSpaces(form.编辑框_股票代码.Content());
+  grid.SetTextColour(0, 0, kClinicRows - 1, 0, kHeadingColour);
 }
 
 }  // namespace
 
 void QueryStockClinic(MainForm& form, const SiteSettings& sites) {
   WriteLabelColumn(form.高级表格_个股门诊);
-  if (TextLength(StockCode(form)) != 6) {
+  if (!IsStockCode(StockCode(form))) {
     ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
     return;
   }
