@@ -5,6 +5,7 @@
 
 #include "bulletin/AccountPost.h"
 #include "bulletin/BulletinAddresses.h"
+#include "components/TagFlag.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
@@ -14,13 +15,6 @@ namespace {
 constexpr Colour kGainColour = 0x5050FF;
 constexpr Colour kOtherColour = 0xF4E202;
 constexpr int kPixelsPerNoticeByte = 6;
-
-const Text& SwitchOpen() {
-  return Gbk(u8"开");
-}
-const Text& SwitchClosed() {
-  return Gbk(u8"关");
-}
 
 Text FetchText(const Text& url) {
   return BytesToText(FetchPage(url));
@@ -62,11 +56,11 @@ void LoadAccountBoard(MainForm& form, const SiteSettings& sites) {
   const std::optional<AccountPost> post = ParseAccountPost(FetchAccountPage(sites));
   if (!post) return;
   ShowNotice(form, FieldAt(post->header, 2));
-  if (CompareTexts(FieldAt(post->header, 1), SwitchOpen()) != 0) {
-    form.标签_刷新信息.SetTag(SwitchClosed());
+  if (CompareTexts(FieldAt(post->header, 1), TagOn()) != 0) {
+    form.标签_刷新信息.SetTag(TagOff());
     return;
   }
-  form.标签_刷新信息.SetTag(SwitchOpen());
+  form.标签_刷新信息.SetTag(TagOn());
   FillAccountBoard(form, post->header, post->records);
 }
 

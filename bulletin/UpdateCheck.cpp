@@ -4,15 +4,13 @@
 
 #include "bulletin/BulletinAddresses.h"
 #include "bulletin/UpdatePost.h"
+#include "components/Notice.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
 namespace zembrin {
 namespace {
 
-const Text& NoticeTitle() {
-  return Gbk(u8"Kavelo提示");
-}
 const Text& OfferTitle() {
   return Gbk(u8"确认更新");
 }

@@ -176,9 +176,6 @@ const WindowDesignHead& MainWindowDesign() {
 std::span<const ControlDesign> ControlDesigns() {
   return kControls;
 }
-std::span<const GridDesign> GridDesigns() {
-  return kGrids;
-}
 std::span<const ComboItemDesign> DayRangeItems() {
   return kDayRanges;
 }

@@ -92,7 +92,6 @@ struct TimerDesign {
 
 const WindowDesignHead& MainWindowDesign();
 std::span<const ControlDesign> ControlDesigns();
-std::span<const GridDesign> GridDesigns();
 std::span<const ComboItemDesign> DayRangeItems();  // the items of 组合框1
 int DayRangeItemAtStart();
 std::span<const TabPageDesign> TabPageDesigns();  // the pages of 高级选择夹1

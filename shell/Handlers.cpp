@@ -2,23 +2,18 @@
 
 #include <array>
 
+#include "components/Notice.h"
+#include "components/TagFlag.h"
+#include "components/WindowDesign.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
 
-constexpr int kDayRangeAtStart = 1;  // "5日流向"
 constexpr int kNoticeFrameLeft = 389;
 constexpr int kNoticeFrameWidth = 204;
 constexpr int kNarrowNoticeFrameLeft = 454;
 constexpr int kNarrowNoticeFrameWidth = 138;
-
-const Text& On() {
-  return Gbk(u8"开");
-}
-const Text& Off() {
-  return Gbk(u8"关");
-}
 
 void Run(const std::function<void()>& entry) {
   if (entry) entry();
@@ -37,19 +32,18 @@ void RunPageQuery(const TabControl& tabs, const EntryPoints& entries) {
 }
 
 void ShowTradingClosedMessage(MainForm& form) {
-  form.Dialogs().ShowMessage(Gbk(u8"交易信息目前暂时关闭,请过些时间再来!"), Gbk(u8"Kavelo提示"),
-                             MessageButtons::Ok);
+  ShowNotice(form, Gbk(u8"交易信息目前暂时关闭,请过些时间再来!"));
 }
 
 void MarkBoardLoaded(MainForm& form) {
-  form.标签_余额.SetTag(Off());
-  form.按钮_查询.SetTag(Off());
+  form.标签_余额.SetTag(TagOff());
+  form.按钮_查询.SetTag(TagOff());
 }
 
 }  // namespace
 
 void OnMainWindowCreated(MainForm& form, const EntryPoints& entries) {
-  form.组合框1.SetCurrentSelection(kDayRangeAtStart);
+  form.组合框1.SetCurrentSelection(DayRangeItemAtStart());  // "5日流向"
   form.单选框_历史.SetSelected(true);
   form.高级选择夹1.SetCurrentPage(0);
   Run(entries.StartGraphics);
@@ -65,7 +59,7 @@ void OnMainWindowClosing(MainForm& /*form*/, const EntryPoints& entries) {
 void OnQueryClicked(MainForm& form, const EntryPoints& entries) {
   Run(entries.QueryCapitalFlow);
   RunPageQuery(form.高级选择夹1, entries);
-  if (form.图形按钮_模拟.Tag() == Off() && form.按钮_查询.Tag() == On()) {
+  if (form.图形按钮_模拟.Tag() == TagOff() && form.按钮_查询.Tag() == TagOn()) {
     Run(entries.LoadAccountBoard);
     MarkBoardLoaded(form);
   }
@@ -115,23 +109,23 @@ void HideTradingPage(MainForm& form) {
 }
 
 void OnSimulateClicked(MainForm& form, const EntryPoints& entries) {
-  if (form.标签_刷新信息.Tag() == On()) {
-    if (form.图形按钮_模拟.Tag() != Off()) {
+  if (form.标签_刷新信息.Tag() == TagOn()) {
+    if (form.图形按钮_模拟.Tag() != TagOff()) {
       HideTradingPage(form);
-      form.图形按钮_模拟.SetTag(Off());
+      form.图形按钮_模拟.SetTag(TagOff());
     } else {
-      if (form.标签_余额.Tag() == On()) {
+      if (form.标签_余额.Tag() == TagOn()) {
         MarkBoardLoaded(form);
         Run(entries.LoadAccountBoard);
       }
       ShowTradingPage(form);
-      form.图形按钮_模拟.SetTag(On());
+      form.图形按钮_模拟.SetTag(TagOn());
     }
   }
   // The board load above may have found the account closed.
-  if (form.标签_刷新信息.Tag() == Off()) {
+  if (form.标签_刷新信息.Tag() == TagOff()) {
     HideTradingPage(form);
-    form.图形按钮_模拟.SetTag(Off());
+    form.图形按钮_模拟.SetTag(TagOff());
     ShowTradingClosedMessage(form);
   }
 }
