@@ -52,12 +52,33 @@ TEST_F(RealEntryPointsTest, TheTrendPageRunsTheQueryWhenTheFlowGridIsEmptyAndEnd
   EXPECT_NE(form.高级表格.CellText(1, 0), "");
 }
 
+// What each page's query leaves in its own controls; none of it is there before the query.
+struct PageCase {
+  const char* name;
+  int page;
+  bool (*shows)(const MainForm& form);
+};
+
+constexpr PageCase kPageCases[] = {
+    {"SectorBoard", 1, [](const MainForm& f) { return f.高级表格_板块.CellText(1, 0) != ""; }},
+    {"StockClinic", 2, [](const MainForm& f) { return f.高级表格_个股门诊.CellText(0, 1) != ""; }},
+    {"HolderClasses", 3,
+     [](const MainForm& f) { return FindText(f.标签_明细日期.Caption(), Gbk(u8"更新日期")) == 1; }},
+    {"RetailTrend", 4, [](const MainForm& f) { return f.高级表格_帐号.CellText(0, 0) != ""; }},
+    {"NetFlowTrend", 5,
+     [](const MainForm& f) {
+       return FindText(f.标签_净流趋势提示.Caption(), Gbk(u8"趋势分析线")) > 0;
+     }},
+};
+
 TEST_F(RealEntryPointsTest, EveryPageQueryRunsWithoutAMessageForAKnownStock) {
   TypeCode("600519");
-  for (int page = 1; page <= 5; ++page) {
-    SCOPED_TRACE(page);
-    form.高级选择夹1.SetCurrentPage(page);
+  for (const PageCase& c : kPageCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.shows(form)) << "before the page's query";
+    form.高级选择夹1.SetCurrentPage(c.page);
     OnTabPageChanged(form, entries);
+    EXPECT_TRUE(c.shows(form)) << "after the page's query";
     EXPECT_TRUE(dialogs.messages.empty());
   }
 }
