@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "components/Notice.h"
 #include "drawing/CurvePainter.h"
 #include "queries/DirectionColours.h"
 #include "queries/NetFlowChart.h"
+#include "queries/StockCode.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -26,10 +28,6 @@ class RunningQuery {
   RunningQuery(const RunningQuery&) = delete;
   RunningQuery& operator=(const RunningQuery&) = delete;
 };
-
-Text StockCode(const MainForm& form) {
-  return TrimSpaces(form.编辑框_股票代码.Content());
-}
 
 // Point i charts flow row n + 1 - i: the last data row comes first.
 NumberArray ChartValues(const MainForm& form, int n) {
@@ -52,7 +50,7 @@ std::vector<std::string> PointLabels(const MainForm& form, int n) {
 }
 
 void ColourBySign(LabelControl& label) {
-  label.SetTextColour(LeftBytes(label.Caption(), 1) == "-" ? kFallingColour : kRisingColour);
+  label.SetTextColour(SignColourOf(label.Caption()));
 }
 
 void MoveLabel(LabelControl& label, const std::optional<LabelSpot>& spot) {
@@ -90,9 +88,8 @@ void RunQueryOnce(const std::function<void()>& runQuery) {
 
 void DrawNetFlowTrend(MainForm& form, const SiteSettings& /*sites*/,
                       const std::function<void()>& runQuery) {
-  if (TextLength(StockCode(form)) != 6) {
-    form.Dialogs().ShowMessage(Gbk(u8"输入的代码有误,请重新输入"), Gbk(u8"Kavelo提示"),
-                               MessageButtons::Ok);
+  if (!IsStockCode(StockCode(form))) {
+    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
     return;
   }
   if (form.高级表格.CellText(1, 0).empty()) {

@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "components/Notice.h"
 #include "drawing/CurvePainter.h"
 #include "queries/DirectionColours.h"
 #include "queries/RetailCurve.h"
 #include "queries/RetailTrendPage.h"
+#include "queries/StockCode.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
@@ -22,14 +24,6 @@ constexpr int kDayRow = 0;
 constexpr int kChangeRow = 7;
 constexpr int kEdgeRowHeight = 22;
 constexpr Colour kCurveColour = 0x0000FFFF;
-
-void ShowNotice(MainForm& form, const Text& text) {
-  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
-}
-
-Text StockCode(const MainForm& form) {
-  return TrimSpaces(form.编辑框_股票代码.Content());
-}
 
 void ShowNoData(MainForm& form) {
   if (LeftBytes(form.编辑框_股票代码.Content(), 1) == "0") {
@@ -115,7 +109,7 @@ void QueryRetailTrend(MainForm& form, const SiteSettings& sites) {
   grid.Redraw();
   grid.SetRowHeight(kDayRow, kEdgeRowHeight);
   grid.SetRowHeight(kChangeRow, kEdgeRowHeight);
-  if (TextLength(StockCode(form)) != 6) {
+  if (!IsStockCode(StockCode(form))) {
     ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
     return;
   }
