@@ -5,6 +5,7 @@
 
 #include "bulletin/AccountPost.h"
 #include "bulletin/BulletinAddresses.h"
+#include "components/DirectionColours.h"
 #include "components/TagFlag.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
@@ -12,8 +13,6 @@
 namespace zembrin {
 namespace {
 
-constexpr Colour kGainColour = 0x5050FF;
-constexpr Colour kOtherColour = 0xF4E202;
 constexpr int kPixelsPerNoticeByte = 6;
 
 Text FetchText(const Text& url) {
@@ -30,7 +29,7 @@ Text FetchAccountPage(const SiteSettings& sites) {
 
 // The notice timer needs the width to know when the text has left the frame; it is taken from
 // what the box holds, not from what was handed to it.
-void ShowNotice(MainForm& form, std::string_view notice) {
+void ShowScrollingNotice(MainForm& form, std::string_view notice) {
   HyperTextControl& box = form.简单超文本框_通告;
   box.SetContent(TextToBytes(notice));
   const long long width =
@@ -39,7 +38,7 @@ void ShowNotice(MainForm& form, std::string_view notice) {
 }
 
 Colour GainColour(std::string_view amount) {
-  return IsGain(amount) ? kGainColour : kOtherColour;
+  return IsGain(amount) ? kRisingColour : kFallingColour;
 }
 
 void FillTrades(GridControl& grid, const TextArray& records) {
@@ -55,7 +54,7 @@ void FillTrades(GridControl& grid, const TextArray& records) {
 void LoadAccountBoard(MainForm& form, const SiteSettings& sites) {
   const std::optional<AccountPost> post = ParseAccountPost(FetchAccountPage(sites));
   if (!post) return;
-  ShowNotice(form, FieldAt(post->header, 2));
+  ShowScrollingNotice(form, FieldAt(post->header, 2));
   if (CompareTexts(FieldAt(post->header, 1), TagOn()) != 0) {
     form.标签_刷新信息.SetTag(TagOff());
     return;

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "components/DirectionColours.h"
 #include "components/MainForm.h"
-#include "queries/DirectionColours.h"
 #include "text/Gbk.h"
 
 namespace zembrin {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "components/DirectionColours.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
-#include "queries/DirectionColours.h"
 #include "queries/NetFlowChart.h"
 #include "queries/StockCode.h"
 #include "text/Gbk.h"

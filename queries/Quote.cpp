@@ -1,7 +1,7 @@
 #include "queries/Quote.h"
 
+#include "components/DirectionColours.h"
 #include "components/MainForm.h"
-#include "queries/DirectionColours.h"
 #include "queries/Pieces.h"
 #include "queries/QuoteAnswer.h"
 #include "queries/StockCode.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "components/DirectionColours.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
-#include "queries/DirectionColours.h"
 #include "queries/RetailCurve.h"
 #include "queries/RetailTrendPage.h"
 #include "queries/StockCode.h"

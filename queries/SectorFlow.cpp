@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "components/DirectionColours.h"
 #include "components/Notice.h"
-#include "queries/DirectionColours.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 

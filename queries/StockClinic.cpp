@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
+#include "components/DirectionColours.h"
 #include "components/Notice.h"
 #include "queries/ClinicPage.h"
-#include "queries/DirectionColours.h"
 #include "queries/StockCode.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"

@@ -1,4 +1,4 @@
-// The colours the query displays share: text colours, 0x00BBGGRR.
+// The direction colours the queries and the account board share: text colours, 0x00BBGGRR.
 #pragma once
 
 #include <string_view>
