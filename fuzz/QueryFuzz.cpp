@@ -1,7 +1,10 @@
 #include "fuzz/QueryFuzz.h"
 
 #include <QApplication>
-#include <QPixmap>
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QSize>
 #include <QWidget>
 
 #include <cstdlib>
@@ -82,8 +85,21 @@ void RunQueries(const std::uint8_t* data, std::size_t size, const QueryRun& run,
   SetPageSource({});
 }
 
+namespace {
+
+// Into one image for every input, without the window background: painting costs what the
+// widget's own drawing costs, not a fresh image each time.
+void RenderReusing(QWidget& widget, QSize size) {
+  static QImage image;
+  if (image.size() != size) image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  if (widget.size() != size) widget.resize(size);
+  widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+}
+
+}  // namespace
+
 void Paint(QWidget* widget) {
-  if (widget != nullptr) widget->grab();
+  if (widget != nullptr) RenderReusing(*widget, widget->size());
 }
 
 void PaintCurveOver(const GridControl& grid) {
@@ -92,9 +108,7 @@ void PaintCurveOver(const GridControl& grid) {
     Attach(surface);
     return surface;
   }();
-  const QWidget* viewport = grid.Viewport();
-  if (viewport != nullptr) canvas->resize(viewport->size());
-  canvas->grab();
+  if (const QWidget* viewport = grid.Viewport()) RenderReusing(*canvas, viewport->size());
 }
 
 void CheckMessages(const testing::RecordingDialogs& dialogs, std::size_t before, std::size_t most) {
