@@ -128,6 +128,10 @@ struct CloseCase {
   Before before;
 };
 
+void PrintTo(const CloseCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
 const CloseCase kCases[] = {
     {"Idle", Before::kNothing},
     {"OneFetchWaiting", Before::kOneQuery},
