@@ -25,6 +25,21 @@ constexpr int kWarmUpQueries = 100;
 constexpr long kAllowedGrowthKb = 5 * 1024;
 constexpr int kEveryUnknownCode = 10;  // every tenth query asks for a code no site knows
 
+// Under AddressSanitizer freed blocks wait in a quarantine of some hundred megabytes before they
+// are used again, so the resident memory grows with every query whatever the program does; the
+// run then checks only that every query works.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentMemoryMeaningful = false;
+#else
+constexpr bool kResidentMemoryMeaningful = true;
+#endif
+#else
+constexpr bool kResidentMemoryMeaningful = true;
+#endif
+
 int QueryCount() {
   const char* value = std::getenv("ZEMBRIN_SOAK_QUERIES");
   const int count = value != nullptr ? std::atoi(value) : 0;
@@ -91,9 +106,12 @@ TEST(SoakTest, FullQueriesRunWithoutTheMemoryGrowing) {
   }
   const long atEnd = ResidentKb();
   std::cout << queries << " full queries; resident after query " << warmUp << ": " << afterWarmUp
-            << " kB, at the end: " << atEnd << " kB\n";
+            << " kB, at the end: " << atEnd << " kB"
+            << (kResidentMemoryMeaningful ? "\n" : " (not checked under AddressSanitizer)\n");
   ASSERT_GT(afterWarmUp, 0);
-  EXPECT_LT(atEnd - afterWarmUp, kAllowedGrowthKb);
+  if (kResidentMemoryMeaningful) {
+    EXPECT_LT(atEnd - afterWarmUp, kAllowedGrowthKb);
+  }
 }
 
 }  // namespace
