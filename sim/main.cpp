@@ -1,5 +1,6 @@
 // zembrin-sim [--port N] [--host ADDRESS] [--date YYYY-MM-DD] [--time HH:MM]
-// Serves every data site on one port until SIGINT or SIGTERM.
+// Serves every data site on one port until SIGINT or SIGTERM. --port 0 takes any free port; the
+// line printed on start says which.
 #include <pthread.h>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +31,7 @@ bool ParsePort(std::string_view text, int& port) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
-  if (value < 1 || value > 65535) return false;
+  if (value > 65535) return false;
   port = value;
   return true;
 }
