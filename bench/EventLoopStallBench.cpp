@@ -14,11 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -27,17 +24,8 @@
 #include <string>
 #include <thread>
 
-#include "components/MainForm.h"
-#include "drawing/CurvePainter.h"
-#include "shell/EntryPoints.h"
-#include "shell/EventBinding.h"
-#include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
-#include "sim/SimServer.h"
-#include "tests/support/RecordingDialogs.h"
-#include "text/Gbk.h"
+#include "bench/SimulatedProgram.h"
 #include "web/FetchPage.h"
-#include "web/SiteSettings.h"
 
 namespace zembrin {
 namespace {
@@ -147,52 +135,16 @@ void TricklingPage(benchmark::State& state) {
   Report(state, longest, ticks, static_cast<int>(state.iterations()));
 }
 
-SiteSettings SitesAt(const Text& hostPort) {
-  SiteSettings sites;
-  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
-                     &sites.blog, &sites.forum}) {
-    *host = hostPort;
-  }
-  return sites;
-}
-
-struct Program {
-  Program() : simulator(sim::SimOptions{"2026-12-11", "15:30"}) {
-    simulator.Start();
-    sites = SitesAt(simulator.HostPort());
-    form.SetDialogs(&dialogs);
-    BindRealEntryPoints(entries, form, sites);
-    ConnectHandlers(form, entries);
-    OnMainWindowCreated(form, entries);
-    form.Show();
-    form.编辑框_股票代码.SetContent("600000");
-    // Not the first query: the account board stays out of the figures.
-    form.按钮_查询.SetTag(Gbk(u8"关"));
-  }
-  ~Program() { form.SetDialogs(nullptr); }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  sim::SimServer simulator;
-  SiteSettings sites;
-  testing::RecordingDialogs dialogs;
-  EntryPoints entries;
-  MainForm form;
-};
-
-std::unique_ptr<Program> theProgram;
+std::unique_ptr<bench::SimulatedProgram> theProgram;
 
 void QueryWithSlowFlowPage(benchmark::State& state) {
-  if (!theProgram) theProgram = std::make_unique<Program>();
-  Program& program = *theProgram;
+  if (!theProgram) theProgram = std::make_unique<bench::SimulatedProgram>("600000");
+  bench::SimulatedProgram& program = *theProgram;
   double longest = 0;
   int ticks = 0;
   for (auto _ : state) {
     program.simulator.SetFault("history", "delay", 500, 1);
-    const Gaps gaps = MeasureGaps([&program] {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-      QCoreApplication::sendEvent(program.form.编辑框_股票代码.Widget(), &press);
-    });
+    const Gaps gaps = MeasureGaps([&program] { program.PressEnter(); });
     longest += gaps.longestMs;
     ticks += gaps.ticks;
   }
@@ -213,16 +165,8 @@ void Register(const char* name, void (*function)(benchmark::State&)) {
 }  // namespace zembrin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  zembrin::InitCurveState();
   zembrin::Register("QuietLoop", zembrin::QuietLoop);
   zembrin::Register("TricklingPage", zembrin::TricklingPage);
   zembrin::Register("QueryWithSlowFlowPage", zembrin::QueryWithSlowFlowPage);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zembrin::theProgram.reset();
-  zembrin::FreeCurveState();
-  return 0;
+  return zembrin::bench::RunOffscreenBenchmarks(argc, argv, [] { zembrin::theProgram.reset(); });
 }

@@ -4,15 +4,16 @@
 // loading included, is measured from outside with the autopilot library (Autopilot.cpp).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QWidget>
 
 #include <memory>
 
+#include "bench/SimulatedProgram.h"
 #include "components/MainForm.h"
-#include "drawing/CurvePainter.h"
 #include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
@@ -96,12 +97,5 @@ BENCHMARK(BuildFormOnly)
 }  // namespace zembrin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  zembrin::InitCurveState();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zembrin::FreeCurveState();
-  return 0;
+  return zembrin::bench::RunOffscreenBenchmarks(argc, argv);
 }

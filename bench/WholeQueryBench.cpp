@@ -5,27 +5,15 @@
 // while it waits) is measured pair by pair on the same machine state.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QWidget>
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "components/MainForm.h"
-#include "drawing/CurvePainter.h"
-#include "shell/EntryPoints.h"
-#include "shell/EventBinding.h"
-#include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
-#include "sim/SimServer.h"
-#include "tests/support/RecordingDialogs.h"
+#include "bench/SimulatedProgram.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 #include "web/HttpRequest.h"
-#include "web/SiteSettings.h"
 #include "web/WorkerParams.h"
 
 namespace zembrin {
@@ -35,48 +23,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCode = "600000";
 
-SiteSettings SitesAt(const Text& hostPort) {
-  SiteSettings sites;
-  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
-                     &sites.blog, &sites.forum}) {
-    *host = hostPort;
-  }
-  return sites;
-}
+// Built on first use, so that only a run that selects these cases pays for it.
+std::unique_ptr<bench::SimulatedProgram> theProgram;
 
-// The program's window as main() builds it, shown, served by the simulator.
-struct Ground {
-  Ground() : simulator(sim::SimOptions{"2026-12-11", "15:30"}) {
-    simulator.Start();
-    sites = SitesAt(simulator.HostPort());
-    form.SetDialogs(&dialogs);
-    BindRealEntryPoints(entries, form, sites);
-    ConnectHandlers(form, entries);
-    OnMainWindowCreated(form, entries);
-    form.Show();
-    form.编辑框_股票代码.SetContent(kCode);
-  }
-  ~Ground() { form.SetDialogs(nullptr); }
-  Ground(const Ground&) = delete;
-  Ground& operator=(const Ground&) = delete;
-
-  sim::SimServer simulator;
-  SiteSettings sites;
-  testing::RecordingDialogs dialogs;
-  EntryPoints entries;
-  MainForm form;
-};
-
-std::unique_ptr<Ground> theGround;
-
-Ground& TheGround() {
-  if (!theGround) theGround = std::make_unique<Ground>();
-  return *theGround;
-}
-
-void PressEnter(MainForm& form) {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(form.编辑框_股票代码.Widget(), &press);
+bench::SimulatedProgram& TheProgram() {
+  if (!theProgram) theProgram = std::make_unique<bench::SimulatedProgram>(kCode);
+  return *theProgram;
 }
 
 // The exchange alone on this thread: what the page source below answers with, so that the
@@ -112,14 +64,14 @@ void Prepare(MainForm& form, const QueryCase& row) {
 }
 
 // Every address the query fetches, in order.
-std::vector<Text> AddressesOf(Ground& ground, const QueryCase& row) {
+std::vector<Text> AddressesOf(bench::SimulatedProgram& program, const QueryCase& row) {
   std::vector<Text> urls;
   SetPageSource([&urls](const Text& url) {
     urls.push_back(url);
     return GetDirectly(url);
   });
-  Prepare(ground.form, row);
-  PressEnter(ground.form);
+  Prepare(program.form, row);
+  program.PressEnter();
   SetPageSource({});
   return urls;
 }
@@ -129,15 +81,15 @@ double Milliseconds(Clock::duration span) {
 }
 
 void WholeQuery(benchmark::State& state, const QueryCase& row) {
-  Ground& ground = TheGround();
-  const std::vector<Text> urls = AddressesOf(ground, row);
-  ground.dialogs.messages.clear();
+  bench::SimulatedProgram& program = TheProgram();
+  const std::vector<Text> urls = AddressesOf(program, row);
+  program.dialogs.messages.clear();
   double queryMs = 0;
   double fetchMs = 0;
   for (auto _ : state) {
-    Prepare(ground.form, row);
+    Prepare(program.form, row);
     const auto start = Clock::now();
-    PressEnter(ground.form);
+    program.PressEnter();
     const auto queried = Clock::now();
     for (const Text& url : urls) benchmark::DoNotOptimize(FetchPage(url));
     const auto fetched = Clock::now();
@@ -145,8 +97,8 @@ void WholeQuery(benchmark::State& state, const QueryCase& row) {
     queryMs += Milliseconds(queried - start);
     fetchMs += Milliseconds(fetched - queried);
   }
-  if (!ground.dialogs.messages.empty()) state.SkipWithError("the query showed a message");
-  if (ground.form.标签_股名显示.Caption().empty()) state.SkipWithError("no quote was shown");
+  if (!program.dialogs.messages.empty()) state.SkipWithError("the query showed a message");
+  if (program.form.标签_股名显示.Caption().empty()) state.SkipWithError("no quote was shown");
   const auto n = static_cast<double>(state.iterations());
   state.counters["pages"] = static_cast<double>(urls.size());
   state.counters["fetch_ms"] = fetchMs / n;
@@ -180,14 +132,6 @@ void RegisterQueryCases() {
 }  // namespace zembrin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  zembrin::InitCurveState();
   zembrin::RegisterQueryCases();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zembrin::theGround.reset();
-  zembrin::FreeCurveState();
-  return 0;
+  return zembrin::bench::RunOffscreenBenchmarks(argc, argv, [] { zembrin::theProgram.reset(); });
 }

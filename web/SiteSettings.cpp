@@ -24,6 +24,15 @@ SiteSettings SiteSettings::FromEnvironment() {
   return sites;
 }
 
+SiteSettings SiteSettings::AllAt(const Text& hostPort) {
+  SiteSettings sites;
+  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
+                     &sites.blog, &sites.forum}) {
+    *host = hostPort;
+  }
+  return sites;
+}
+
 Text SiteSettings::Url(const Text& host, std::string_view path) {
   return JoinTexts("http://", host, path);
 }

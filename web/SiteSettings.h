@@ -32,6 +32,9 @@ struct SiteSettings {
   // The defaults with every host that has its environment variable set moved there.
   static SiteSettings FromEnvironment();
 
+  // The defaults with every host moved to one host:port, where one simulator serves them all.
+  static SiteSettings AllAt(const Text& hostPort);
+
   // "http://" + host + path
   static Text Url(const Text& host, std::string_view path);
 };

@@ -412,7 +412,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<Case> {
 
   void SetUp() override {
     ASSERT_GT(simulator.Start(), 0);
-    sites = SitesAt(simulator.HostPort());
+    sites = SiteSettings::AllAt(simulator.HostPort());
     faultSite = std::make_unique<FaultSite>(simulator.Port());
     savedBounds = CurrentHttpLimits();
   }

@@ -91,7 +91,7 @@ void RunFullQuery(TestWindow& window, int i) {
 TEST(SoakTest, FullQueriesRunWithoutTheMemoryGrowing) {
   sim::SimServer simulator(sim::SimOptions{kFixtureDate, "15:30"});
   ASSERT_GT(simulator.Start(), 0);
-  const SiteSettings sites = SitesAt(simulator.HostPort());
+  const SiteSettings sites = SiteSettings::AllAt(simulator.HostPort());
   TestWindow window(sites);
 
   const int queries = QueryCount();

@@ -75,7 +75,7 @@ class FixtureSite {
 class FormWithFixtureSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    sites = zembrin::testing::SitesAt(site.HostPort());
+    sites = SiteSettings::AllAt(site.HostPort());
     form.SetDialogs(&dialogs);
   }
   void TearDown() override { form.SetDialogs(nullptr); }

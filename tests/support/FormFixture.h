@@ -11,15 +11,6 @@
 
 namespace zembrin::testing {
 
-inline SiteSettings SitesAt(const Text& hostPort) {
-  SiteSettings sites;
-  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
-                     &sites.blog, &sites.forum}) {
-    *host = hostPort;
-  }
-  return sites;
-}
-
 // The simulator's "today" is fixed so that every page is the same on every run.
 inline constexpr const char* kFixtureDate = "2026-12-11";  // a Friday
 
@@ -29,7 +20,7 @@ class FormWithSimulator : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_GT(simulator.Start(), 0);
-    sites = SitesAt(simulator.HostPort());
+    sites = SiteSettings::AllAt(simulator.HostPort());
     form.SetDialogs(&dialogs);
   }
   void TearDown() override {

@@ -48,15 +48,6 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
   return argc % 2 == 1 && !arguments.sites.empty();
 }
 
-zembrin::SiteSettings SitesAt(const Text& hostPort) {
-  zembrin::SiteSettings sites;
-  for (Text* host : {&sites.siteA, &sites.siteB, &sites.siteC, &sites.quote1, &sites.quote2,
-                     &sites.blog, &sites.forum}) {
-    *host = hostPort;
-  }
-  return sites;
-}
-
 // Message boxes would wait for a click that never comes: they are printed and counted instead.
 class PrintedDialogs : public zembrin::UserDialogs {
  public:
@@ -87,7 +78,7 @@ bool SavePage(QWidget* window, const QString& directory, int page) {
 }
 
 int Capture(const Arguments& arguments) {
-  const zembrin::SiteSettings sites = SitesAt(arguments.sites);
+  const auto sites = zembrin::SiteSettings::AllAt(arguments.sites);
   zembrin::EntryPoints entries;
   zembrin::MainForm form;
   PrintedDialogs dialogs;

@@ -1,0 +1,51 @@
+#include "bench/SimulatedProgram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "drawing/CurvePainter.h"
+#include "shell/EventBinding.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "text/Gbk.h"
+
+namespace zembrin::bench {
+
+SimulatedProgram::SimulatedProgram(std::string_view code)
+    : simulator(sim::SimOptions{"2026-12-11", "15:30"}) {
+  simulator.Start();
+  sites = SiteSettings::AllAt(simulator.HostPort());
+  form.SetDialogs(&dialogs);
+  BindRealEntryPoints(entries, form, sites);
+  ConnectHandlers(form, entries);
+  OnMainWindowCreated(form, entries);
+  form.Show();
+  form.编辑框_股票代码.SetContent(code);
+  form.按钮_查询.SetTag(Gbk(u8"关"));
+}
+
+SimulatedProgram::~SimulatedProgram() {
+  form.SetDialogs(nullptr);
+}
+
+void SimulatedProgram::PressEnter() {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.编辑框_股票代码.Widget(), &press);
+}
+
+int RunOffscreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  InitCurveState();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (beforeExit) beforeExit();
+  FreeCurveState();
+  return 0;
+}
+
+}  // namespace zembrin::bench

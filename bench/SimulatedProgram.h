@@ -1,0 +1,40 @@
+// What the benchmarks of the whole program stand on: the window as main() builds it, shown and
+// served by an in-process simulator with a fixed trading day, and a main() that runs the
+// registered benchmarks on an offscreen application.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "components/MainForm.h"
+#include "shell/EntryPoints.h"
+#include "sim/SimServer.h"
+#include "tests/support/RecordingDialogs.h"
+#include "web/SiteSettings.h"
+
+namespace zembrin::bench {
+
+// Message boxes are recorded, not shown. The code box holds `code`; the account board counts as
+// loaded, so that a query's figures hold the query alone.
+struct SimulatedProgram {
+  explicit SimulatedProgram(std::string_view code);
+  ~SimulatedProgram();
+  SimulatedProgram(const SimulatedProgram&) = delete;
+  SimulatedProgram& operator=(const SimulatedProgram&) = delete;
+
+  // Enter in the code box, as the user starts a query; returns when the handler has.
+  void PressEnter();
+
+  sim::SimServer simulator;
+  SiteSettings sites;
+  testing::RecordingDialogs dialogs;
+  EntryPoints entries;  // declared before the form: outlives it, its events call through it
+  MainForm form;
+};
+
+// Runs the benchmarks registered so far (and those named by BENCHMARK) on an offscreen
+// application with the curve painter's state set up; `beforeExit` releases what they kept
+// while the application still stands.
+int RunOffscreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {});
+
+}  // namespace zembrin::bench
