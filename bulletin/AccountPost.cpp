@@ -50,8 +50,7 @@ std::optional<AccountPost> ParseAccountPost(std::string_view pageText) {
 }
 
 Text FieldAt(const TextArray& fields, int number) {
-  if (number < 1 || number > CountOf(fields)) return {};
-  return fields[static_cast<std::size_t>(number - 1)];
+  return PieceAt(fields, number - 1);
 }
 
 std::optional<TextArray> TradeFields(const TextArray& records, int k) {

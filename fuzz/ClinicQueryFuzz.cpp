@@ -2,8 +2,8 @@
 #include "fuzz/QueryTargets.h"
 #include "queries/StockClinic.h"
 
-ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
+void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
   zembrin::QueryStockClinic(window.form, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
-})
+}

@@ -1,6 +1,6 @@
 #include "fuzz/FlowQueryFuzz.h"
 #include "fuzz/QueryTargets.h"
 
-ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
+void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   zembrin::fuzz::RunFlowQuery(window, false);
-})
+}

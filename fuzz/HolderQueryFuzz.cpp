@@ -2,9 +2,9 @@
 #include "fuzz/QueryTargets.h"
 #include "queries/HolderDetail.h"
 
-ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
+void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
   zembrin::QueryHolderDetail(window.form, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
   zembrin::fuzz::Paint(window.form.柱状图控件_明细.Widget());
-})
+}

@@ -1,15 +1,12 @@
-// The entry points every whole-query fuzz target shares: the offscreen application once, then
-// one run of the target's queries per input.
+// What a whole-query fuzz target defines: the queries one input runs against the offscreen
+// window. The entry points libFuzzer calls are shared (QueryTargetMain.cpp).
 #pragma once
 
 #include "fuzz/QueryFuzz.h"
 
-#define ZEMBRIN_QUERY_FUZZ_TARGET(run)                                                \
-  extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {                      \
-    zembrin::fuzz::StartOffscreenApplication(argc, argv);                             \
-    return 0;                                                                         \
-  }                                                                                   \
-  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
-    zembrin::fuzz::RunQueries(data, size, run);                                       \
-    return 0;                                                                         \
-  }
+namespace zembrin::fuzz {
+
+// Runs once for each set of pages an input holds (see RunQueries).
+void RunTargetQueries(QueryWindow& window);
+
+}  // namespace zembrin::fuzz

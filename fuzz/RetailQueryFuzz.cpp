@@ -2,9 +2,9 @@
 #include "fuzz/QueryTargets.h"
 #include "queries/RetailTrend.h"
 
-ZEMBRIN_QUERY_FUZZ_TARGET([](zembrin::fuzz::QueryWindow& window) {
+void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
   zembrin::QueryRetailTrend(window.form, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
   zembrin::fuzz::PaintCurveOver(window.form.高级表格_帐号);
-})
+}

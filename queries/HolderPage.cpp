@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "queries/Pieces.h"
 #include "text/Gbk.h"
+#include "text/Text.h"
 
 namespace zembrin {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "components/DirectionColours.h"
 #include "components/MainForm.h"
-#include "queries/Pieces.h"
 #include "queries/QuoteAnswer.h"
 #include "queries/StockCode.h"
 #include "text/Gbk.h"
+#include "text/Text.h"
 #include "web/FetchPage.h"
 #include "web/SiteSettings.h"
 

@@ -1,6 +1,6 @@
 #include "queries/SectorPage.h"
 
-#include "queries/Pieces.h"
+#include "text/Text.h"
 
 namespace zembrin {
 namespace {

@@ -4,6 +4,7 @@
 // failed search gives -1. No operation here knows where a double-byte character begins.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,12 @@ int CountOf(const Array& array) {
   return static_cast<int>(array.size());
 }
 void SortNumbers(NumberArray& numbers, bool ascending = true);
+
+// Piece `index` (from 0) of a split text, or the empty text when a short page has no such piece.
+inline const Text& PieceAt(const TextArray& pieces, int index) {
+  static const Text kMissing;
+  return index >= 0 && index < CountOf(pieces) ? pieces[static_cast<std::size_t>(index)] : kMissing;
+}
 
 Text BytesToText(std::string_view bytes);
 Bytes TextToBytes(std::string_view text);
