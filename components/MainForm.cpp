@@ -89,9 +89,7 @@ QWidget* MakeCombo(QWidget* parent) {
 }
 
 QWidget* MakeGrid(QWidget* parent, const ControlDesign& row) {
-  const GridDesign* design = FindGridDesign(row.name);
-  const GridDesign fallback{row.name, 22, 60, 0, 0, 0x0000FF, 0x0000FF};
-  const GridDesign& grid = design ? *design : fallback;
+  const GridDesign& grid = *FindGridDesign(row.name);  // every grid has one: the design checks it
   auto* widget = new GridWidget(parent, grid.line, grid.text);
   widget->SetDefaultRowHeight(grid.rowHeight);
   widget->SetDefaultColumnWidth(grid.columnWidth);

@@ -129,6 +129,18 @@ constexpr std::array kGrids = std::to_array<GridDesign>({
     {u8"高级表格_交易", 24, 106, 9, 7, 0x00D8D8, 0x808000},
 });
 
+// Every grid of the window has its row of defaults, so building one never needs a guess.
+constexpr bool EveryGridHasItsDefaults() {
+  for (const ControlDesign& control : kControls) {
+    if (control.kind != ControlKind::Grid) continue;
+    bool found = false;
+    for (const GridDesign& grid : kGrids) found = found || grid.name == control.name;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(EveryGridHasItsDefaults());
+
 constexpr std::array kDayRanges = std::to_array<ComboItemDesign>({
     {u8"3日流向", 3},
     {u8"5日流向", 5},
