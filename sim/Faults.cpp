@@ -156,26 +156,22 @@ std::string FaultTable::Describe() const {
   return text.empty() ? "no faults\n" : text;
 }
 
-SimAnswer ControlFaults(const SimRequest& request, FaultTable& table) {
-  const std::string siteName = Param(request, "site");
-  const bool clear = request.params.count("clear") > 0;
-  if (siteName.empty() && clear) {
-    table.ClearAll();
-    return Plain(200, "ok: all faults cleared");
-  }
-  if (siteName.empty() && Param(request, "kind").empty()) return Plain(200, table.Describe());
+namespace {
+
+// The sites a control request names: one, or every site for "all"; none for an unknown name.
+std::vector<Site> SitesNamedBy(const std::string& siteName) {
   std::vector<Site> sites;
   if (siteName == "all") {
     for (const SiteName& entry : kSiteNames) sites.push_back(entry.site);
   } else if (const auto site = SiteNamed(siteName)) {
     sites.push_back(*site);
-  } else {
-    return Plain(400, "unknown site: " + siteName);
   }
-  if (clear) {
-    for (Site site : sites) table.Clear(site);
-    return Plain(200, "ok: cleared " + siteName);
-  }
+  return sites;
+}
+
+// Sets fault `kind` on every named site that can show it; "all" skips the sites that cannot.
+SimAnswer SetFaults(const SimRequest& request, FaultTable& table, const std::string& siteName,
+                    const std::vector<Site>& sites) {
   const std::string kind = Param(request, "kind");
   const auto ms = Number(Param(request, "ms"));
   const auto times = Number(Param(request, "times"));
@@ -199,6 +195,25 @@ SimAnswer ControlFaults(const SimRequest& request, FaultTable& table) {
   if (faults.empty()) return Plain(400, "no site can show fault kind " + kind);
   for (const auto& [site, fault] : faults) table.Set(site, fault);
   return Plain(200, "ok: " + siteName + " " + kind);
+}
+
+}  // namespace
+
+SimAnswer ControlFaults(const SimRequest& request, FaultTable& table) {
+  const std::string siteName = Param(request, "site");
+  const bool clear = request.params.count("clear") > 0;
+  if (siteName.empty() && clear) {
+    table.ClearAll();
+    return Plain(200, "ok: all faults cleared");
+  }
+  if (siteName.empty() && Param(request, "kind").empty()) return Plain(200, table.Describe());
+  const std::vector<Site> sites = SitesNamedBy(siteName);
+  if (sites.empty()) return Plain(400, "unknown site: " + siteName);
+  if (clear) {
+    for (Site site : sites) table.Clear(site);
+    return Plain(200, "ok: cleared " + siteName);
+  }
+  return SetFaults(request, table, siteName, sites);
 }
 
 }  // namespace zembrin::sim
