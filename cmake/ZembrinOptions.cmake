@@ -32,5 +32,8 @@ function(zembrin_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    # Every parametrized case carries a name of its own; the printed parameter (bytes and
+    # addresses for a plain struct) would only make the test's name long and differ per run.
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
