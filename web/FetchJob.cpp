@@ -1,19 +1,12 @@
 #include "web/FetchJob.h"
 
-#include <system_error>
-#include <thread>
-
 #include "web/HttpRequest.h"
+#include "web/WorkerPool.h"
 
 namespace zembrin {
 
 bool FetchJob::Start(const std::shared_ptr<FetchJob>& job) {
-  try {
-    std::thread([job] { job->Run(); }).detach();
-    return true;
-  } catch (const std::system_error&) {
-    return false;
-  }
+  return RunOnWorker([job] { job->Run(); });
 }
 
 // The worker's entry: one exchange, then the waiting side is told. Its result is of no

@@ -17,7 +17,7 @@ namespace zembrin {
 class FetchJob {
  public:
   WorkerParams& Record() { return record_; }  // only before Start and after Finished
-  // Starts the detached worker; false when no thread could be made.
+  // Hands the exchange to a worker thread; false when no thread could be made.
   static bool Start(const std::shared_ptr<FetchJob>& job);
 
   // wake runs on the worker thread when it ends, unless the job has already ended (then it
