@@ -11,16 +11,9 @@ namespace zembrin::fuzz {
 // Stands between two pages of one input. Chosen so that no page of the sites contains it.
 inline constexpr std::string_view kPageSeparator = "\n--next-page--\n";
 
+// SplitText reads bytes of any value, zeros included.
 inline std::vector<Bytes> SplitPages(std::string_view input) {
-  std::vector<Bytes> pages;
-  std::size_t start = 0;
-  for (std::size_t at = input.find(kPageSeparator); at != std::string_view::npos;
-       at = input.find(kPageSeparator, start)) {
-    pages.emplace_back(input.substr(start, at - start));
-    start = at + kPageSeparator.size();
-  }
-  pages.emplace_back(input.substr(start));
-  return pages;
+  return SplitText(input, kPageSeparator);
 }
 
 inline Bytes JoinPages(const std::vector<Bytes>& pages) {
