@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "bench/SimulatedProgram.h"
+#include "tests/support/LoopbackServer.h"
 #include "web/FetchPage.h"
 
 namespace zembrin {
@@ -37,37 +38,19 @@ constexpr std::size_t kPieces = 60;
 constexpr auto kPieceInterval = std::chrono::milliseconds(15);
 constexpr int kQuietLoopMs = 900;
 
-class TricklingServer {
- public:
-  TricklingServer() {
-    server_.Get("/slow.html", [](const httplib::Request&, httplib::Response& response) {
-      response.set_chunked_content_provider(
-          "text/html", [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
-            std::this_thread::sleep_for(kPieceInterval);
-            const std::string piece(kPieceBytes, 'x');
-            if (!sink.write(piece.data(), piece.size())) return false;
-            if (++sent == kPieces) sink.done();
-            return true;
-          });
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~TricklingServer() {
-    server_.stop();
-    thread_.join();
-  }
-  TricklingServer(const TricklingServer&) = delete;
-  TricklingServer& operator=(const TricklingServer&) = delete;
-
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/slow.html"; }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
+// Sends /slow.html in kPieces pieces of kPieceBytes, one every kPieceInterval.
+void RouteSlowPage(httplib::Server& server) {
+  server.Get("/slow.html", [](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider(
+        "text/html", [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+          std::this_thread::sleep_for(kPieceInterval);
+          const std::string piece(kPieceBytes, 'x');
+          if (!sink.write(piece.data(), piece.size())) return false;
+          if (++sent == kPieces) sink.done();
+          return true;
+        });
+  });
+}
 
 // Ticks every millisecond while `wait` runs and reports the largest gap between two ticks (or
 // between the start and the first tick, or the last tick and the end).
@@ -121,8 +104,8 @@ void QuietLoop(benchmark::State& state) {
 }
 
 void TricklingPage(benchmark::State& state) {
-  static TricklingServer server;
-  const std::string url = server.Url();
+  static testing::LoopbackServer server(RouteSlowPage);
+  const std::string url = server.Url("/slow.html");
   double longest = 0;
   int ticks = 0;
   for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/LoopbackServer.h"
 #include "web/FetchPage.h"
 #include "web/HttpRequest.h"
 
@@ -19,28 +20,15 @@ constexpr std::size_t kPageBytes = 60 * 1024;
 
 class PageServer {
  public:
-  PageServer() : page_(kPageBytes, 'x') {
-    server_.Get("/page.html", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(page_, "text/html");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~PageServer() {
-    server_.stop();
-    thread_.join();
-  }
-  PageServer(const PageServer&) = delete;
-  PageServer& operator=(const PageServer&) = delete;
-
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/page.html"; }
+  std::string Url() const { return server_.Url("/page.html"); }
 
  private:
-  httplib::Server server_;
-  std::string page_;
-  int port_ = 0;
-  std::thread thread_;
+  std::string page_ = std::string(kPageBytes, 'x');
+  zembrin::testing::LoopbackServer server_{[this](httplib::Server& server) {
+    server.Get("/page.html", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content(page_, "text/html");
+    });
+  }};
 };
 
 PageServer& Server() {

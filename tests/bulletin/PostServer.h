@@ -4,13 +4,12 @@
 
 #include <httplib.h>
 
-#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackServer.h"
 #include "text/Text.h"
 #include "web/SiteSettings.h"
 
@@ -18,22 +17,9 @@ namespace zembrin::testing {
 
 class PostServer {
  public:
-  PostServer() {
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      Answer(request, response);
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~PostServer() {
-    server_.stop();
-    thread_.join();
-  }
-  PostServer(const PostServer&) = delete;
-  PostServer& operator=(const PostServer&) = delete;
+  PostServer() = default;
 
-  Text HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  Text HostPort() const { return server_.HostPort(); }
 
   // Settings whose blog and forum are this server; the other sites are left alone.
   SiteSettings Sites() const {
@@ -90,14 +76,16 @@ class PostServer {
     return nullptr;
   }
 
-  httplib::Server server_;
-  int port_ = -1;
-  std::thread thread_;
   mutable std::mutex mutex_;
   std::optional<Bytes> accountPost_;
   std::optional<Bytes> updatePost_;
   std::optional<Bytes> forumPage_;
   std::vector<std::string> targets_;
+  LoopbackServer server_{[this](httplib::Server& server) {
+    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+      Answer(request, response);
+    });
+  }};
 };
 
 }  // namespace zembrin::testing

@@ -16,6 +16,7 @@
 #include "queries/CapitalFlow.h"
 #include "shell/BusyCursor.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/LoopbackServer.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
@@ -55,28 +56,15 @@ using Seen = std::vector<std::string>;
 // A data site that answers every request late and with nothing: a failed fetch that waits.
 class SlowEmptySite {
  public:
-  SlowEmptySite() {
-    server_.Get(".*", [](const httplib::Request&, httplib::Response& response) {
+  Text HostPort() const { return server_.HostPort(); }
+
+ private:
+  testing::LoopbackServer server_{[](httplib::Server& server) {
+    server.Get(".*", [](const httplib::Request&, httplib::Response& response) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       response.set_content("", "text/html");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~SlowEmptySite() {
-    server_.stop();
-    thread_.join();
-  }
-  SlowEmptySite(const SlowEmptySite&) = delete;
-  SlowEmptySite& operator=(const SlowEmptySite&) = delete;
-
-  Text HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  }};
 };
 
 TEST_F(BusyCursorTest, AQueryShowsTheBusyCursorWhileItWaitsForASlowPage) {

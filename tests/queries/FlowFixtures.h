@@ -11,12 +11,12 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "components/MainForm.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
 #include "text/Text.h"
@@ -30,28 +30,9 @@ using zembrin::testing::ReadFixture;
 // and with an empty body for any other path; records what was asked.
 class FixtureSite {
  public:
-  FixtureSite() {
-    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(mutex_);
-      requests_.push_back(request.target);
-      const auto found = bodies_.find(request.target);
-      response.set_content(found == bodies_.end() ? std::string() : found->second,
-                           "text/html; charset=GBK");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) {
-      std::this_thread::yield();
-    }
-  }
-  ~FixtureSite() {
-    server_.stop();
-    thread_.join();
-  }
-  FixtureSite(const FixtureSite&) = delete;
-  FixtureSite& operator=(const FixtureSite&) = delete;
+  FixtureSite() = default;
 
-  Text HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  Text HostPort() const { return server_.HostPort(); }
 
   void Serve(const std::string& target, const Bytes& body) {
     std::lock_guard lock(mutex_);
@@ -63,12 +44,22 @@ class FixtureSite {
   }
 
  private:
-  httplib::Server server_;
-  int port_ = -1;
-  std::thread thread_;
+  void Answer(const httplib::Request& request, httplib::Response& response) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request.target);
+    const auto found = bodies_.find(request.target);
+    response.set_content(found == bodies_.end() ? std::string() : found->second,
+                         "text/html; charset=GBK");
+  }
+
   mutable std::mutex mutex_;
   std::map<std::string, Bytes> bodies_;
   std::vector<std::string> requests_;
+  testing::LoopbackServer server_{[this](httplib::Server& server) {
+    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+      Answer(request, response);
+    });
+  }};
 };
 
 // An offscreen form whose every site is one FixtureSite and whose message boxes are recorded.

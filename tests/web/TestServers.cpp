@@ -14,10 +14,6 @@
 namespace zembrin::test {
 namespace {
 
-void WaitUntilRunning(const httplib::Server& server) {
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -68,24 +64,12 @@ int Listen(int listener, int backlog) {
 
 }  // namespace
 
-SiteServer::SiteServer() {
-  Route();
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  WaitUntilRunning(server_);
-}
-
-SiteServer::~SiteServer() {
-  server_.stop();
-  thread_.join();
-}
-
 std::string SiteServer::Url(const std::string& path) const {
   return HostUrl("127.0.0.1", path);
 }
 
 std::string SiteServer::HostUrl(const std::string& host, const std::string& path) const {
-  return "http://" + host + ":" + std::to_string(port_) + path;
+  return "http://" + host + ":" + std::to_string(server_.Port()) + path;
 }
 
 // GBK text ("资金流向" repeated) with a plain tail, 60 KB.
@@ -102,44 +86,44 @@ std::string SiteServer::BigBody() {
   return body;
 }
 
-void SiteServer::Route() {
-  server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+void SiteServer::Route(httplib::Server& server) {
+  server.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
     ++hits_;
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(Page(), "text/html");
   });
-  server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(BigBody(), "application/octet-stream");
   });
-  server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("", "text/html");
   });
-  server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
     res.status = 404;
     res.set_content("no such page", "text/html");
   });
-  server_.Get("/old", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/old", [](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("/new", 302);
   });
-  server_.Get("/new", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/new", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("moved page", "text/html");
   });
-  server_.Get("/delay", [](const httplib::Request& req, httplib::Response& res) {
+  server.Get("/delay", [](const httplib::Request& req, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
     res.set_content("late body " + req.get_param_value("ms"), "text/html");
   });
-  server_.Get("/pad", [](const httplib::Request& req, httplib::Response& res) {
+  server.Get("/pad", [](const httplib::Request& req, httplib::Response& res) {
     res.set_header("X-Pad", std::string(std::stoul(req.get_param_value("n")), 'p'));
     res.set_content("padded", "text/html");
   });
-  server_.Get("/cookie/set", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/cookie/set", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Set-Cookie", "first=one; Path=/cookie");
     res.set_header("Set-Cookie", "second=two; Path=/cookie");
     res.set_content("cookies set", "text/html");
   });
-  server_.Get("/cookie/echo", [](const httplib::Request& req, httplib::Response& res) {
+  server.Get("/cookie/echo", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(req.get_header_value("Cookie"), "text/plain");
   });
 }

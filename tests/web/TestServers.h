@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackServer.h"
+
 namespace zembrin::test {
 
 // Routes: /page (60 KB of GBK text), /big (1 MB of every byte value), /empty, /missing (404),
@@ -17,11 +19,6 @@ namespace zembrin::test {
 // cookies), /cookie/echo (answers with the Cookie line it got).
 class SiteServer {
  public:
-  SiteServer();
-  ~SiteServer();
-  SiteServer(const SiteServer&) = delete;
-  SiteServer& operator=(const SiteServer&) = delete;
-
   std::string Url(const std::string& path) const;
   std::string HostUrl(const std::string& host, const std::string& path) const;
   int Hits() const { return hits_.load(); }
@@ -30,12 +27,10 @@ class SiteServer {
   static std::string BigBody();
 
  private:
-  void Route();
+  void Route(httplib::Server& server);
 
-  httplib::Server server_;
-  int port_ = 0;
   std::atomic<int> hits_{0};
-  std::thread thread_;
+  zembrin::testing::LoopbackServer server_{[this](httplib::Server& server) { Route(server); }};
 };
 
 struct CapturedRequest {
