@@ -35,9 +35,9 @@ std::array<int, kIntervalsPerDay> IntervalEnds() {
 Text ClockText(int minuteOfDay) {
   const int hours = minuteOfDay / 60;
   const int minutes = minuteOfDay % 60;
-  const char text[] = {static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10),
-                       ':', static_cast<char>('0' + minutes / 10),
-                       static_cast<char>('0' + minutes % 10), '\0'};
+  const char text[] = {
+      static_cast<char>('0' + hours / 10),   static_cast<char>('0' + hours % 10),   ':',
+      static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10), '\0'};
   return Text(text);
 }
 
@@ -119,9 +119,9 @@ std::optional<int> HolderBarOf(std::string_view classCode) {
 }
 
 const Text& HolderBarCaption(int bar) {
-  static const std::array<const Text*, kHolderBars> kCaptions = {
-      &Gbk(u8"普通"), &Gbk(u8"主力"), &Gbk(u8"超大户"),
-      &Gbk(u8"大户"), &Gbk(u8"中户"), &Gbk(u8"散户")};
+  static const std::array<const Text*, kHolderBars> kCaptions = {&Gbk(u8"普通"),   &Gbk(u8"主力"),
+                                                                 &Gbk(u8"超大户"), &Gbk(u8"大户"),
+                                                                 &Gbk(u8"中户"),   &Gbk(u8"散户")};
   static const Text kNone;
   return bar >= 0 && bar < kHolderBars ? *kCaptions[static_cast<std::size_t>(bar)] : kNone;
 }

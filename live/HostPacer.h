@@ -35,8 +35,8 @@ class HostPacer {
  private:
   struct HostState {
     bool booked = false;
-    Millis nextSlot = 0;      // earliest start of the next request, once booked
-    Millis pausedUntil = 0;   // no request starts before this after a failure
+    Millis nextSlot = 0;     // earliest start of the next request, once booked
+    Millis pausedUntil = 0;  // no request starts before this after a failure
     int failuresInARow = 0;
   };
   std::map<Text, HostState, std::less<>> hosts_;

@@ -44,7 +44,8 @@ Figure FigureOf(const nlohmann::json* value) {
 Text TextOf(const nlohmann::json* value) {
   if (value == nullptr || !value->is_string()) return {};
   const std::string& utf8 = value->get_ref<const std::string&>();
-  if (utf8.size() > kMaxFieldBytes) return {};
+  // "-" is the services' placeholder for a text they do not have.
+  if (utf8.size() > kMaxFieldBytes || utf8 == "-") return {};
   Text gbk = Utf8ToGbk(utf8);
   // A Text never holds a zero byte; "\u0000" in a reply is dropped rather than kept.
   std::erase(gbk, '\0');

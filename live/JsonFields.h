@@ -29,7 +29,7 @@ Figure FigureOf(const nlohmann::json* value);
 // A finite number from page text: the whole text must be the number.
 Figure FigureFromText(std::string_view text);
 
-// A JSON string as GBK, empty when missing, not a string or too long.
+// A JSON string as GBK, empty when missing, "-", not a string or too long.
 Text TextOf(const nlohmann::json* value);
 
 // "2026-09-30" from "2026-09-30" or "2026-09-30 00:00:00"; empty when the text is no such date.

@@ -35,8 +35,8 @@ std::optional<Text> PlainHttpBase(std::string_view value) {
   if (value.empty() || value.size() > 255) return std::nullopt;
   for (const char c : value) {
     const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' ||
-                         c == '[' || c == ']';
+                         (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '[' ||
+                         c == ']';
     if (!allowed) return std::nullopt;
   }
   if (value.find("://") != std::string_view::npos) return std::nullopt;
@@ -45,14 +45,20 @@ std::optional<Text> PlainHttpBase(std::string_view value) {
 
 const Text& BaseOf(const LiveHosts& hosts, LiveService service) {
   switch (service) {
-    case LiveService::kFlowHistory: return hosts.history;
+    case LiveService::kFlowHistory:
+      return hosts.history;
     case LiveService::kFlowMinutes:
-    case LiveService::kSectorFlow: return hosts.push;
+    case LiveService::kSectorFlow:
+      return hosts.push;
     case LiveService::kHolderCounts:
-    case LiveService::kStockScores: return hosts.reports;
-    case LiveService::kHolderClasses: return hosts.f10;
-    case LiveService::kQuoteStation1: return hosts.quote1;
-    case LiveService::kQuoteStation2: return hosts.quote2;
+    case LiveService::kStockScores:
+      return hosts.reports;
+    case LiveService::kHolderClasses:
+      return hosts.f10;
+    case LiveService::kQuoteStation1:
+      return hosts.quote1;
+    case LiveService::kQuoteStation2:
+      return hosts.quote2;
   }
   return hosts.history;
 }

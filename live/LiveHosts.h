@@ -11,12 +11,12 @@
 namespace zembrin::live {
 
 struct LiveHosts {
-  Text history = "https://push2his.eastmoney.com";     // 1 daily flow
-  Text push = "https://push2.eastmoney.com";           // 2 intraday flow, 4 sector flow
+  Text history = "https://push2his.eastmoney.com";        // 1 daily flow
+  Text push = "https://push2.eastmoney.com";              // 2 intraday flow, 4 sector flow
   Text reports = "https://datacenter-web.eastmoney.com";  // 5 holder counts, 7 stock scores
-  Text f10 = "https://datacenter.eastmoney.com";       // 6 holder classes
-  Text quote1 = "https://qt.gtimg.cn";                 // 3 quote station 1
-  Text quote2 = "https://hq.sinajs.cn";                // 3' quote station 2
+  Text f10 = "https://datacenter.eastmoney.com";          // 6 holder classes
+  Text quote1 = "https://qt.gtimg.cn";                    // 3 quote station 1
+  Text quote2 = "https://hq.sinajs.cn";                   // 3' quote station 2
   bool operator==(const LiveHosts&) const = default;
 };
 

@@ -14,13 +14,13 @@
 namespace zembrin::live {
 
 // Rows accepted from one reply, at most what the service sends for the request we make.
-inline constexpr int kMaxFlowDays = 250;         // about a year of trading days; it sends ~120
-inline constexpr int kMaxFlowMinutes = 241;      // 09:30 (when sent) and 09:31 to 15:00
-inline constexpr int kMaxSectorRows = 200;       // pz=100 asked; a service change may double it
+inline constexpr int kMaxFlowDays = 250;           // about a year of trading days; it sends ~120
+inline constexpr int kMaxFlowMinutes = 241;        // 09:30 (when sent) and 09:31 to 15:00
+inline constexpr int kMaxSectorRows = 200;         // pz=100 asked; a service change may double it
 inline constexpr int kMaxHolderCountReports = 50;  // pageSize=50
-inline constexpr int kMaxHolderClassRows = 200;  // ps=200
-inline constexpr int kMaxReportDates = 50;       // ps=50
-inline constexpr int kMaxScoreRows = 50;         // pageSize=50
+inline constexpr int kMaxHolderClassRows = 200;    // ps=200
+inline constexpr int kMaxReportDates = 50;         // ps=50
+inline constexpr int kMaxScoreRows = 50;           // pageSize=50
 
 // 1: push2his .../fflow/daykline/get; rows oldest first, as sent.
 std::optional<FlowHistory> ReadFlowHistory(std::string_view body);

@@ -12,8 +12,8 @@ namespace {
 // The row list of `reply[outer][inner]`: nullopt when the outer object is null or missing (the
 // service's "nothing for this code"), an empty list when it has no rows.
 std::optional<std::vector<const nlohmann::json*>> Rows(const nlohmann::json& reply,
-                                                      std::string_view outer,
-                                                      std::string_view inner, int cap) {
+                                                       std::string_view outer,
+                                                       std::string_view inner, int cap) {
   const nlohmann::json* holder = Member(reply, outer);
   if (holder == nullptr || !holder->is_object()) return std::nullopt;
   std::vector<const nlohmann::json*> rows;
@@ -28,8 +28,9 @@ std::optional<std::vector<const nlohmann::json*>> Rows(const nlohmann::json& rep
   return rows;
 }
 
-std::optional<std::vector<const nlohmann::json*>> ResultRows(std::string_view body, int cap) {
-  const std::optional<nlohmann::json> reply = ParseObject(body);
+// The rows of a datacenter reply, pointing into `reply`, which must outlive them.
+std::optional<std::vector<const nlohmann::json*>> ResultRows(
+    const std::optional<nlohmann::json>& reply, int cap) {
   if (!reply) return std::nullopt;
   return Rows(*reply, "result", "data", cap);
 }
@@ -53,8 +54,7 @@ Text ClassCodeOf(const nlohmann::json* value) {
   if (value == nullptr) return {};
   if (value->is_string()) {
     const std::string& code = value->get_ref<const std::string&>();
-    return code.size() == 2 && code[0] >= '0' && code[0] <= '9' && code[1] >= '0' &&
-                   code[1] <= '9'
+    return code.size() == 2 && code[0] >= '0' && code[0] <= '9' && code[1] >= '0' && code[1] <= '9'
                ? Text(code)
                : Text();
   }
@@ -112,7 +112,8 @@ std::optional<std::vector<SectorFlowRow>> ReadSectorFlow(std::string_view body) 
 }
 
 std::optional<std::vector<HolderCountReport>> ReadHolderCounts(std::string_view body) {
-  const auto rows = ResultRows(body, kMaxHolderCountReports);
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxHolderCountReports);
   if (!rows) return std::nullopt;
   std::vector<HolderCountReport> reports;
   for (const nlohmann::json* row : *rows) {
@@ -129,7 +130,8 @@ std::optional<std::vector<HolderCountReport>> ReadHolderCounts(std::string_view 
 }
 
 std::optional<std::vector<HolderClassRow>> ReadHolderClasses(std::string_view body) {
-  const auto rows = ResultRows(body, kMaxHolderClassRows);
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxHolderClassRows);
   if (!rows) return std::nullopt;
   std::vector<HolderClassRow> classes;
   for (const nlohmann::json* row : *rows) {
@@ -146,7 +148,8 @@ std::optional<std::vector<HolderClassRow>> ReadHolderClasses(std::string_view bo
 }
 
 std::optional<std::vector<Text>> ReadHolderClassReportDates(std::string_view body) {
-  const auto rows = ResultRows(body, kMaxHolderClassRows);
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxHolderClassRows);
   if (!rows) return std::nullopt;
   std::vector<Text> dates;
   for (const nlohmann::json* row : *rows) {
@@ -159,7 +162,8 @@ std::optional<std::vector<Text>> ReadHolderClassReportDates(std::string_view bod
 }
 
 std::optional<std::vector<StockScore>> ReadStockScores(std::string_view body) {
-  const auto rows = ResultRows(body, kMaxScoreRows);
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxScoreRows);
   if (!rows) return std::nullopt;
   std::vector<StockScore> scores;
   for (const nlohmann::json* row : *rows) {

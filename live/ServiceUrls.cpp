@@ -44,9 +44,12 @@ std::optional<Text> QuoteSymbol(std::string_view code) {
   const std::optional<Exchange> exchange = ExchangeOfCode(code);
   if (!exchange) return std::nullopt;
   switch (*exchange) {
-    case Exchange::kShanghai: return JoinTexts("sh", code);
-    case Exchange::kShenzhen: return JoinTexts("sz", code);
-    case Exchange::kBeijing: return JoinTexts("bj", code);
+    case Exchange::kShanghai:
+      return JoinTexts("sh", code);
+    case Exchange::kShenzhen:
+      return JoinTexts("sz", code);
+    case Exchange::kBeijing:
+      return JoinTexts("bj", code);
   }
   return std::nullopt;
 }
@@ -55,9 +58,12 @@ std::optional<Text> Secucode(std::string_view code) {
   const std::optional<Exchange> exchange = ExchangeOfCode(code);
   if (!exchange) return std::nullopt;
   switch (*exchange) {
-    case Exchange::kShanghai: return JoinTexts(code, ".SH");
-    case Exchange::kShenzhen: return JoinTexts(code, ".SZ");
-    case Exchange::kBeijing: return JoinTexts(code, ".BJ");
+    case Exchange::kShanghai:
+      return JoinTexts(code, ".SH");
+    case Exchange::kShenzhen:
+      return JoinTexts(code, ".SZ");
+    case Exchange::kBeijing:
+      return JoinTexts(code, ".BJ");
   }
   return std::nullopt;
 }
@@ -65,8 +71,7 @@ std::optional<Text> Secucode(std::string_view code) {
 std::optional<Text> FlowHistoryUrl(std::string_view base, std::string_view code) {
   const std::optional<Text> secid = Secid(code);
   if (!secid) return std::nullopt;
-  return JoinTexts(Trimmed(base),
-                   "/api/qt/stock/fflow/daykline/get?lmt=0&klt=101&secid=", *secid,
+  return JoinTexts(Trimmed(base), "/api/qt/stock/fflow/daykline/get?lmt=0&klt=101&secid=", *secid,
                    "&fields1=f1,f2,f3,f7"
                    "&fields2=f51,f52,f53,f54,f55,f56,f57,f58,f59,f60,f61,f62,f63,f64,f65");
 }
