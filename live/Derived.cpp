@@ -1,6 +1,7 @@
 #include "live/Derived.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/Gbk.h"
 
@@ -41,9 +42,12 @@ Text ClockText(int minuteOfDay) {
   return Text(text);
 }
 
+// Sums and differences of the services' figures that leave the finite numbers are no figures.
+Figure Finite(double value) { return std::isfinite(value) ? Figure(value) : std::nullopt; }
+
 Figure Difference(const Figure& end, const Figure& start) {
   if (!end || !start) return std::nullopt;
-  return *end - *start;
+  return Finite(*end - *start);
 }
 
 struct Stamped {
@@ -145,6 +149,7 @@ namespace {
 std::array<Figure, kHolderBars> BarPercents(const std::vector<HolderClassRow>& rows) {
   std::array<Figure, kHolderBars> bars{};
   Figure total, sum;
+  bool overflow = false;
   for (const HolderClassRow& row : rows) {
     const std::optional<int> bar = HolderBarOf(row.classCode);
     if (!bar || !row.sharesPercent) continue;
@@ -153,11 +158,14 @@ std::array<Figure, kHolderBars> BarPercents(const std::vector<HolderClassRow>& r
       continue;
     }
     Figure& slot = bars[static_cast<std::size_t>(*bar)];
-    slot = slot.value_or(0.0) + *row.sharesPercent;
-    sum = sum.value_or(0.0) + *row.sharesPercent;
+    slot = Finite(slot.value_or(0.0) + *row.sharesPercent);
+    sum = Finite(sum.value_or(0.0) + *row.sharesPercent);
+    overflow = overflow || !slot || !sum;
   }
+  // A report whose shares add up beyond any number is no report.
+  if (overflow) return {};
   bars[1] = total ? total : sum;
-  if (bars[1]) bars[0] = 100.0 - *bars[1];
+  if (bars[1]) bars[0] = Finite(100.0 - *bars[1]);
   return bars;
 }
 

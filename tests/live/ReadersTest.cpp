@@ -384,3 +384,19 @@ TEST(LiveReaders, NamesAreConvertedToGbkAndZeroBytesDropped) {
 
 }  // namespace
 }  // namespace zembrin::live
+
+namespace zembrin::live {
+namespace {
+
+// A hostile reply nested 300 000 deep, well within the fetch's 8 MiB cap, neither overflows
+// the stack while parsed nor while dropped.
+TEST(LiveReaders, DeepNestingIsHarmless) {
+  constexpr std::size_t kDepth = 300'000;
+  const std::string open(kDepth, '[');
+  const std::string close(kDepth, ']');
+  EXPECT_EQ(ReadFlowHistory(R"({"data":{"klines":)" + open + close + "}}"), (FlowHistory{"", {}}));
+  EXPECT_EQ(ReadSectorFlow(R"({"data":{"diff":)" + open), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zembrin::live
