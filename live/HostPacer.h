@@ -21,7 +21,8 @@ class HostPacer {
   static constexpr Millis kLongestBackOff = 60000;
 
   // Books the next free slot of `host` for a request wanted at `now` and returns how long the
-  // caller waits before sending it (0: send now). Every call books its own slot.
+  // caller waits before sending it (0: send now). Every call books its own slot; a slot booked
+  // before a failure keeps its time, so a caller books when it is ready to send, not earlier.
   Millis Reserve(std::string_view host, Millis now);
 
   // The request's outcome. A failure pauses the host from `now`, doubling with each failure in
