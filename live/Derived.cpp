@@ -43,7 +43,9 @@ Text ClockText(int minuteOfDay) {
 }
 
 // Sums and differences of the services' figures that leave the finite numbers are no figures.
-Figure Finite(double value) { return std::isfinite(value) ? Figure(value) : std::nullopt; }
+Figure Finite(double value) {
+  return std::isfinite(value) ? Figure(value) : std::nullopt;
+}
 
 Figure Difference(const Figure& end, const Figure& start) {
   if (!end || !start) return std::nullopt;
