@@ -25,6 +25,7 @@ struct FlowDay {
 struct FlowHistory {
   Text name;                  // the stock's name, empty when the reply has none
   std::vector<FlowDay> days;  // oldest first
+  bool operator==(const FlowHistory&) const = default;
 };
 
 // One minute of the latest trading day: cumulative yuan since the open.

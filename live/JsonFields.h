@@ -1,0 +1,38 @@
+// Field reading shared by the live readers: a value by name, a number as the services send it
+// (a JSON number, a numeric string, or "-" for none) and names converted to GBK. Only the
+// readers include this; nothing here throws.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string_view>
+
+#include "live/Records.h"
+#include "text/Text.h"
+
+namespace zembrin::live {
+
+// A service text longer than this is not a name or a date: it is treated as missing.
+inline constexpr std::size_t kMaxFieldBytes = 256;
+
+// The parsed body, or nullopt when it is not JSON with an object at the top.
+std::optional<nlohmann::json> ParseObject(std::string_view body);
+
+// The object member `name`, or nullptr when `object` is not an object or lacks it.
+const nlohmann::json* Member(const nlohmann::json& object, std::string_view name);
+
+// A finite number from a JSON number or a numeric string; "-", "", null and anything else give
+// an empty figure.
+Figure FigureOf(const nlohmann::json* value);
+
+// A finite number from page text: the whole text must be the number.
+Figure FigureFromText(std::string_view text);
+
+// A JSON string as GBK, empty when missing, "-", not a string or too long.
+Text TextOf(const nlohmann::json* value);
+
+// "2026-09-30" from "2026-09-30" or "2026-09-30 00:00:00"; empty when the text is no such date.
+Text DateOf(std::string_view text);
+
+}  // namespace zembrin::live

@@ -1,0 +1,184 @@
+// Services 4 to 7: JSON objects whose fields are read by name.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "live/JsonFields.h"
+#include "live/Readers.h"
+
+namespace zembrin::live {
+namespace {
+
+// The row list of `reply[outer][inner]`: nullopt when the outer object is null or missing (the
+// service's "nothing for this code"), an empty list when it has no rows.
+std::optional<std::vector<const nlohmann::json*>> Rows(const nlohmann::json& reply,
+                                                       std::string_view outer,
+                                                       std::string_view inner, int cap) {
+  const nlohmann::json* holder = Member(reply, outer);
+  if (holder == nullptr || !holder->is_object()) return std::nullopt;
+  std::vector<const nlohmann::json*> rows;
+  const nlohmann::json* list = Member(*holder, inner);
+  if (list == nullptr) return rows;
+  // The push service sends an array with np=1 and an object keyed "0", "1" ... without it.
+  if (!list->is_array() && !list->is_object()) return rows;
+  for (const nlohmann::json& row : *list) {
+    if (CountOf(rows) == cap) break;
+    if (row.is_object()) rows.push_back(&row);
+  }
+  return rows;
+}
+
+// The rows of a datacenter reply, pointing into `reply`, which must outlive them.
+std::optional<std::vector<const nlohmann::json*>> ResultRows(
+    const std::optional<nlohmann::json>& reply, int cap) {
+  if (!reply) return std::nullopt;
+  return Rows(*reply, "result", "data", cap);
+}
+
+Text DateField(const nlohmann::json& row, std::string_view name) {
+  const nlohmann::json* value = Member(row, name);
+  if (value == nullptr || !value->is_string()) return {};
+  return DateOf(value->get_ref<const std::string&>());
+}
+
+bool IsSixDigits(std::string_view text) {
+  if (text.size() != 6) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// "01" as sent; a number 1 as "01".
+Text ClassCodeOf(const nlohmann::json* value) {
+  if (value == nullptr) return {};
+  if (value->is_string()) {
+    const std::string& code = value->get_ref<const std::string&>();
+    return code.size() == 2 && code[0] >= '0' && code[0] <= '9' && code[1] >= '0' && code[1] <= '9'
+               ? Text(code)
+               : Text();
+  }
+  if (value->is_number_integer()) {
+    const long long number = value->get<long long>();
+    if (number < 0 || number > 99) return {};
+    char digits[3] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10),
+                      '\0'};
+    return Text(digits);
+  }
+  return {};
+}
+
+std::optional<long long> SecondsOf(const nlohmann::json* value) {
+  const Figure seconds = FigureOf(value);
+  // Stamps from 1990 to 2100 or so; anything else is not a time.
+  if (!seconds || *seconds < 0 || *seconds > 4.2e9) return std::nullopt;
+  return static_cast<long long>(*seconds);
+}
+
+}  // namespace
+
+std::optional<std::vector<SectorFlowRow>> ReadSectorFlow(std::string_view body) {
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  if (!reply) return std::nullopt;
+  const auto rows = Rows(*reply, "data", "diff", kMaxSectorRows);
+  if (!rows) return std::nullopt;
+  std::vector<SectorFlowRow> boards;
+  for (const nlohmann::json* row : *rows) {
+    SectorFlowRow board;
+    board.boardCode = TextOf(Member(*row, "f12"));
+    board.name = TextOf(Member(*row, "f14"));
+    if (board.boardCode.empty() && board.name.empty()) continue;
+    board.changePercent = FigureOf(Member(*row, "f3"));
+    board.mainNet = FigureOf(Member(*row, "f62"));
+    board.mainPercent = FigureOf(Member(*row, "f184"));
+    board.superLargeNet = FigureOf(Member(*row, "f66"));
+    board.superLargePercent = FigureOf(Member(*row, "f69"));
+    board.largeNet = FigureOf(Member(*row, "f72"));
+    board.largePercent = FigureOf(Member(*row, "f75"));
+    board.mediumNet = FigureOf(Member(*row, "f78"));
+    board.mediumPercent = FigureOf(Member(*row, "f81"));
+    board.smallNet = FigureOf(Member(*row, "f84"));
+    board.smallPercent = FigureOf(Member(*row, "f87"));
+    // Sources disagree on which of f204/f205 is the leader's code: the six-digit one is.
+    Text first = TextOf(Member(*row, "f204"));
+    Text second = TextOf(Member(*row, "f205"));
+    if (IsSixDigits(first) && !IsSixDigits(second)) std::swap(first, second);
+    board.leaderName = std::move(first);
+    board.leaderCode = std::move(second);
+    board.time = SecondsOf(Member(*row, "f124"));
+    boards.push_back(std::move(board));
+  }
+  return boards;
+}
+
+std::optional<std::vector<HolderCountReport>> ReadHolderCounts(std::string_view body) {
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxHolderCountReports);
+  if (!rows) return std::nullopt;
+  std::vector<HolderCountReport> reports;
+  for (const nlohmann::json* row : *rows) {
+    HolderCountReport report;
+    report.endDate = DateField(*row, "END_DATE");
+    if (report.endDate.empty()) continue;
+    report.holderCount = FigureOf(Member(*row, "HOLDER_NUM"));
+    report.holderCountChange = FigureOf(Member(*row, "HOLDER_NUM_CHANGE"));
+    report.holderCountChangePercent = FigureOf(Member(*row, "HOLDER_NUM_RATIO"));
+    report.averageShares = FigureOf(Member(*row, "AVG_HOLD_NUM"));
+    reports.push_back(std::move(report));
+  }
+  return reports;
+}
+
+std::optional<std::vector<HolderClassRow>> ReadHolderClasses(std::string_view body) {
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxHolderClassRows);
+  if (!rows) return std::nullopt;
+  std::vector<HolderClassRow> classes;
+  for (const nlohmann::json* row : *rows) {
+    HolderClassRow holderClass;
+    holderClass.reportDate = DateField(*row, "REPORT_DATE");
+    holderClass.classCode = ClassCodeOf(Member(*row, "ORG_TYPE"));
+    if (holderClass.reportDate.empty() || holderClass.classCode.empty()) continue;
+    holderClass.organisationCount = FigureOf(Member(*row, "TOTAL_ORG_NUM"));
+    holderClass.sharesPercent = FigureOf(Member(*row, "TOTAL_SHARES_RATIO"));
+    holderClass.changePercent = FigureOf(Member(*row, "CHANGE_RATIO"));
+    classes.push_back(std::move(holderClass));
+  }
+  return classes;
+}
+
+std::optional<std::vector<Text>> ReadHolderClassReportDates(std::string_view body) {
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxHolderClassRows);
+  if (!rows) return std::nullopt;
+  std::vector<Text> dates;
+  for (const nlohmann::json* row : *rows) {
+    if (CountOf(dates) == kMaxReportDates) break;
+    Text date = DateField(*row, "REPORT_DATE");
+    if (date.empty() || std::find(dates.begin(), dates.end(), date) != dates.end()) continue;
+    dates.push_back(std::move(date));
+  }
+  return dates;
+}
+
+std::optional<std::vector<StockScore>> ReadStockScores(std::string_view body) {
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxScoreRows);
+  if (!rows) return std::nullopt;
+  std::vector<StockScore> scores;
+  for (const nlohmann::json* row : *rows) {
+    StockScore score;
+    score.tradeDate = DateField(*row, "TRADE_DATE");
+    if (score.tradeDate.empty()) continue;
+    score.primeCost = FigureOf(Member(*row, "PRIME_COST"));
+    score.organisationParticipation = FigureOf(Member(*row, "ORG_PARTICIPATE"));
+    score.totalScore = FigureOf(Member(*row, "TOTALSCORE"));
+    score.rank = FigureOf(Member(*row, "RANK"));
+    score.rankChange = FigureOf(Member(*row, "RANK_UP"));
+    score.focus = FigureOf(Member(*row, "FOCUS"));
+    scores.push_back(std::move(score));
+  }
+  return scores;
+}
+
+}  // namespace zembrin::live

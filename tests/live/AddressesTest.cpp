@@ -1,0 +1,188 @@
+// Which exchange a code belongs to, the live services' addresses built from it, and where the
+// hosts are taken from.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "live/LiveHosts.h"
+#include "live/ServiceUrls.h"
+
+namespace zembrin::live {
+namespace {
+
+TEST(ExchangeOf, LeadingDigitsNameTheExchange) {
+  struct Case {
+    const char* code;
+    std::optional<Exchange> expected;
+  };
+  const Case cases[] = {
+      {"600000", Exchange::kShanghai},
+      {"688981", Exchange::kShanghai},
+      {"900901", Exchange::kShanghai},
+      {"000001", Exchange::kShenzhen},
+      {"300750", Exchange::kShenzhen},
+      {"200002", Exchange::kShenzhen},
+      {"430047", Exchange::kBeijing},
+      {"830799", Exchange::kBeijing},
+      {"870299", Exchange::kBeijing},
+      {"920001", Exchange::kBeijing},
+      {"610000", std::nullopt},
+      {"900000", Exchange::kShanghai},
+      {"910000", std::nullopt},
+      {"500000", std::nullopt},
+      {"100000", std::nullopt},
+      {"", std::nullopt},
+      {"6", std::nullopt},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.code);
+    EXPECT_EQ(ExchangeOf(row.code), row.expected);
+  }
+}
+
+TEST(ServiceUrls, CodesBecomeSecidsSymbolsAndSecucodes) {
+  struct Case {
+    const char* code;
+    std::optional<Text> secid, symbol, secucode;
+  };
+  const Case cases[] = {
+      {"600000", "1.600000", "sh600000", "600000.SH"},
+      {"000001", "0.000001", "sz000001", "000001.SZ"},
+      {"920001", "0.920001", "bj920001", "920001.BJ"},
+      {"830799", "0.830799", "bj830799", "830799.BJ"},
+      {"60000", std::nullopt, std::nullopt, std::nullopt},
+      {"6000001", std::nullopt, std::nullopt, std::nullopt},
+      {"60000x", std::nullopt, std::nullopt, std::nullopt},
+      {"123456", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.code);
+    EXPECT_EQ(Secid(row.code), row.secid);
+    EXPECT_EQ(QuoteSymbol(row.code), row.symbol);
+    EXPECT_EQ(Secucode(row.code), row.secucode);
+  }
+}
+
+TEST(ServiceUrls, PathsFollowTheBase) {
+  const LiveHosts hosts;
+  struct Case {
+    const char* name;
+    std::optional<Text> url;
+    std::optional<Text> expected;
+  };
+  const Case cases[] = {
+      {"daily flow", FlowHistoryUrl(hosts.history, "600000"),
+       "https://push2his.eastmoney.com/api/qt/stock/fflow/daykline/get?lmt=0&klt=101"
+       "&secid=1.600000&fields1=f1,f2,f3,f7"
+       "&fields2=f51,f52,f53,f54,f55,f56,f57,f58,f59,f60,f61,f62,f63,f64,f65"},
+      {"intraday flow", FlowMinutesUrl(hosts.push, "000001"),
+       "https://push2.eastmoney.com/api/qt/stock/fflow/kline/get?lmt=0&klt=1&secid=0.000001"
+       "&fields1=f1,f2,f3,f7&fields2=f51,f52,f53,f54,f55,f56"},
+      {"station 1", QuoteStation1Url(hosts.quote1, "920001"), "https://qt.gtimg.cn/q=bj920001"},
+      {"station 2", QuoteStation2Url(hosts.quote2, "600000"), "https://hq.sinajs.cn/list=sh600000"},
+      {"sector", SectorFlowUrl(hosts.push),
+       "https://push2.eastmoney.com/api/qt/clist/get?pn=1&pz=100&po=1&np=1&fltt=2&invt=2"
+       "&fid=f62&fs=m:90+t:2&fields=f12,f14,f2,f3,f62,f184,f66,f69,f72,f75,f78,f81,f84,f87,"
+       "f204,f205,f124"},
+      {"holder counts", HolderCountsUrl(hosts.reports, "600000"),
+       "https://datacenter-web.eastmoney.com/api/data/v1/get?reportName=RPT_HOLDERNUM_DET"
+       "&columns=ALL&filter=(SECURITY_CODE=%22600000%22)&sortColumns=END_DATE&sortTypes=-1"
+       "&pageSize=50&pageNumber=1&source=WEB&client=WEB"},
+      {"holder class dates", HolderClassReportDatesUrl(hosts.f10, "300750"),
+       "https://datacenter.eastmoney.com/securities/api/data/get?type=RPT_F10_MAIN_ORGHOLD"
+       "&sty=SECUCODE,REPORT_DATE&filter=(SECUCODE=%22300750.SZ%22)&client=APP"
+       "&source=SECURITIES&p=1&ps=50&st=REPORT_DATE&sr=-1"},
+      {"holder classes", HolderClassesUrl(hosts.f10, "600000", "2026-09-30"),
+       "https://datacenter.eastmoney.com/securities/api/data/get"
+       "?type=RPT_F10_MAIN_ORGHOLDDETAILS&sty=SECURITY_CODE,SECUCODE,REPORT_DATE,ORG_TYPE,"
+       "TOTAL_ORG_NUM,TOTAL_SHARES_RATIO,CHANGE_RATIO&filter=(SECUCODE=%22600000.SH%22)"
+       "(REPORT_DATE=%272026-09-30%27)&client=APP&source=SECURITIES&p=1&ps=200"},
+      {"scores", StockScoresUrl(hosts.reports, "600000"),
+       "https://datacenter-web.eastmoney.com/api/data/v1/get?reportName=RPT_DMSK_TS_STOCKNEW"
+       "&columns=ALL&filter=(SECURITY_CODE=%22600000%22)&sortColumns=TRADE_DATE"
+       "&sortTypes=-1&pageSize=50&pageNumber=1&source=WEB&client=WEB"},
+      {"simulator base with a slash", QuoteStation1Url("http://127.0.0.1:8650/", "600000"),
+       "http://127.0.0.1:8650/q=sh600000"},
+      {"unknown code", FlowHistoryUrl(hosts.history, "123456"), std::nullopt},
+      {"holder report code check", HolderCountsUrl(hosts.reports, "60000\""), std::nullopt},
+      {"report date that is no date", HolderClassesUrl(hosts.f10, "600000", "2026-09-30')"),
+       std::nullopt},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.url, row.expected);
+  }
+}
+
+TEST(LiveHosts, EnvironmentMovesTheHosts) {
+  using Environment = std::map<std::string, std::string, std::less<>>;
+  struct Case {
+    const char* name;
+    Environment environment;
+    LiveHosts expected;
+    const char* badVariable;
+  };
+  LiveHosts all;
+  for (const HostVariable& variable : kHostVariables) all.*variable.base = "http://sim:8650";
+  LiveHosts allButQuote2 = all;
+  allButQuote2.quote2 = "http://quote:81";
+  LiveHosts pushMoved;
+  pushMoved.push = "http://127.0.0.1:9000";
+  const Case cases[] = {
+      {"none set", {}, LiveHosts{}, ""},
+      {"empty values are unset", {{"ZEMBRIN_LIVE_ALL", ""}}, LiveHosts{}, ""},
+      {"all at once", {{"ZEMBRIN_LIVE_ALL", "sim:8650"}}, all, ""},
+      {"one group", {{"ZEMBRIN_LIVE_PUSH", "127.0.0.1:9000"}}, pushMoved, ""},
+      {"specific wins over all",
+       {{"ZEMBRIN_LIVE_ALL", "sim:8650"}, {"ZEMBRIN_LIVE_QUOTE_2", "quote:81"}},
+       allButQuote2,
+       ""},
+      {"a bad value is named and changes nothing",
+       {{"ZEMBRIN_LIVE_F10", "http://x/y"}, {"ZEMBRIN_LIVE_HISTORY", "a b"}},
+       LiveHosts{},
+       "ZEMBRIN_LIVE_HISTORY"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto lookup = [&](std::string_view name) -> std::optional<Text> {
+      const auto found = row.environment.find(name);
+      if (found == row.environment.end()) return std::nullopt;
+      return found->second;
+    };
+    const LiveHostsReading reading = ReadLiveHosts(lookup, PlainHttpBase);
+    EXPECT_EQ(reading.hosts, row.expected);
+    EXPECT_EQ(reading.badVariable, row.badVariable);
+  }
+}
+
+TEST(LiveHosts, EachServiceHasItsBaseAndHeaders) {
+  LiveHosts hosts;
+  hosts.history = "H";
+  hosts.push = "P";
+  hosts.reports = "R";
+  hosts.f10 = "F";
+  hosts.quote1 = "Q1";
+  hosts.quote2 = "Q2";
+  struct Case {
+    LiveService service;
+    const char* base;
+    bool referer;
+  };
+  const Case cases[] = {
+      {LiveService::kFlowHistory, "H", false},    {LiveService::kFlowMinutes, "P", false},
+      {LiveService::kSectorFlow, "P", false},     {LiveService::kHolderCounts, "R", false},
+      {LiveService::kStockScores, "R", false},    {LiveService::kHolderClasses, "F", false},
+      {LiveService::kQuoteStation1, "Q1", false}, {LiveService::kQuoteStation2, "Q2", true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.base);
+    EXPECT_EQ(BaseOf(hosts, row.service), row.base);
+    const Text lines = ServiceHeaderLines(row.service);
+    EXPECT_EQ(lines.find("User-Agent: Mozilla/5.0 ("), 0u);
+    EXPECT_EQ(lines.find("Referer: https://finance.sina.com.cn/\r\n") != Text::npos, row.referer);
+    EXPECT_EQ(lines.substr(lines.size() - 2), "\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace zembrin::live
