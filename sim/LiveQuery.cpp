@@ -129,7 +129,14 @@ std::map<std::string, std::string> ParseFilter(std::string_view filter) {
       AddClause(filter.substr(start, i - start), fields);
     }
   }
-  if (!sawParenthesis) AddClause(filter, fields);
+  if (!sawParenthesis) {
+    AddClause(filter, fields);
+  } else if (depth > 0) {
+    // A clause left open (an unclosed quote swallows its parenthesis) still says what it means.
+    std::string_view rest = filter.substr(start);
+    while (!rest.empty() && (rest.back() == ')' || IsBlank(rest.back()))) rest.remove_suffix(1);
+    AddClause(rest, fields);
+  }
   return fields;
 }
 
