@@ -13,10 +13,23 @@ struct SiteName {
 };
 
 constexpr SiteName kSiteNames[] = {
-    {Site::kHistory, "history"}, {Site::kRealtime, "now"},  {Site::kBoard, "board"},
-    {Site::kQuote1, "quote1"},   {Site::kQuote2, "quote2"}, {Site::kClinic, "clinic"},
-    {Site::kHolders, "holders"}, {Site::kBlog, "blog"},     {Site::kUpdate, "update"},
+    {Site::kHistory, "history"},
+    {Site::kRealtime, "now"},
+    {Site::kBoard, "board"},
+    {Site::kQuote1, "quote1"},
+    {Site::kQuote2, "quote2"},
+    {Site::kClinic, "clinic"},
+    {Site::kHolders, "holders"},
+    {Site::kBlog, "blog"},
+    {Site::kUpdate, "update"},
     {Site::kForum, "forum"},
+    // The live services, one per host that live mode can move.
+    {Site::kLiveHistory, "livehistory"},
+    {Site::kLivePush, "livepush"},
+    {Site::kLiveReports, "livereports"},
+    {Site::kLiveF10, "livef10"},
+    {Site::kLiveQuote1, "livequote1"},
+    {Site::kLiveQuote2, "livequote2"},
 };
 
 constexpr unsigned Bit(Site site) {
@@ -37,10 +50,13 @@ struct PageKind {
 constexpr PageKind kPageKinds[] = {
     {"nodata", Variant::kNoData,
      Bits(Site::kHistory, Site::kRealtime, Site::kBoard, Site::kQuote1, Site::kQuote2,
-          Site::kClinic, Site::kHolders)},
+          Site::kClinic, Site::kHolders) |
+         Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveReports, Site::kLiveF10,
+              Site::kLiveQuote1, Site::kLiveQuote2)},
     {"single", Variant::kSingleRow,
      Bits(Site::kHistory, Site::kRealtime, Site::kBoard, Site::kQuote2, Site::kClinic,
-          Site::kHolders)},
+          Site::kHolders) |
+         Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveReports, Site::kLiveF10)},
     {"fields16", Variant::kFields16, Bits(Site::kQuote1)},
     {"fields18", Variant::kFields18, Bits(Site::kQuote1)},
     {"noaccount", Variant::kNoAccount, Bits(Site::kBlog, Site::kForum, Site::kUpdate)},

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "sim/LivePages.h"
 #include "sim/Universe.h"
 #include "text/Gbk.h"
 #include "web/SiteSettings.h"
@@ -181,6 +182,7 @@ Site SiteOf(const SimRequest& request, const SiteSettings& sites) {
   }
   if (path == sites.forumBoard + std::string(kForumThread)) return Site::kForum;
   if (StartsWith(path, "/download/")) return Site::kDownload;
+  if (const auto live = LiveSiteOf(request)) return *live;
   if (path == "/") return Site::kIndex;
   return Site::kUnknown;
 }
@@ -211,6 +213,13 @@ SimAnswer Answer(const SimRequest& request, Site site, const MarketMoment& momen
       return DownloadAnswer();
     case Site::kIndex:
       return IndexAnswer(sites);
+    case Site::kLiveHistory:
+    case Site::kLivePush:
+    case Site::kLiveReports:
+    case Site::kLiveF10:
+    case Site::kLiveQuote1:
+    case Site::kLiveQuote2:
+      return LiveAnswer(request, site, moment, variant);
     case Site::kUnknown:
       break;
   }

@@ -28,6 +28,13 @@ enum class Site {
   kForum,
   kDownload,  // where the update post's link points
   kIndex,     // "/": a list of what is served
+  // Today's public services in their own formats (sim/LivePages.h), one site per host.
+  kLiveHistory,  // daily flow by order size
+  kLivePush,     // intraday flow and the sector ranking
+  kLiveReports,  // holder counts and stock scores
+  kLiveF10,      // holder classes
+  kLiveQuote1,
+  kLiveQuote2,
   kUnknown,
 };
 
@@ -35,6 +42,9 @@ struct SimRequest {
   std::string path;                                // decoded, without the query
   std::multimap<std::string, std::string> params;  // decoded query keys and values
   std::string hostPort;                            // the Host header, for links back to here
+  // The query as it came, undecoded: a value holding '=' (the live services' filters) comes out
+  // of `params` cut short.
+  std::string rawQuery;
 };
 
 struct SimAnswer {

@@ -94,6 +94,9 @@ SimRequest ToSimRequest(const httplib::Request& request) {
   simRequest.path = request.path;
   for (const auto& [key, value] : request.params) simRequest.params.emplace(key, value);
   simRequest.hostPort = request.get_header_value("Host");
+  if (const auto mark = request.target.find('?'); mark != std::string::npos) {
+    simRequest.rawQuery = request.target.substr(mark + 1);
+  }
   return simRequest;
 }
 

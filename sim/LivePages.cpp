@@ -1,0 +1,52 @@
+// Which live service a path is, and the answer of each.
+#include "sim/LivePages.h"
+
+namespace zembrin::sim {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::optional<Site> LiveSiteOf(const SimRequest& request) {
+  const std::string_view path = request.path;
+  if (path == "/api/qt/stock/fflow/daykline/get") return Site::kLiveHistory;
+  if (path == "/api/qt/stock/fflow/kline/get" || path == "/api/qt/clist/get") {
+    return Site::kLivePush;
+  }
+  if (path == "/api/data/v1/get") return Site::kLiveReports;
+  if (path == "/securities/api/data/get" || path == "/securities/api/data/v1/get") {
+    return Site::kLiveF10;
+  }
+  // Both quote services take their symbols in the path itself, not in a query.
+  if (StartsWith(path, "/q=")) return Site::kLiveQuote1;
+  if (StartsWith(path, "/list=")) return Site::kLiveQuote2;
+  return std::nullopt;
+}
+
+SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
+                     Variant variant) {
+  switch (site) {
+    case Site::kLiveHistory:
+      return LiveDayFlowAnswer(request, moment, variant);
+    case Site::kLivePush:
+      if (request.path == "/api/qt/clist/get") return LiveSectorAnswer(request, moment, variant);
+      return LiveMinuteFlowAnswer(request, moment, variant);
+    case Site::kLiveReports:
+      return LiveReportAnswer(request, moment, variant);
+    case Site::kLiveF10:
+      return LiveF10Answer(request, moment, variant);
+    case Site::kLiveQuote1:
+      return LiveQuote1Answer(request, moment, variant);
+    case Site::kLiveQuote2:
+      return LiveQuote2Answer(request, moment, variant);
+    default:
+      break;
+  }
+  return {404, std::string(kHtmlType), "<html><body><h1>404 Not Found</h1></body></html>\n"};
+}
+
+}  // namespace zembrin::sim

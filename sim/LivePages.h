@@ -1,0 +1,38 @@
+// The public services that live mode reads, spoken from the same market model as the classic
+// sites: JSON (UTF-8) for the flow, sector and report services, GBK text for the two quote
+// services. Paths and field names are the services' own; sim/README.md lists them.
+#pragma once
+
+#include <optional>
+
+#include "sim/Calendar.h"
+#include "sim/Pages.h"
+#include "sim/Router.h"
+
+namespace zembrin::sim {
+
+// The live site a path belongs to; nullopt for any other path.
+std::optional<Site> LiveSiteOf(const SimRequest& request);
+
+// The answer of a live site; `variant` is kNormal, kNoData or kSingleRow.
+SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
+                     Variant variant);
+
+// The pages behind LiveAnswer, one per service.
+SimAnswer LiveDayFlowAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+SimAnswer LiveMinuteFlowAnswer(const SimRequest& request, const MarketMoment& moment,
+                               Variant variant);
+SimAnswer LiveSectorAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+SimAnswer LiveReportAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+SimAnswer LiveF10Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+SimAnswer LiveQuote1Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+SimAnswer LiveQuote2Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+
+inline constexpr int kLiveFlowDays = 120;       // rows of the daily flow service
+inline constexpr int kLiveHolderYears = 3;      // how far back the holder counts reach
+inline constexpr int kLiveOrgReportDates = 12;  // quarters of holder classes
+
+inline constexpr std::string_view kJsonType = "application/json; charset=utf-8";
+inline constexpr std::string_view kScriptType = "application/x-javascript; charset=GBK";
+
+}  // namespace zembrin::sim
