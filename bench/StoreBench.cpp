@@ -150,6 +150,21 @@ void BM_OpenExistingStore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenExistingStore)->Unit(benchmark::kMicrosecond);
 
+// What the window waits when another program holds the write lock: the busy wait, then Locked.
+void BM_OpenLockedStore(benchmark::State& state) {
+  const std::string& file = YearStore();
+  sqlite3* other = nullptr;
+  sqlite3_open(file.c_str(), &other);
+  sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  for (auto _ : state) {
+    OpenResult opened = OpenStore(file);
+    if (opened.status.condition != StoreCondition::Locked) state.SkipWithError("not locked");
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_OpenLockedStore)->Unit(benchmark::kMillisecond);
+
 // Sizes, not times: one pass that fills a store table by table and measures the file.
 void BM_YearOfFiftyCodesSize(benchmark::State& state) {
   for (auto _ : state) {
