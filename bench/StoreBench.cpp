@@ -22,12 +22,22 @@ constexpr int kCodes = 50;
 constexpr int kDays = 250;
 const long long kFetched = 1797238800;  // 2026-12-14 16:20 China time, after the close
 
-std::string Folder() {
-  static const std::string folder = [] {
+// One temporary folder for the whole run, removed when the program ends.
+struct BenchFolder {
+  BenchFolder() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/store-bench-XXXXXX";
-    return std::string(mkdtemp(pattern.data()));
-  }();
-  return folder;
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+const std::string& Folder() {
+  static const BenchFolder folder;
+  return folder.path;
 }
 
 std::string CodeOf(int i) {
