@@ -72,19 +72,34 @@ std::size_t CurrentMemory() {
   return 0;
 }
 
-// Without a cap the body grows for as long as the deadline lets it: hundreds of MB on loopback.
-TEST(ExchangeBounds, AnEndlessBodyEndsAtTheCapWithMemoryNearIt) {
-  SiteServer site;
-  Request request = RequestOf({site.Url("/endless")});
-  request.limits.deadline = 10s;
+// How much the peak resident memory of the process grows during one exchange.
+std::size_t PeakGrowth(const Request& request, Reply& reply) {
   ResetPeakMemory();
   const std::size_t before = CurrentMemory();
-  const Reply reply = HttpRequest(request);
-  const std::size_t growth = PeakMemory() - before;
+  reply = HttpRequest(request);
+  const std::size_t peak = PeakMemory();
+  return peak > before ? peak - before : 0;
+}
+
+// The yardstick is a page just under the cap, read whole: the endless body may cost about as
+// much, not more. Without a cap it grows for as long as the deadline lets it, by hundreds of
+// MB on loopback.
+TEST(ExchangeBounds, AnEndlessBodyEndsAtTheCapWithMemoryNearIt) {
+  SiteServer site;
+  Reply reply;
+  Request request = RequestOf({site.Url("/stream?n=" + std::to_string(kBodyCap - 1))});
+  const std::size_t yardstick = PeakGrowth(request, reply);
+  ASSERT_EQ(reply.error, FetchError::kNone);
+  ASSERT_EQ(reply.body.size(), kBodyCap - 1);
+  reply = {};
+
+  request = RequestOf({site.Url("/endless")});
+  request.limits.deadline = 10s;
+  const std::size_t growth = PeakGrowth(request, reply);
   EXPECT_EQ(reply.error, FetchError::kBodyTooLarge);
   EXPECT_EQ(reply.body, "");
   EXPECT_EQ(reply.status, 200);
-  EXPECT_LT(growth, 3 * kBodyCap) << growth;
+  EXPECT_LT(growth, yardstick + kBodyCap) << "yardstick " << yardstick;
 }
 
 struct CapRow {

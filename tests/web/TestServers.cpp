@@ -134,6 +134,18 @@ void SiteServer::Route(httplib::Server& server) {
       return sink.write(piece.data(), piece.size());
     });
   });
+  server.Get("/stream", [](const httplib::Request& req, httplib::Response& res) {
+    const std::size_t total = std::stoul(req.get_param_value("n"));
+    res.set_chunked_content_provider(
+        "text/html", [total, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+          static const std::string piece(64 * 1024, 's');
+          const std::size_t size = std::min(piece.size(), total - sent);
+          if (!sink.write(piece.data(), size)) return false;
+          sent += size;
+          if (sent == total) sink.done();
+          return true;
+        });
+  });
   server.Get("/drip", [](const httplib::Request& req, httplib::Response& res) {
     const int bytes = std::stoi(req.get_param_value("n"));
     res.set_chunked_content_provider(
