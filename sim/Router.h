@@ -34,7 +34,7 @@ enum class Site {
 struct SimRequest {
   std::string path;                                // decoded, without the query
   std::multimap<std::string, std::string> params;  // decoded query keys and values
-  std::string hostPort;                            // the Host header, for links back to here
+  std::string hostPort;  // where the simulator was started, for links back to here
 };
 
 struct SimAnswer {
