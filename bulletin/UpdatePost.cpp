@@ -105,7 +105,8 @@ bool IsWebAddress(std::string_view address) {
   for (const char c : address) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
   }
-  for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+  for (const std::string_view scheme :
+       {std::string_view("http://"), std::string_view("https://")}) {
     if (StartsWith(address, scheme)) return HasHost(address.substr(scheme.size()));
   }
   return false;

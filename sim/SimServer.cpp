@@ -146,9 +146,8 @@ class SimWorkers : public httplib::TaskQueue {
   std::function<void()> Next(bool spare) {
     std::unique_lock lock(mutex_);
     if (!spare) ++idlePageWorkers_;
-    wake_.wait(lock, [&] {
-      return shutdown_ || !spareJobs_.empty() || (!spare && !pageJobs_.empty());
-    });
+    wake_.wait(lock,
+               [&] { return shutdown_ || !spareJobs_.empty() || (!spare && !pageJobs_.empty()); });
     if (!spare) --idlePageWorkers_;
     auto& jobs = !spare && !pageJobs_.empty() ? pageJobs_ : spareJobs_;
     if (jobs.empty()) return {};  // shutting down with nothing left
@@ -170,11 +169,12 @@ class SimWorkers : public httplib::TaskQueue {
   std::vector<std::thread> threads_;
 };
 
-// The body of a POST, read only up to the cap; nothing when it is longer.
+// The body of a POST, read only up to the cap; nothing when it is longer or cannot be read.
 std::optional<std::string> CappedBody(const httplib::ContentReader& reader) {
   std::string body;
   bool tooLong = false;
-  reader([&](const char* data, std::size_t length) {
+  // The library itself skips a body whose announced length passes the cap, and reports false.
+  const bool read = reader([&](const char* data, std::size_t length) {
     if (body.size() + length > kMaxRequestBody) {
       tooLong = true;
       return false;
@@ -182,7 +182,7 @@ std::optional<std::string> CappedBody(const httplib::ContentReader& reader) {
     body.append(data, length);
     return true;
   });
-  if (tooLong) return std::nullopt;
+  if (tooLong || !read) return std::nullopt;
   return body;
 }
 
@@ -296,16 +296,26 @@ int SimServer::Start(int port, const std::string& host) {
   impl.server.new_task_queue = [] { return new SimWorkers; };
   impl.server.set_payload_max_length(kMaxRequestBody);
   // Anything but GET, HEAD and POST is refused before its body is read.
-  impl.server.set_pre_routing_handler([](const httplib::Request& request,
-                                         httplib::Response& response) {
-    if (request.method == "GET" || request.method == "HEAD" || request.method == "POST") {
-      return httplib::Server::HandlerResponse::Unhandled;
-    }
-    response.set_header("Allow", "GET, HEAD, POST");
-    response.set_header("Connection", "close");
-    PlainAnswer(response, 405, "method not allowed");
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  // A POST that announces no body has none, and is answered here: the library would wait for
+  // the client to close.
+  impl.server.set_pre_routing_handler(
+      [&impl](const httplib::Request& request, httplib::Response& response) {
+        if (request.method == "POST" && !request.has_header("Content-Length") &&
+            !request.has_header("Transfer-Encoding")) {
+          const httplib::ContentReader none(
+              [](httplib::ContentReceiver) { return true; },
+              [](httplib::MultipartContentHeader, httplib::ContentReceiver) { return true; });
+          impl.HandlePost(request, response, none);
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        if (request.method == "GET" || request.method == "HEAD" || request.method == "POST") {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        response.set_header("Allow", "GET, HEAD, POST");
+        response.set_header("Connection", "close");
+        PlainAnswer(response, 405, "method not allowed");
+        return httplib::Server::HandlerResponse::Handled;
+      });
   impl.server.Get(".*", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.Handle(request, response);
   });

@@ -115,12 +115,12 @@ TEST(IsNewerRelease, ComparedNumberByNumber) {
     const char* running;
     bool newer;
   } rows[] = {
-      {"V1.27", "V1.26", true},    {"V1.25", "V1.26", false},  {"V1.26", "V1.26", false},
-      {"V1.10", "V1.9", true},     {"V1.9", "V1.10", false},   {"V2.0", "V1.99", true},
-      {"V1.26.1", "V1.26", true},  {"V1.26.0", "V1.26", false}, {"V1.26", "V1.26.0", false},
-      {"v1.27", "V1.26", true},    {"V01.027", "V1.26", true}, {" V1.27 ", "V1.26", true},
-      {"V1.27b", "V1.26", false},  {"1.27", "V1.26", false},   {"V1..27", "V1.26", false},
-      {"V1.27.", "V1.26", false},  {"V", "V1.26", false},      {"", "V1.26", false},
+      {"V1.27", "V1.26", true},        {"V1.25", "V1.26", false},   {"V1.26", "V1.26", false},
+      {"V1.10", "V1.9", true},         {"V1.9", "V1.10", false},    {"V2.0", "V1.99", true},
+      {"V1.26.1", "V1.26", true},      {"V1.26.0", "V1.26", false}, {"V1.26", "V1.26.0", false},
+      {"v1.27", "V1.26", true},        {"V01.027", "V1.26", true},  {" V1.27 ", "V1.26", true},
+      {"V1.27b", "V1.26", false},      {"1.27", "V1.26", false},    {"V1..27", "V1.26", false},
+      {"V1.27.", "V1.26", false},      {"V", "V1.26", false},       {"", "V1.26", false},
       {"V9999999999", "V1.26", false}, {"V1.27", "", false},
   };
   for (const auto& row : rows) {
@@ -162,10 +162,9 @@ TEST_F(UpdateCheckTest, OnlyWebAddressesAreOfferedAndShown) {
     Check();
 
     const Strings expected =
-        row.opened
-            ? Strings{Utf8(u8"确认更新"), "OkCancel",
-                      OfferText(u8"V1.27", u8"2026-12-10", row.address)}
-            : Strings{Utf8(u8"Kavelo提示"), "Ok", Utf8(u8"暂时无法读取更新信息,请稍后重试")};
+        row.opened ? Strings{Utf8(u8"确认更新"), "OkCancel",
+                             OfferText(u8"V1.27", u8"2026-12-10", row.address)}
+                   : Strings{Utf8(u8"Kavelo提示"), "Ok", Utf8(u8"暂时无法读取更新信息,请稍后重试")};
     EXPECT_EQ(OnlyMessage(), expected);
     EXPECT_EQ(dialogs.openedUrls, row.opened ? Strings{row.address} : Strings{});
   }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -194,6 +195,25 @@ TEST(RealDialogs, OnlyWebAddressesGoToTheBrowser) {
                       {"http://", false},
                       {"example.com/download", false}};
   for (const Row& row : rows) EXPECT_EQ(IsBrowserAddress(row.url), row.web) << row.url;
+}
+
+// A message can carry page text (a release name, an address): the box shows it as written.
+TEST(RealDialogs, AMessageIsShownAsPlainText) {
+  MainForm form;
+  form.Show();
+  const Text text = "V1.27<img src=/dev/zero>";
+  QString shown;
+  Qt::TextFormat format = Qt::RichText;
+  QTimer::singleShot(100, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      format = box->textFormat();
+      box->accept();
+    }
+  });
+  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(shown, QString::fromLatin1(text.c_str()));
 }
 
 TEST(RealDialogs, NoBoxAfterTheWindowWasClosed) {

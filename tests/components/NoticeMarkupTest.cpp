@@ -75,8 +75,8 @@ TEST(NoticeMarkup, TwentyNestedTablesLeaveTheirText) {
 
 TEST(NoticeMarkup, NestingStopsAtTheDepth) {
   const std::string post = Nested("<font color=red>", "</font>", 20, "deep");
-  EXPECT_EQ(SanitizeNoticeMarkup(post), Nested("<font color=\"red\">", "</font>", kNoticeDepth,
-                                               "deep"));
+  EXPECT_EQ(SanitizeNoticeMarkup(post),
+            Nested("<font color=\"red\">", "</font>", kNoticeDepth, "deep"));
 }
 
 TEST(NoticeMarkup, MarkupBeyondTheCapIsCut) {

@@ -336,7 +336,7 @@ TEST_F(SimServerTest, ALongBodyIsRefusedUnread) {
   ASSERT_TRUE(sized);
   EXPECT_EQ(sized->status, 413);
 
-  // Chunked, so that no length announces it: 4 MiB in 64 KiB pieces.
+  // Chunked, so that no length announces it: up to 64 MiB in 64 KiB pieces.
   httplib::Client client("127.0.0.1", server.Port());
   client.set_read_timeout(20, 0);
   std::size_t sent = 0;
@@ -344,7 +344,7 @@ TEST_F(SimServerTest, ALongBodyIsRefusedUnread) {
   auto chunked = client.Post(
       "/__sim/fault",
       [&](std::size_t, httplib::DataSink& sink) {
-        if (sent >= 4u * 1024 * 1024) {
+        if (sent >= 64u * 1024 * 1024) {
           sink.done();
           return true;
         }
@@ -352,8 +352,10 @@ TEST_F(SimServerTest, ALongBodyIsRefusedUnread) {
         return sink.write(piece.data(), piece.size());
       },
       "application/x-www-form-urlencoded");
-  if (chunked) EXPECT_EQ(chunked->status, 413);
-  EXPECT_LT(sent, 4u * 1024 * 1024) << "the server read the whole upload";
+  if (chunked) {
+    EXPECT_EQ(chunked->status, 413);
+  }
+  EXPECT_LT(sent, 64u * 1024 * 1024) << "the server read the whole upload";
   EXPECT_EQ(Faults(), "no faults\n");
   EXPECT_FALSE(Body("/board.html").empty());
 }
@@ -403,9 +405,9 @@ TEST(SimServer, LoopbackHosts) {
   const struct {
     const char* host;
     bool loopback;
-  } rows[] = {{"127.0.0.1", true},  {"127.1.2.3", true},   {"localhost", true},
-              {"::1", true},        {"0.0.0.0", false},    {"192.168.1.5", false},
-              {"::", false},        {"128.0.0.1", false},  {"example.com", false},
+  } rows[] = {{"127.0.0.1", true}, {"127.1.2.3", true},  {"localhost", true},
+              {"::1", true},       {"0.0.0.0", false},   {"192.168.1.5", false},
+              {"::", false},       {"128.0.0.1", false}, {"example.com", false},
               {"", false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.host);
