@@ -1,8 +1,13 @@
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "components/MainForm.h"
+#include "components/Notice.h"
 #include "drawing/CurvePainter.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
@@ -10,14 +15,33 @@
 #include "shell/Handlers.h"
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
+#include "text/Gbk.h"
 #include "web/SiteSettings.h"
+
+namespace {
+
+// A refused setting is said on stderr at once and again in a box once the window shows, so that
+// a user who started the program from a menu learns it too.
+std::string SettingProblems(const std::vector<zembrin::SettingProblem>& problems) {
+  std::string lines;
+  for (const zembrin::SettingProblem& problem : problems) {
+    std::fprintf(stderr, "zembrin: %s\n", problem.Line().c_str());
+    if (!lines.empty()) lines += "\n";
+    lines += problem.Line();
+  }
+  return lines;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zembrin::InitCurveState();
   std::atexit(zembrin::FreeCurveState);
 
-  const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment();
+  std::vector<zembrin::SettingProblem> problems;
+  const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment(&problems);
+  const std::string problemText = SettingProblems(problems);
   zembrin::EntryPoints entries;  // outlives the form, whose events call through it
   zembrin::MainForm form;
   zembrin::BindRealEntryPoints(entries, form, sites);
@@ -26,6 +50,11 @@ int main(int argc, char** argv) {
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   form.Show();
+  if (!problemText.empty()) {
+    QTimer::singleShot(0, &app, [&form, &problemText] {
+      zembrin::ShowNotice(form, zembrin::Utf8ToGbk(problemText));
+    });
+  }
   const zembrin::CloseOnSignal closeOnSignal(form.窗口.Widget());
   app.exec();
   return 0;
