@@ -216,10 +216,11 @@ constexpr std::size_t FirstMisboundRow() {
   }
   return kControls.size();
 }
-// GCC prints the comparison's values: the left one is the index of the faulty row.
-static_assert(FirstMisboundRow() == kControls.size(),
-              "a design row repeats a name or member, binds a member that cannot drive its kind "
-              "or names a container not built before it");
+// Held in a constant so that the compiler's message shows the index of the faulty row.
+constexpr std::size_t kFirstMisboundRow = FirstMisboundRow();
+static_assert(kFirstMisboundRow == kControls.size(),
+              "the design row at kFirstMisboundRow (from 0) repeats a name or member, binds a "
+              "member that cannot drive its kind or names a container not built before it");
 
 // Every grid of the window has its row of defaults, so building one never needs a guess.
 constexpr bool EveryGridHasItsDefaults() {
