@@ -77,7 +77,9 @@ TEST(CellsToCsv, ACellThatWouldBeAFormulaStaysText) {
 }
 
 std::string Name(int row, int column) {
-  return "r" + std::to_string(row) + "c" + std::to_string(column);
+  // Appended rather than "literal" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict,
+  // GCC bug 105651) on the insert at the front that operator+ makes of it.
+  return std::string("r").append(std::to_string(row)).append("c").append(std::to_string(column));
 }
 
 TEST(SelectedBlock, TheSmallestBlockHoldingEverySelectedCell) {
