@@ -29,6 +29,7 @@ struct SimulatedProgram {
   SiteSettings sites;
   testing::RecordingDialogs dialogs;
   EntryPoints entries;  // declared before the form: outlives it, its events call through it
+  QueryState state;
   MainForm form;
 };
 

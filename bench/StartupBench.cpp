@@ -46,12 +46,13 @@ void WaitForFirstPaint(const FirstPaint& paint) {
 
 struct Program {
   explicit Program(const SiteSettings& sites) {
-    BindRealEntryPoints(entries, form, sites);
-    ConnectHandlers(form, entries);
+    BindRealEntryPoints(entries, form, state, sites);
+    ConnectHandlers(form, state, entries);
     OnMainWindowCreated(form, entries);
     form.Show();
   }
   EntryPoints entries;  // declared first: outlives the form, whose events call through it
+  QueryState state;
   MainForm form;
 };
 

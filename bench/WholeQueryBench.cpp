@@ -53,14 +53,11 @@ struct QueryCase {
   bool loadBoard;  // as the first query, which also loads the account board
 };
 
-void Prepare(MainForm& form, const QueryCase& row) {
+void Prepare(MainForm& form, QueryState& state, const QueryCase& row) {
   form.高级选择夹1.SetCurrentPage(row.page);
   form.组合框1.SetCurrentSelection(row.dayItem);
   (row.realTime ? form.单选框_实时 : form.单选框_历史).SetSelected(true);
-  if (row.loadBoard) {
-    form.按钮_查询.SetTag(Gbk(u8"开"));
-    form.标签_余额.SetTag(Gbk(u8"开"));
-  }
+  if (row.loadBoard) state.account.boardPending = true;
 }
 
 // Every address the query fetches, in order.
@@ -70,7 +67,7 @@ std::vector<Text> AddressesOf(bench::SimulatedProgram& program, const QueryCase&
     urls.push_back(url);
     return GetDirectly(url);
   });
-  Prepare(program.form, row);
+  Prepare(program.form, program.state, row);
   program.PressEnter();
   SetPageSource({});
   return urls;
@@ -87,7 +84,7 @@ void WholeQuery(benchmark::State& state, const QueryCase& row) {
   double queryMs = 0;
   double fetchMs = 0;
   for (auto _ : state) {
-    Prepare(program.form, row);
+    Prepare(program.form, program.state, row);
     const auto start = Clock::now();
     program.PressEnter();
     const auto queried = Clock::now();
