@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
 #include "sim/SimServer.h"
 #include "tests/support/RecordingDialogs.h"

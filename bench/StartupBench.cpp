@@ -14,6 +14,7 @@
 
 #include "bench/SimulatedProgram.h"
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"

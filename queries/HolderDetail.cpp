@@ -47,7 +47,7 @@ void ShowNoData(MainForm& form) {
     chart.SetBarValue(0);
   }
   const Text& sorry = Gbk(u8"抱歉 暂无超赢数据提供!");
-  if (LeftBytes(form.编辑框_股票代码.Content(), 1) == "0") {
+  if (HolderSiteLacksCode(StockCode(form))) {
     form.标签_明细.SetCaption(Gbk(u8"无此超赢数据"));
     ShowNotice(form, sorry);
   }

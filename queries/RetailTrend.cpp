@@ -26,7 +26,7 @@ constexpr int kEdgeRowHeight = 22;
 constexpr Colour kCurveColour = 0x0000FFFF;
 
 void ShowNoData(MainForm& form) {
-  if (LeftBytes(form.编辑框_股票代码.Content(), 1) == "0") {
+  if (HolderSiteLacksCode(StockCode(form))) {
     const Text& sorry = Gbk(u8"抱歉 深交所无此超赢数据提供!");
     form.标签_帐号.SetCaption(sorry);
     ShowNotice(form, sorry);

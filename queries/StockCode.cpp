@@ -23,6 +23,10 @@ std::optional<Text> CheckedStockCode(MainForm& form) {
   return code;
 }
 
+bool HolderSiteLacksCode(std::string_view code) {
+  return code.starts_with('0');
+}
+
 Text HolderPagePath(std::string_view code) {
   return JoinTexts("/stockxview.aspx?stockcode=", code);
 }

@@ -18,6 +18,10 @@ bool IsStockCode(const Text& code);
 // returned, which ends the query.
 std::optional<Text> CheckedStockCode(MainForm& form);
 
+// The holder site has no data for Shenzhen's main-board codes ("0…"): its no-data answer for
+// one of them is a fact to tell, not a failure.
+bool HolderSiteLacksCode(std::string_view code);
+
 // The holder statistics page of data site C, read by the holder and the retail-trend pages.
 Text HolderPagePath(std::string_view code);
 
