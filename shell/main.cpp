@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
   const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment(&problems);
   const std::string problemText = SettingProblems(problems);
   zembrin::EntryPoints entries;  // outlives the form, whose events call through it
+  zembrin::QueryState state;     // what the queries found, beside the controls that show it
   zembrin::MainForm form;
-  zembrin::BindRealEntryPoints(entries, form, sites);
-  zembrin::ConnectHandlers(form, entries);
+  zembrin::BindRealEntryPoints(entries, form, state, sites);
+  zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);

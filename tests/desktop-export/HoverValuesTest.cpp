@@ -137,13 +137,12 @@ TEST_F(HoverTips, NetFlowPointShowsItsDayAndValue) {
 
 TEST_F(HoverTips, RealTimePointShowsItsTime) {
   form.单选框_实时.SetSelected(true);
-  form.高级表格.SetCellText(1, 0, "14:55");
-  form.高级表格.SetCellText(1, 9, "-3.5");
-  form.高级表格.SetCellText(2, 0, "15:00");
-  form.高级表格.SetCellText(2, 9, "7");
-  form.高级表格_净流.SetColumnCount(2);
-  form.高级选择夹1.SetTag("0");
-  DrawNetFlowTrend(form, SiteSettings{}, [] {});
+  testing::ChartableFlow(state, 2);
+  testing::SetFlowCell(state.flow, 1, 0, "14:55");
+  testing::SetFlowCell(state.flow, 1, 9, "-3.5");
+  testing::SetFlowCell(state.flow, 2, 0, "15:00");
+  testing::SetFlowCell(state.flow, 2, 9, "7");
+  DrawNetFlowTrend(form, state, [] {});
   const TrendCurve& curve = CurrentTrendCurve();
   ASSERT_EQ(curve.points.size(), 2U);
   EXPECT_EQ(CurveTipAt(curve, curve.points[0]), Gbk(u8"15:00 净流入 7"));
