@@ -32,18 +32,18 @@ enum HeaderField : int {
   kSpareField = 9,
 };
 
-Text FetchText(const Text& url) {
-  return BytesToText(FetchPage(url));
+Text FetchText(const Text& url, const FetchOptions& options) {
+  return BytesToText(FetchPage(url, options));
 }
 
 // The blog may answer with nothing or with its unknown-account page; the forum thread carries a
 // copy of the post for those times. Nothing when a newer load started meanwhile.
 std::optional<Text> FetchAccountPage(const QueryState& state, const QueryTicket& ticket,
                                      const SiteSettings& sites) {
-  Text page = FetchText(AccountPostUrl(sites));
+  Text page = FetchText(AccountPostUrl(sites), SupersededFetch(state, ticket));
   if (!state.IsNewest(ticket)) return std::nullopt;
   if (PostUnusable(page)) {
-    page = FetchText(ForumPageUrl(sites));
+    page = FetchText(ForumPageUrl(sites), SupersededFetch(state, ticket));
     if (!state.IsNewest(ticket)) return std::nullopt;
   }
   return page;

@@ -25,7 +25,7 @@ void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
 
 void CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::UpdateCheck);
-  const Text page = BytesToText(FetchPage(UpdatePostUrl(sites)));
+  const Text page = BytesToText(FetchPage(UpdatePostUrl(sites), SupersededFetch(state, ticket)));
   if (!state.IsNewest(ticket)) return;
   const std::optional<ReleaseNotice> notice = ParseUpdatePost(page);
   UserDialogs& dialogs = form.Dialogs();

@@ -19,8 +19,8 @@ namespace {
 // Every trend column header is right-aligned, as many columns as the grid may get.
 constexpr int kLastTrendColumn = 60;
 
-Text FetchFlowPage(const SiteSettings& sites, const Text& path) {
-  return BytesToText(FetchPage(SiteSettings::Url(sites.siteA, path)));
+Text FetchFlowPage(const SiteSettings& sites, const Text& path, const FetchOptions& options) {
+  return BytesToText(FetchPage(SiteSettings::Url(sites.siteA, path), options));
 }
 
 int DaysValue(const MainForm& form) {
@@ -119,11 +119,12 @@ void QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sit
   Text page;
   FlowMode mode = FlowMode::History;
   if (form.单选框_历史.Selected()) {
-    page = FetchFlowPage(sites, FlowHistoryPath(StockCode(form), DaysValue(form)));
+    page = FetchFlowPage(sites, FlowHistoryPath(StockCode(form), DaysValue(form)),
+                         SupersededFetch(state, ticket));
     if (!state.IsNewest(ticket)) return;
   }
   if (form.单选框_实时.Selected()) {
-    page = FetchFlowPage(sites, FlowRealTimePath(StockCode(form)));
+    page = FetchFlowPage(sites, FlowRealTimePath(StockCode(form)), SupersededFetch(state, ticket));
     if (!state.IsNewest(ticket)) return;
     mode = FlowMode::RealTime;
   }

@@ -60,7 +60,8 @@ void QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& si
   const QueryTicket ticket = state.Start(QueryKind::HolderDetail);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
-  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code))));
+  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code)),
+                                          SupersededFetch(state, ticket)));
   if (!state.IsNewest(ticket)) return;
   ShowHolderFigures(form, ParseHolderPage(page));
 }

@@ -16,6 +16,7 @@
 #include "queries/FlowPage.h"
 #include "text/Gbk.h"
 #include "text/Text.h"
+#include "web/FetchPage.h"
 
 namespace zembrin {
 
@@ -89,5 +90,13 @@ class QueryState {
   static std::size_t Index(QueryKind kind) { return static_cast<std::size_t>(kind); }
   std::array<std::uint64_t, kQueryKinds> generations_{};
 };
+
+// The options of a query's fetch: its transfer ends as soon as a newer query of its kind starts,
+// since its answer would be dropped anyway. The state outlives every fetch.
+inline FetchOptions SupersededFetch(const QueryState& state, const QueryTicket& ticket) {
+  FetchOptions options;
+  options.superseded = [&state, ticket] { return !state.IsNewest(ticket); };
+  return options;
+}
 
 }  // namespace zembrin

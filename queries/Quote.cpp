@@ -16,8 +16,8 @@ constexpr int kPriceCell = 14;
 constexpr int kPercentCell = 15;
 constexpr int kReferenceCell = 18;
 
-Text FetchQuote(const Text& host, const Text& path) {
-  return BytesToText(FetchPage(SiteSettings::Url(host, path)));
+Text FetchQuote(const Text& host, const Text& path, const FetchOptions& options) {
+  return BytesToText(FetchPage(SiteSettings::Url(host, path), options));
 }
 
 bool HasCell(const TextArray& cells, int index) {
@@ -50,7 +50,8 @@ Colour QuoteColourOf(const Text& percent) {
 bool QueryQuote(MainForm& form, QueryState& state, const SiteSettings& sites,
                 const QueryTicket& ticket) {
   const Text code = StockCode(form);
-  const Text answer = FetchQuote(sites.quote1, QuoteStation1Path(code));
+  const Text answer =
+      FetchQuote(sites.quote1, QuoteStation1Path(code), SupersededFetch(state, ticket));
   if (!state.IsNewest(ticket)) return false;
   const auto quote = ParseStation1Answer(answer);
   if (!quote) {
@@ -68,7 +69,8 @@ bool QueryQuote(MainForm& form, QueryState& state, const SiteSettings& sites,
 bool QueryQuoteStation2(MainForm& form, QueryState& state, const SiteSettings& sites,
                         const QueryTicket& ticket) {
   const Text codeBox = form.编辑框_股票代码.Content();
-  const Text page = FetchQuote(sites.quote2, QuoteStation2Path(codeBox));
+  const Text page =
+      FetchQuote(sites.quote2, QuoteStation2Path(codeBox), SupersededFetch(state, ticket));
   if (!state.IsNewest(ticket)) return false;
   const TextArray cells = Station2Cells(page);
   if (cells.empty()) {

@@ -110,7 +110,8 @@ void QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sit
   grid.SetRowHeight(kChangeRow, kEdgeRowHeight);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
-  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code))));
+  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code)),
+                                          SupersededFetch(state, ticket)));
   if (!state.IsNewest(ticket)) return;
   ShowRetailTrend(form, page);
 }

@@ -39,7 +39,8 @@ void ColourBySign(GridControl& grid) {
 
 void QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::SectorFlow);
-  const Bytes body = FetchPage(SiteSettings::Url(sites.siteA, "/board.html"));
+  const Bytes body =
+      FetchPage(SiteSettings::Url(sites.siteA, "/board.html"), SupersededFetch(state, ticket));
   if (!state.IsNewest(ticket)) return;
   ShowSectorFlow(form, state, ParseSectorPage(body));
 }

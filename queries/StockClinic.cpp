@@ -39,7 +39,7 @@ void QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sit
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   const Text url = SiteSettings::Url(sites.siteB, JoinTexts("/quote/html/zj/", *code, ".html"));
-  const Text page = BytesToText(FetchPage(url));
+  const Text page = BytesToText(FetchPage(url, SupersededFetch(state, ticket)));
   if (!state.IsNewest(ticket)) return;
   ShowClinicCells(form, state, ClinicCellTexts(page));
 }
