@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <map>
+#include <set>
 #include <string>
 
 #include "components/BarChartWidget.h"
@@ -248,7 +249,13 @@ std::unique_ptr<QWidget> MakeWindow() {
 MainForm::MainForm() : widgets_(std::make_unique<Widgets>()) {
   InstallDesignFontSubstitutions();
   widgets_->window = MakeWindow();
-  for (const ControlDesign& row : ControlDesigns()) BuildControl(row);
+  std::set<const Control*> bound;
+  for (const ControlDesign& row : ControlDesigns()) {
+    // A member bound by two rows would keep only the later widget and lose the earlier one.
+    if (!bound.insert(&BuildControl(row)).second) {
+      qFatal("the window design binds the member of %s twice", Name(row.name).toUtf8().constData());
+    }
+  }
   BindWindowAndTimer();
   ConnectEvents();
   realDialogs_ =
@@ -260,7 +267,7 @@ MainForm::MainForm() : widgets_(std::make_unique<Widgets>()) {
 
 MainForm::~MainForm() = default;
 
-void MainForm::BuildControl(const ControlDesign& row) {
+Control& MainForm::BuildControl(const ControlDesign& row) {
   QWidget* parent = widgets_->ContainerOf(row);
   if (parent == nullptr) parent = widgets_->window.get();  // a design row naming no container
   QWidget* widget = MakeWidget(row, parent);
@@ -271,7 +278,9 @@ void MainForm::BuildControl(const ControlDesign& row) {
   widget->setGeometry(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
   if (auto* tabs = qobject_cast<DesignTabWidget*>(widget)) tabs->LayOutPages();
   widgets_->byName.emplace(std::u8string(row.name), widget);
-  row.member.bind(*this, widget).SetTag(GbkOf(row.tag));
+  Control& control = row.member.bind(*this, widget);
+  control.SetTag(GbkOf(row.tag));
+  return control;
 }
 
 void MainForm::BindWindowAndTimer() {

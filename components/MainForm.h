@@ -134,7 +134,7 @@ class MainForm {
 
  private:
   struct Widgets;
-  void BuildControl(const ControlDesign& row);
+  Control& BuildControl(const ControlDesign& row);
   void BindWindowAndTimer();
   void ConnectEvents();
 
