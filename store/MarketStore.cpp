@@ -1,0 +1,648 @@
+#include "store/MarketStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "store/FetchPolicy.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
+
+namespace zembrin::store {
+
+namespace {
+
+constexpr const char* kUpsertStock = R"sql(
+INSERT INTO stocks (code, name, history_fetched_at) VALUES (?1, ?2, ?3)
+ON CONFLICT (code) DO UPDATE SET
+  name = CASE WHEN length(excluded.name) > 0 THEN excluded.name ELSE stocks.name END,
+  history_fetched_at = max(coalesce(stocks.history_fetched_at, excluded.history_fetched_at),
+                           excluded.history_fetched_at))sql";
+
+// A stored closed day is final; an open one gives way to any fetch that is not older.
+constexpr const char* kUpsertFlowDay = R"sql(
+INSERT INTO flow_days (code, date, closed, main_net, small_net, medium_net, large_net,
+  super_large_net, main_percent, small_percent, medium_percent, large_percent,
+  super_large_percent, close, change_percent, fetched_at)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)
+ON CONFLICT (code, date) DO UPDATE SET
+  closed = excluded.closed, main_net = excluded.main_net, small_net = excluded.small_net,
+  medium_net = excluded.medium_net, large_net = excluded.large_net,
+  super_large_net = excluded.super_large_net, main_percent = excluded.main_percent,
+  small_percent = excluded.small_percent, medium_percent = excluded.medium_percent,
+  large_percent = excluded.large_percent, super_large_percent = excluded.super_large_percent,
+  close = excluded.close, change_percent = excluded.change_percent,
+  fetched_at = excluded.fetched_at
+WHERE flow_days.closed = 0
+  AND (flow_days.fetched_at IS NULL OR flow_days.fetched_at <= excluded.fetched_at))sql";
+
+constexpr const char* kSelectFlowDays = R"sql(
+SELECT date, main_net, small_net, medium_net, large_net, super_large_net, main_percent,
+  small_percent, medium_percent, large_percent, super_large_percent, close, change_percent
+FROM flow_days WHERE code = ?1 ORDER BY date DESC LIMIT ?2)sql";
+
+constexpr const char* kSelectNewestClosedDay =
+    "SELECT max(date) FROM flow_days WHERE code = ?1 AND closed = 1";
+
+constexpr const char* kSelectStock = "SELECT name, history_fetched_at FROM stocks WHERE code = ?1";
+
+constexpr const char* kUpsertHolderCount = R"sql(
+INSERT INTO holder_counts (code, end_date, holder_count, holder_count_change,
+  holder_count_change_percent, average_shares, fetched_at)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)
+ON CONFLICT (code, end_date) DO UPDATE SET
+  holder_count = excluded.holder_count, holder_count_change = excluded.holder_count_change,
+  holder_count_change_percent = excluded.holder_count_change_percent,
+  average_shares = excluded.average_shares, fetched_at = excluded.fetched_at
+WHERE holder_counts.fetched_at <= excluded.fetched_at)sql";
+
+constexpr const char* kSelectHolderCounts = R"sql(
+SELECT end_date, holder_count, holder_count_change, holder_count_change_percent,
+  average_shares, fetched_at
+FROM holder_counts WHERE code = ?1 ORDER BY end_date DESC LIMIT ?2)sql";
+
+constexpr const char* kDeleteHolderClasses =
+    "DELETE FROM holder_classes WHERE code = ?1 AND report_date = ?2";
+
+constexpr const char* kInsertHolderClass = R"sql(
+INSERT OR REPLACE INTO holder_classes (code, report_date, class_code, organisation_count,
+  shares_percent, change_percent, fetched_at)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql";
+
+constexpr const char* kSelectHolderClasses = R"sql(
+SELECT report_date, class_code, organisation_count, shares_percent, change_percent, fetched_at
+FROM holder_classes
+WHERE code = ?1
+  AND report_date = (SELECT max(report_date) FROM holder_classes WHERE code = ?1)
+ORDER BY class_code)sql";
+
+constexpr const char* kDeleteSectorDay = "DELETE FROM sector_rankings WHERE day = ?1";
+
+constexpr const char* kInsertSectorRow = R"sql(
+INSERT INTO sector_rankings (day, rank, board_code, name, change_percent, main_net,
+  main_percent, super_large_net, super_large_percent, large_net, large_percent, medium_net,
+  medium_percent, small_net, small_percent, leader_name, leader_code, time, fetched_at)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19))sql";
+
+constexpr const char* kSelectNewestSectorDay = "SELECT max(day) FROM sector_rankings";
+
+constexpr const char* kSelectSectorRows = R"sql(
+SELECT board_code, name, change_percent, main_net, main_percent, super_large_net,
+  super_large_percent, large_net, large_percent, medium_net, medium_percent, small_net,
+  small_percent, leader_name, leader_code, time, fetched_at
+FROM sector_rankings WHERE day = ?1 ORDER BY rank)sql";
+
+// "2026-12-11": the only day shape the store keeps, so dates sort as texts.
+bool IsDate(std::string_view date) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!std::isdigit(static_cast<unsigned char>(date[i]))) return false;
+  }
+  return true;
+}
+
+// SQLITE_DONE is success for a statement that returns no rows; the statement is ready again.
+int Run(Statement& statement) {
+  const int result = statement.Step();
+  statement.Reset();
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+StoreStatus OkAt(const std::string& path) {
+  StoreStatus status;
+  status.path = path;
+  return status;
+}
+
+StoreStatus Condition(StoreCondition condition, const std::string& path, std::string detail) {
+  StoreStatus status;
+  status.condition = condition;
+  status.path = path;
+  status.detail = std::move(detail);
+  return status;
+}
+
+std::optional<long long> Newer(std::optional<long long> a, std::optional<long long> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::max(*a, *b);
+}
+
+// Opening ---------------------------------------------------------------------------------
+
+struct Attempt {
+  sqlite3* db = nullptr;
+  StoreStatus status;
+};
+
+void Close(sqlite3*& db) {
+  sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+Attempt Failure(sqlite3*& db, int resultCode, const std::string& path) {
+  Attempt attempt;
+  attempt.status = StatusOf(db, resultCode, path);
+  Close(db);
+  return attempt;
+}
+
+int ReadInteger(sqlite3* db, const char* sql, long long& value) {
+  Statement statement(db, sql);
+  const int result = statement.Step();
+  if (result == SQLITE_ROW) {
+    value = statement.Integer(0).value_or(0);
+    return SQLITE_OK;
+  }
+  return result;
+}
+
+int Migrate(sqlite3* db, long long from) {
+  int result = Execute(db, "BEGIN IMMEDIATE");
+  if (result != SQLITE_OK) return result;
+  const auto steps = SchemaSteps();
+  for (std::size_t step = static_cast<std::size_t>(from); step < steps.size(); ++step) {
+    result = Execute(db, steps[step]);
+    if (result != SQLITE_OK) break;
+  }
+  if (result == SQLITE_OK) {
+    // PRAGMA takes no parameters; the number is the program's own constant.
+    const std::string setVersion = "PRAGMA user_version = " + std::to_string(steps.size());
+    result = Execute(db, setVersion.c_str());
+  }
+  if (result == SQLITE_OK) result = Execute(db, "COMMIT");
+  return result;
+}
+
+// A file that is not empty and lacks SQLite's magic is damaged beyond what SQLite should even
+// open: it could take a leftover WAL beside it for its own and delete it on closing.
+bool LacksSqliteHeader(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  char header[16] = {};
+  in.read(header, sizeof header);
+  const std::streamsize size = in.gcount();
+  return size > 0 && std::string_view(header, static_cast<std::size_t>(size)) !=
+                         std::string_view("SQLite format 3\0", 16);
+}
+
+Attempt TryOpen(const std::string& path, const OpenOptions& options) {
+  if (LacksSqliteHeader(path)) {
+    return {nullptr, Condition(StoreCondition::Corrupt, path, "not an SQLite file")};
+  }
+  sqlite3* db = nullptr;
+  int result =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (result != SQLITE_OK) return Failure(db, result, path);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, options.busyTimeoutMs);
+
+  // The version first, before anything can write: a newer program's file stays as it was.
+  long long version = 0;
+  if ((result = ReadInteger(db, "PRAGMA user_version", version)) != SQLITE_OK) {
+    return Failure(db, result, path);
+  }
+  if (version > NewestSchemaVersion()) {
+    Close(db);
+    return {nullptr, Condition(StoreCondition::NewerSchema, path,
+                               "schema version " + std::to_string(version))};
+  }
+  long long objects = 0;
+  if ((result = ReadInteger(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+    return Failure(db, result, path);
+  }
+  if (version == 0 && objects > 0) {
+    Close(db);
+    return {nullptr, Condition(StoreCondition::Foreign, path, "tables without a store version")};
+  }
+
+  {
+    Statement journal(db, "PRAGMA journal_mode = WAL");
+    if ((result = journal.Step()) != SQLITE_ROW) return Failure(db, result, path);
+  }
+  if ((result = Execute(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) {
+    return Failure(db, result, path);
+  }
+  if (options.maxBytes) {
+    long long pageSize = 4096;
+    ReadInteger(db, "PRAGMA page_size", pageSize);
+    const long long pages = std::max(1LL, *options.maxBytes / std::max(1LL, pageSize));
+    const std::string limit = "PRAGMA max_page_count = " + std::to_string(pages);
+    Statement(db, limit).Step();
+  }
+
+  // Migrating takes the write lock; otherwise taking it once tells a file that another program
+  // keeps locked (it could never be written) from one that is free.
+  result = version < NewestSchemaVersion() ? Migrate(db, version) : Execute(db, "BEGIN IMMEDIATE");
+  if (result == SQLITE_OK && version >= NewestSchemaVersion()) result = Execute(db, "ROLLBACK");
+  if (result != SQLITE_OK) {
+    Attempt failed = Failure(db, result, path);
+    return failed;
+  }
+  return {db, OkAt(path)};
+}
+
+// "<file>.corrupt-20261213-213329", with "-2", "-3" ... when that name is taken.
+std::string AsideName(const std::string& path, long long now) {
+  const ChinaTime time = ChinaTimeAt(now);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", time.year, time.month,
+                time.day, time.hour, time.minute, time.second);
+  const std::string base = path + stamp;
+  std::string name = base;
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+// Renames the damaged file and its WAL companions (stale frames must never reach the new
+// file). Nothing is deleted.
+bool MoveAside(const std::string& path, const std::string& aside, std::string& error) {
+  std::error_code code;
+  std::filesystem::rename(path, aside, code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  for (const char* companion : {"-wal", "-shm"}) {
+    if (std::filesystem::exists(path + companion, code)) {
+      std::filesystem::rename(path + companion, aside + companion, code);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The store --------------------------------------------------------------------------------
+
+struct MarketStore::Statements {
+  Statement upsertStock, upsertFlowDay, selectFlowDays, selectNewestClosedDay, selectStock;
+  Statement upsertHolderCount, selectHolderCounts;
+  Statement deleteHolderClasses, insertHolderClass, selectHolderClasses;
+  Statement deleteSectorDay, insertSectorRow, selectNewestSectorDay, selectSectorRows;
+};
+
+OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options) {
+  if (!location.enabled) {
+    OpenResult result;
+    result.status.condition = StoreCondition::Off;
+    result.status.detail = location.reason;
+    return result;
+  }
+  return OpenStore(location.path, options);
+}
+
+OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
+  OpenResult result;
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) {
+    result.status = Condition(StoreCondition::ReadOnly, path, error.message());
+    return result;
+  }
+
+  Attempt attempt = TryOpen(path, options);
+  std::string movedTo;
+  if (attempt.status.condition == StoreCondition::Corrupt) {
+    movedTo = AsideName(path, options.now.value_or(UnixNow()));
+    std::string why;
+    if (!MoveAside(path, movedTo, why)) {
+      result.status =
+          Condition(StoreCondition::Failed, path, "cannot move the damaged file: " + why);
+      return result;
+    }
+    attempt = TryOpen(path, options);
+  }
+  if (!attempt.db) {
+    result.status = attempt.status;
+    return result;
+  }
+  std::unique_ptr<MarketStore> store(new MarketStore(attempt.db, path));
+  if (!store->Prepare()) {
+    result.status = StatusOf(attempt.db, sqlite3_errcode(attempt.db), path);
+    return result;
+  }
+  result.store = std::move(store);
+  result.status = OkAt(path);
+  if (!movedTo.empty()) {
+    result.status.condition = StoreCondition::Replaced;
+    result.status.movedTo = movedTo;
+  }
+  return result;
+}
+
+MarketStore::MarketStore(sqlite3* db, std::string path)
+    : db_(db), path_(std::move(path)), statements_(std::make_unique<Statements>()) {}
+
+MarketStore::~MarketStore() {
+  statements_.reset();  // statements before the connection they belong to
+  sqlite3_close_v2(db_);
+}
+
+bool MarketStore::Prepare() {
+  Statements& s = *statements_;
+  const std::pair<Statement*, const char*> all[] = {
+      {&s.upsertStock, kUpsertStock},
+      {&s.upsertFlowDay, kUpsertFlowDay},
+      {&s.selectFlowDays, kSelectFlowDays},
+      {&s.selectNewestClosedDay, kSelectNewestClosedDay},
+      {&s.selectStock, kSelectStock},
+      {&s.upsertHolderCount, kUpsertHolderCount},
+      {&s.selectHolderCounts, kSelectHolderCounts},
+      {&s.deleteHolderClasses, kDeleteHolderClasses},
+      {&s.insertHolderClass, kInsertHolderClass},
+      {&s.selectHolderClasses, kSelectHolderClasses},
+      {&s.deleteSectorDay, kDeleteSectorDay},
+      {&s.insertSectorRow, kInsertSectorRow},
+      {&s.selectNewestSectorDay, kSelectNewestSectorDay},
+      {&s.selectSectorRows, kSelectSectorRows},
+  };
+  for (const auto& [statement, sql] : all) {
+    *statement = Statement(db_, sql);
+    if (!statement->Prepared()) return false;
+  }
+  return true;
+}
+
+int MarketStore::SchemaVersion() const {
+  long long version = 0;
+  ReadInteger(db_, "PRAGMA user_version", version);
+  return static_cast<int>(version);
+}
+
+StoreStatus MarketStore::Fail(int resultCode) {
+  StoreStatus status = StatusOf(db_, resultCode, path_);
+  if (status.condition == StoreCondition::Corrupt) broken_ = true;
+  if (!sqlite3_get_autocommit(db_)) Execute(db_, "ROLLBACK");
+  return status;
+}
+
+StoreStatus MarketStore::Begin() {
+  if (broken_) return Condition(StoreCondition::Corrupt, path_, "damage found earlier");
+  const int result = Execute(db_, "BEGIN IMMEDIATE");
+  return result == SQLITE_OK ? OkAt(path_) : Fail(result);
+}
+
+StoreStatus MarketStore::Commit() {
+  const int result = Execute(db_, "COMMIT");
+  return result == SQLITE_OK ? OkAt(path_) : Fail(result);
+}
+
+// `write` returns SQLITE_OK or the first error; on an error nothing of it stays.
+template <typename Write>
+StoreStatus MarketStore::InTransaction(Write write) {
+  if (StoreStatus begun = Begin(); !begun.Ok()) return begun;
+  const int result = write(*statements_);
+  if (result != SQLITE_OK) return Fail(result);
+  return Commit();
+}
+
+StoreStatus MarketStore::SaveFlowHistory(std::string_view code, const live::FlowHistory& history,
+                                         long long fetchedAt) {
+  if (code.empty()) return OkAt(path_);
+  const ChinaTime fetched = ChinaTimeAt(fetchedAt);
+  return InTransaction([&](Statements& s) {
+    s.upsertStock.BindText(1, code);
+    s.upsertStock.BindBlob(2, history.name);
+    s.upsertStock.BindInteger(3, fetchedAt);
+    int result = Run(s.upsertStock);
+    for (const live::FlowDay& day : history.days) {
+      if (result != SQLITE_OK) break;
+      if (!IsDate(day.date)) continue;
+      Statement& u = s.upsertFlowDay;
+      u.BindText(1, code);
+      u.BindText(2, day.date);
+      u.BindInteger(3, DayIsClosed(day.date, fetched) ? 1 : 0);
+      const live::Figure* figures[] = {
+          &day.mainNet,       &day.smallNet,          &day.mediumNet,    &day.largeNet,
+          &day.superLargeNet, &day.mainPercent,       &day.smallPercent, &day.mediumPercent,
+          &day.largePercent,  &day.superLargePercent, &day.close,        &day.changePercent};
+      int index = 4;
+      for (const live::Figure* figure : figures) u.BindFigure(index++, *figure);
+      u.BindInteger(16, fetchedAt);
+      result = Run(u);
+    }
+    return result;
+  });
+}
+
+StoreStatus MarketStore::SaveHolderCounts(std::string_view code,
+                                          const std::vector<live::HolderCountReport>& reports,
+                                          long long fetchedAt) {
+  if (code.empty()) return OkAt(path_);
+  return InTransaction([&](Statements& s) {
+    int result = SQLITE_OK;
+    for (const live::HolderCountReport& report : reports) {
+      if (!IsDate(report.endDate)) continue;
+      Statement& u = s.upsertHolderCount;
+      u.BindText(1, code);
+      u.BindText(2, report.endDate);
+      u.BindFigure(3, report.holderCount);
+      u.BindFigure(4, report.holderCountChange);
+      u.BindFigure(5, report.holderCountChangePercent);
+      u.BindFigure(6, report.averageShares);
+      u.BindInteger(7, fetchedAt);
+      if ((result = Run(u)) != SQLITE_OK) break;
+    }
+    return result;
+  });
+}
+
+StoreStatus MarketStore::SaveHolderClasses(std::string_view code,
+                                           const std::vector<live::HolderClassRow>& rows,
+                                           long long fetchedAt) {
+  if (code.empty()) return OkAt(path_);
+  return InTransaction([&](Statements& s) {
+    int result = SQLITE_OK;
+    std::set<Text> cleared;
+    for (const live::HolderClassRow& row : rows) {
+      if (!IsDate(row.reportDate)) continue;
+      if (cleared.insert(row.reportDate).second) {
+        s.deleteHolderClasses.BindText(1, code);
+        s.deleteHolderClasses.BindText(2, row.reportDate);
+        if ((result = Run(s.deleteHolderClasses)) != SQLITE_OK) break;
+      }
+      Statement& i = s.insertHolderClass;
+      i.BindText(1, code);
+      i.BindText(2, row.reportDate);
+      i.BindBlob(3, row.classCode);
+      i.BindFigure(4, row.organisationCount);
+      i.BindFigure(5, row.sharesPercent);
+      i.BindFigure(6, row.changePercent);
+      i.BindInteger(7, fetchedAt);
+      if ((result = Run(i)) != SQLITE_OK) break;
+    }
+    return result;
+  });
+}
+
+StoreStatus MarketStore::SaveSectorRanking(std::string_view day,
+                                           const std::vector<live::SectorFlowRow>& rows,
+                                           long long fetchedAt) {
+  if (!IsDate(day)) return OkAt(path_);
+  return InTransaction([&](Statements& s) {
+    s.deleteSectorDay.BindText(1, day);
+    int result = Run(s.deleteSectorDay);
+    long long rank = 0;
+    for (const live::SectorFlowRow& row : rows) {
+      if (result != SQLITE_OK) break;
+      Statement& i = s.insertSectorRow;
+      i.BindText(1, day);
+      i.BindInteger(2, ++rank);
+      i.BindBlob(3, row.boardCode);
+      i.BindBlob(4, row.name);
+      const live::Figure* figures[] = {
+          &row.changePercent,     &row.mainNet,  &row.mainPercent,  &row.superLargeNet,
+          &row.superLargePercent, &row.largeNet, &row.largePercent, &row.mediumNet,
+          &row.mediumPercent,     &row.smallNet, &row.smallPercent};
+      int index = 5;
+      for (const live::Figure* figure : figures) i.BindFigure(index++, *figure);
+      i.BindBlob(16, row.leaderName);
+      i.BindBlob(17, row.leaderCode);
+      i.BindInteger(18, row.time);
+      i.BindInteger(19, fetchedAt);
+      result = Run(i);
+    }
+    return result;
+  });
+}
+
+// Reads run in one read transaction, so a write on another connection is seen whole or not at
+// all. A read never waits for a writer under WAL.
+namespace {
+
+template <typename Value, typename Read>
+StoreRead<Value> ReadTransaction(sqlite3* db, const std::string& path, Read read) {
+  StoreRead<Value> outcome;
+  outcome.status = OkAt(path);
+  int result = Execute(db, "BEGIN");
+  if (result == SQLITE_OK) result = read(outcome.value);
+  if (result == SQLITE_OK) result = Execute(db, "COMMIT");
+  if (result != SQLITE_OK) {
+    outcome.status = StatusOf(db, result, path);
+    outcome.value = Value{};
+    if (!sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
+  }
+  return outcome;
+}
+
+// Steps through every row, calling `row` for each; SQLITE_OK at the end.
+template <typename Row>
+int EachRow(Statement& statement, Row row) {
+  int result;
+  while ((result = statement.Step()) == SQLITE_ROW) row(statement);
+  statement.Reset();
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+}  // namespace
+
+StoreRead<StoredFlowHistory> MarketStore::LoadFlowHistory(std::string_view code, int maxDays) {
+  Statements& s = *statements_;
+  auto outcome = ReadTransaction<StoredFlowHistory>(db_, path_, [&](StoredFlowHistory& stored) {
+    s.selectFlowDays.BindText(1, code);
+    s.selectFlowDays.BindInteger(2, std::max(0, maxDays));
+    int result = EachRow(s.selectFlowDays, [&](const Statement& row) {
+      live::FlowDay day;
+      day.date = row.Bytes(0);
+      live::Figure* figures[] = {&day.mainNet,           &day.smallNet,      &day.mediumNet,
+                                 &day.largeNet,          &day.superLargeNet, &day.mainPercent,
+                                 &day.smallPercent,      &day.mediumPercent, &day.largePercent,
+                                 &day.superLargePercent, &day.close,         &day.changePercent};
+      int column = 1;
+      for (live::Figure* figure : figures) *figure = row.Figure(column++);
+      stored.history.days.push_back(std::move(day));
+    });
+    std::reverse(stored.history.days.begin(), stored.history.days.end());
+    if (result != SQLITE_OK) return result;
+    s.selectNewestClosedDay.BindText(1, code);
+    result = EachRow(s.selectNewestClosedDay, [&](const Statement& row) {
+      if (!row.IsNull(0)) stored.newestClosedDay = row.Bytes(0);
+    });
+    if (result != SQLITE_OK) return result;
+    s.selectStock.BindText(1, code);
+    return EachRow(s.selectStock, [&](const Statement& row) {
+      stored.history.name = row.Bytes(0);
+      stored.fetchedAt = row.Integer(1);
+    });
+  });
+  if (ConditionOf(sqlite3_errcode(db_)) == StoreCondition::Corrupt) broken_ = true;
+  return outcome;
+}
+
+StoreRead<StoredHolderCounts> MarketStore::LoadHolderCounts(std::string_view code, int maxReports) {
+  Statements& s = *statements_;
+  return ReadTransaction<StoredHolderCounts>(db_, path_, [&](StoredHolderCounts& stored) {
+    s.selectHolderCounts.BindText(1, code);
+    s.selectHolderCounts.BindInteger(2, std::max(0, maxReports));
+    return EachRow(s.selectHolderCounts, [&](const Statement& row) {
+      live::HolderCountReport report;
+      report.endDate = row.Bytes(0);
+      report.holderCount = row.Figure(1);
+      report.holderCountChange = row.Figure(2);
+      report.holderCountChangePercent = row.Figure(3);
+      report.averageShares = row.Figure(4);
+      stored.reports.push_back(std::move(report));
+      stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(5));
+    });
+  });
+}
+
+StoreRead<StoredHolderClasses> MarketStore::LoadHolderClasses(std::string_view code) {
+  Statements& s = *statements_;
+  return ReadTransaction<StoredHolderClasses>(db_, path_, [&](StoredHolderClasses& stored) {
+    s.selectHolderClasses.BindText(1, code);
+    return EachRow(s.selectHolderClasses, [&](const Statement& row) {
+      live::HolderClassRow holderClass;
+      holderClass.reportDate = row.Bytes(0);
+      holderClass.classCode = row.Bytes(1);
+      holderClass.organisationCount = row.Figure(2);
+      holderClass.sharesPercent = row.Figure(3);
+      holderClass.changePercent = row.Figure(4);
+      stored.rows.push_back(std::move(holderClass));
+      stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(5));
+    });
+  });
+}
+
+StoreRead<StoredSectorRanking> MarketStore::LoadSectorRanking(std::string_view day) {
+  Statements& s = *statements_;
+  return ReadTransaction<StoredSectorRanking>(db_, path_, [&](StoredSectorRanking& stored) {
+    int result = SQLITE_OK;
+    stored.day = Text(day);
+    if (stored.day.empty()) {
+      result = EachRow(s.selectNewestSectorDay,
+                       [&](const Statement& row) { stored.day = row.Bytes(0); });
+      if (result != SQLITE_OK || stored.day.empty()) return result;
+    }
+    s.selectSectorRows.BindText(1, stored.day);
+    result = EachRow(s.selectSectorRows, [&](const Statement& row) {
+      live::SectorFlowRow sector;
+      sector.boardCode = row.Bytes(0);
+      sector.name = row.Bytes(1);
+      live::Figure* figures[] = {
+          &sector.changePercent,     &sector.mainNet,  &sector.mainPercent,  &sector.superLargeNet,
+          &sector.superLargePercent, &sector.largeNet, &sector.largePercent, &sector.mediumNet,
+          &sector.mediumPercent,     &sector.smallNet, &sector.smallPercent};
+      int column = 2;
+      for (live::Figure* figure : figures) *figure = row.Figure(column++);
+      sector.leaderName = row.Bytes(13);
+      sector.leaderCode = row.Bytes(14);
+      sector.time = row.Integer(15);
+      stored.rows.push_back(std::move(sector));
+      stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(16));
+    });
+    if (stored.rows.empty()) stored.day.clear();
+    return result;
+  });
+}
+
+}  // namespace zembrin::store

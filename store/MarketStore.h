@@ -1,0 +1,125 @@
+// The local market store: one SQLite file that keeps what the live services once answered, so a
+// history outlives their window, the window has something to show offline, and the services
+// are asked less. A closed trading day's row never changes once stored; today's open day is
+// replaced by each newer fetch. Every call reports a status and never throws.
+//
+// A MarketStore is one connection: use it from one thread at a time. The window reads with its
+// own (a 250-day history takes well under a millisecond) and hands writes to a StoreWriter,
+// which owns a second one on its thread; WAL lets the two work side by side.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "live/Records.h"
+#include "store/StorePath.h"
+#include "store/StoreStatus.h"
+
+struct sqlite3;
+
+namespace zembrin::store {
+
+struct OpenOptions {
+  int busyTimeoutMs = 60;        // how long a lock held by another program is waited for
+  std::optional<long long> now;  // unix seconds for a damaged file's new name; clock when empty
+  std::optional<long long> maxBytes;  // the file never grows past this (a full disk below it)
+};
+
+class MarketStore;
+
+struct OpenResult {
+  std::unique_ptr<MarketStore> store;  // null when the window must run without the store
+  StoreStatus status;                  // Ok, or what to tell the user once (Replaced keeps a store)
+};
+
+// Opens (making the folder and the file when absent) and brings the schema up to date. A damaged
+// file is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a file
+// of a newer program, or another program's database, is left untouched and unused.
+OpenResult OpenStore(const std::string& path, const OpenOptions& options = {});
+OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options = {});
+
+template <typename Value>
+struct StoreRead {
+  Value value{};
+  StoreStatus status;
+};
+
+struct StoredFlowHistory {
+  live::FlowHistory history;            // oldest first; the newest `maxDays` stored days
+  std::optional<Text> newestClosedDay;  // of every stored day of the code
+  std::optional<long long> fetchedAt;   // the code's last history fetch, unix seconds
+};
+
+struct StoredHolderCounts {
+  std::vector<live::HolderCountReport> reports;  // newest first, as the service sends them
+  std::optional<long long> fetchedAt;            // the newest fetch among them
+};
+
+struct StoredHolderClasses {
+  std::vector<live::HolderClassRow> rows;  // the newest report's classes, by class code
+  std::optional<long long> fetchedAt;
+};
+
+struct StoredSectorRanking {
+  Text day;                               // empty when nothing is stored
+  std::vector<live::SectorFlowRow> rows;  // in the order fetched (the ranking)
+  std::optional<long long> fetchedAt;
+};
+
+class MarketStore {
+ public:
+  ~MarketStore();
+  MarketStore(const MarketStore&) = delete;
+  MarketStore& operator=(const MarketStore&) = delete;
+
+  const std::string& Path() const { return path_; }
+  int SchemaVersion() const;
+
+  // Writes, each one transaction. `fetchedAt` (unix seconds) also decides which days are
+  // closed: before that moment's China date, or that date after 15:00. Rows with a malformed
+  // date are skipped; an empty name keeps the stored one.
+  StoreStatus SaveFlowHistory(std::string_view code, const live::FlowHistory& history,
+                              long long fetchedAt);
+  StoreStatus SaveHolderCounts(std::string_view code,
+                               const std::vector<live::HolderCountReport>& reports,
+                               long long fetchedAt);
+  // The classes of each report date in `rows` replace that report's stored classes.
+  StoreStatus SaveHolderClasses(std::string_view code,
+                                const std::vector<live::HolderClassRow>& rows, long long fetchedAt);
+  // The day's whole ranking is replaced: the store keeps each day's last fetch.
+  StoreStatus SaveSectorRanking(std::string_view day, const std::vector<live::SectorFlowRow>& rows,
+                                long long fetchedAt);
+
+  StoreRead<StoredFlowHistory> LoadFlowHistory(std::string_view code, int maxDays);
+  StoreRead<StoredHolderCounts> LoadHolderCounts(std::string_view code, int maxReports);
+  StoreRead<StoredHolderClasses> LoadHolderClasses(std::string_view code);
+  // The given day's ranking, or the newest stored day's when `day` is empty.
+  StoreRead<StoredSectorRanking> LoadSectorRanking(std::string_view day = {});
+
+  // One CSV per table into `folder` (made when absent): UTF-8 with a byte-order mark, CR LF,
+  // names in UTF-8, empty cells for absent figures, read in one transaction. `written` receives
+  // the files' paths.
+  StoreStatus ExportCsv(const std::string& folder, std::vector<std::string>* written = nullptr);
+
+ private:
+  friend OpenResult OpenStore(const std::string& path, const OpenOptions& options);
+  struct Statements;
+
+  MarketStore(sqlite3* db, std::string path);
+  bool Prepare();
+  StoreStatus Fail(int resultCode);
+  StoreStatus Begin();
+  StoreStatus Commit();
+  template <typename Write>
+  StoreStatus InTransaction(Write write);
+
+  sqlite3* db_;
+  std::string path_;
+  std::unique_ptr<Statements> statements_;
+  bool broken_ = false;
+};
+
+}  // namespace zembrin::store

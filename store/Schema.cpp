@@ -1,0 +1,69 @@
+#include "store/Schema.h"
+
+namespace zembrin::store {
+namespace {
+
+// Version 1: the daily flow of each code and its name.
+constexpr const char* kVersion1 = R"sql(
+CREATE TABLE stocks (
+  code TEXT PRIMARY KEY,
+  name BLOB NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE flow_days (
+  code TEXT NOT NULL,
+  date TEXT NOT NULL,
+  closed INTEGER NOT NULL,
+  main_net REAL, small_net REAL, medium_net REAL, large_net REAL, super_large_net REAL,
+  main_percent REAL, small_percent REAL, medium_percent REAL, large_percent REAL,
+  super_large_percent REAL,
+  close REAL, change_percent REAL,
+  PRIMARY KEY (code, date)
+) WITHOUT ROWID;
+)sql";
+
+// Version 2: when each row was fetched (NULL for rows kept before), holder reports and the
+// sector ranking of each day.
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE stocks ADD COLUMN history_fetched_at INTEGER;
+ALTER TABLE flow_days ADD COLUMN fetched_at INTEGER;
+CREATE TABLE holder_counts (
+  code TEXT NOT NULL,
+  end_date TEXT NOT NULL,
+  holder_count REAL, holder_count_change REAL, holder_count_change_percent REAL,
+  average_shares REAL,
+  fetched_at INTEGER NOT NULL,
+  PRIMARY KEY (code, end_date)
+) WITHOUT ROWID;
+CREATE TABLE holder_classes (
+  code TEXT NOT NULL,
+  report_date TEXT NOT NULL,
+  class_code BLOB NOT NULL,
+  organisation_count REAL, shares_percent REAL, change_percent REAL,
+  fetched_at INTEGER NOT NULL,
+  PRIMARY KEY (code, report_date, class_code)
+) WITHOUT ROWID;
+CREATE TABLE sector_rankings (
+  day TEXT NOT NULL,
+  rank INTEGER NOT NULL,
+  board_code BLOB NOT NULL,
+  name BLOB NOT NULL,
+  change_percent REAL, main_net REAL, main_percent REAL,
+  super_large_net REAL, super_large_percent REAL, large_net REAL, large_percent REAL,
+  medium_net REAL, medium_percent REAL, small_net REAL, small_percent REAL,
+  leader_name BLOB NOT NULL,
+  leader_code BLOB NOT NULL,
+  time INTEGER,
+  fetched_at INTEGER NOT NULL,
+  PRIMARY KEY (day, rank)
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2};
+
+}  // namespace
+
+std::span<const char* const> SchemaSteps() {
+  return kSteps;
+}
+
+}  // namespace zembrin::store

@@ -1,0 +1,43 @@
+#include "store/StorePath.h"
+
+#include <cstdlib>
+
+namespace zembrin::store {
+namespace {
+
+std::optional<std::string> NonEmpty(const Environment& environment, const std::string& name) {
+  if (!environment) return std::nullopt;
+  auto value = environment(name);
+  if (!value || value->empty()) return std::nullopt;
+  return value;
+}
+
+StoreLocation At(std::string path) {
+  return {true, std::move(path), {}};
+}
+
+}  // namespace
+
+Environment ProcessEnvironment() {
+  return [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+  };
+}
+
+StoreLocation LocateStore(const Environment& environment) {
+  if (const auto chosen = NonEmpty(environment, "ZEMBRIN_STORE")) {
+    if (*chosen == "off") return {false, {}, "ZEMBRIN_STORE=off"};
+    return At(*chosen);
+  }
+  if (const auto data = NonEmpty(environment, "XDG_DATA_HOME"); data && data->front() == '/') {
+    return At(*data + "/zembrin/market.sqlite");
+  }
+  if (const auto home = NonEmpty(environment, "HOME")) {
+    return At(*home + "/.local/share/zembrin/market.sqlite");
+  }
+  return {false, {}, "neither XDG_DATA_HOME nor HOME is set"};
+}
+
+}  // namespace zembrin::store

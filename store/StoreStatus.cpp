@@ -1,0 +1,36 @@
+#include "store/StoreStatus.h"
+
+#include "text/Gbk.h"
+
+namespace zembrin::store {
+
+Text StatusMessage(const StoreStatus& status) {
+  switch (status.condition) {
+    case StoreCondition::Ok:
+      return {};
+    case StoreCondition::Off:
+      return Gbk(u8"本地存储已关闭");
+    case StoreCondition::Locked:
+      return Gbk(u8"本地数据库被另一程序占用，本次不使用本地存储");
+    case StoreCondition::Replaced:
+      return JoinTexts(Gbk(u8"本地数据库已损坏，原文件已移至 "), Utf8ToGbk(status.movedTo),
+                       Gbk(u8"，已新建数据库"));
+    case StoreCondition::NewerSchema:
+      return Gbk(u8"本地数据库由较新版本的程序建立，本次不使用本地存储");
+    case StoreCondition::Foreign:
+      return JoinTexts(Utf8ToGbk(status.path), Gbk(u8" 不是本程序的数据库，本次不使用本地存储"));
+    case StoreCondition::DiskFull:
+      return Gbk(u8"磁盘已满，本次数据未存入本地数据库，已存数据不变");
+    case StoreCondition::Corrupt:
+      return Gbk(u8"本地数据库已损坏，本次不再写入");
+    case StoreCondition::ReadOnly:
+      return Gbk(u8"本地数据库无法写入，本次不保存");
+    case StoreCondition::QueueFull:
+      return Gbk(u8"本地数据库写入积压，部分数据未保存");
+    case StoreCondition::Failed:
+      return JoinTexts(Gbk(u8"本地数据库出错："), Utf8ToGbk(status.detail));
+  }
+  return {};
+}
+
+}  // namespace zembrin::store

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "StoreFixture.h"
+#include "store/MarketStore.h"
+#include "text/Gbk.h"
+
+namespace zembrin::store {
+namespace {
+
+using Faults = TempFolder;
+
+const long long kFetched = ChinaSeconds(2026, 12, 11, 16, 0);
+
+std::string Garbage(std::size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+int CountAside(const std::string& folder) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+TEST_F(Faults, ALockedFileIsWaitedForThenLeftAlone) {
+  const struct {
+    const char* name;
+    bool storeFirst;         // a working store (WAL) rather than an old rollback-journal file
+    const char* lockingSql;  // what the second program holds
+  } cases[] = {
+      {"a second program writing to the store", true, "BEGIN EXCLUSIVE"},
+      {"a rollback-journal file held exclusively", false, "BEGIN EXCLUSIVE"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = File(std::string(row.name) + ".sqlite");
+    if (row.storeFirst) {
+      OpenResult first = OpenStore(path);
+      ASSERT_TRUE(first.status.Ok());
+      ASSERT_TRUE(
+          first.store->SaveFlowHistory("600000", {"", {Day("2026-12-10", 1, 1)}}, kFetched).Ok());
+    }
+    {
+      RawConnection other(path);
+      ASSERT_EQ(other.Execute(row.lockingSql), SQLITE_OK);
+      OpenResult opened = OpenStore(path);
+      EXPECT_EQ(opened.store, nullptr);
+      EXPECT_EQ(opened.status.condition, StoreCondition::Locked);
+      EXPECT_FALSE(StatusMessage(opened.status).empty());
+      other.Execute("ROLLBACK");
+    }
+    EXPECT_EQ(CountAside(folder_), 0);  // locked is never taken for damaged
+    OpenResult later = OpenStore(path);
+    ASSERT_TRUE(later.status.Ok()) << later.status.detail;
+    EXPECT_EQ(later.store->LoadFlowHistory("600000", 5).value.history.days.size(),
+              row.storeFirst ? 1u : 0u);
+  }
+}
+
+TEST_F(Faults, AWriteWhileAnotherProgramWritesFailsAndKeepsTheStore) {
+  OpenResult opened = OpenStore(File("market.sqlite"));
+  ASSERT_TRUE(opened.status.Ok());
+  MarketStore& store = *opened.store;
+  ASSERT_TRUE(store.SaveFlowHistory("600000", {"", {Day("2026-12-09", 1, 1)}}, kFetched).Ok());
+  {
+    RawConnection other(File("market.sqlite"));
+    ASSERT_EQ(other.Execute("BEGIN IMMEDIATE"), SQLITE_OK);
+    const StoreStatus refused =
+        store.SaveFlowHistory("600000", {"", {Day("2026-12-10", 2, 2)}}, kFetched);
+    EXPECT_EQ(refused.condition, StoreCondition::Locked);
+    // Reading goes on under WAL while the other program writes.
+    const auto read = store.LoadFlowHistory("600000", 5);
+    EXPECT_TRUE(read.status.Ok());
+    EXPECT_EQ(read.value.history.days.size(), 1u);
+  }
+  EXPECT_TRUE(store.SaveFlowHistory("600000", {"", {Day("2026-12-10", 2, 2)}}, kFetched).Ok());
+  EXPECT_EQ(store.LoadFlowHistory("600000", 5).value.history.days.size(), 2u);
+}
+
+TEST_F(Faults, ADamagedFileIsMovedAsideAndANewOneMade) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool staleWal;
+  } cases[] = {
+      {"random bytes", Garbage(8192), false},
+      {"a short text file", "not a database\n", false},
+      {"random bytes with a leftover WAL", Garbage(4096), true},
+      {"an SQLite header followed by garbage", std::string("SQLite format 3", 16) + Garbage(4080),
+       false},
+  };
+  const long long now = ChinaSeconds(2026, 12, 13, 21, 33, 29);
+  int index = 0;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = File("m" + std::to_string(++index) + ".sqlite");
+    WriteFileBytes(path, row.bytes);
+    if (row.staleWal) WriteFileBytes(path + "-wal", Garbage(100));
+    OpenOptions options;
+    options.now = now;
+    OpenResult opened = OpenStore(path, options);
+    ASSERT_NE(opened.store, nullptr) << opened.status.detail;
+    EXPECT_EQ(opened.status.condition, StoreCondition::Replaced);
+    EXPECT_EQ(opened.status.movedTo, path + ".corrupt-20261213-213329");
+    EXPECT_EQ(ReadFileBytes(opened.status.movedTo), row.bytes);
+    EXPECT_EQ(std::filesystem::exists(opened.status.movedTo + "-wal"), row.staleWal);
+    const Text message = StatusMessage(opened.status);
+    EXPECT_NE(message.find(Utf8ToGbk(opened.status.movedTo)), Text::npos);
+    EXPECT_TRUE(
+        opened.store->SaveFlowHistory("600000", {"", {Day("2026-12-10", 1, 1)}}, kFetched).Ok());
+    EXPECT_EQ(opened.store->LoadFlowHistory("600000", 5).value.history.days.size(), 1u);
+  }
+}
+
+TEST_F(Faults, ASecondDamageInTheSameSecondGetsItsOwnName) {
+  OpenOptions options;
+  options.now = ChinaSeconds(2026, 12, 13, 21, 33, 29);
+  const std::string path = File("market.sqlite");
+  std::vector<std::string> moved;
+  for (const char* bytes : {"first damage", "second damage"}) {
+    WriteFileBytes(path, bytes);
+    OpenResult opened = OpenStore(path, options);
+    ASSERT_EQ(opened.status.condition, StoreCondition::Replaced);
+    moved.push_back(opened.status.movedTo);
+    opened.store.reset();
+  }
+  EXPECT_EQ(moved[1], moved[0] + "-2");
+  EXPECT_EQ(ReadFileBytes(moved[0]), "first damage");
+  EXPECT_EQ(ReadFileBytes(moved[1]), "second damage");
+}
+
+// SQLite's page cap stands in for a full disk.
+TEST_F(Faults, AFullDiskFailsTheWriteAndKeepsWhatWasStored) {
+  OpenOptions options;
+  options.maxBytes = 64 * 1024;
+  OpenResult opened = OpenStore(File("market.sqlite"), options);
+  ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+  MarketStore& store = *opened.store;
+  const live::FlowHistory kept{"\xC6\xD6\xB7\xA2",
+                               {Day("2026-12-09", 1, 1), Day("2026-12-10", 2, 2)}};
+  ASSERT_TRUE(store.SaveFlowHistory("600000", kept, kFetched).Ok());
+
+  live::FlowHistory huge;
+  for (int i = 0; i < 5000; ++i) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-01-01", 1000 + i);
+    huge.days.push_back(Day(date, i, i));
+  }
+  const StoreStatus full = store.SaveFlowHistory("600000", huge, kFetched);
+  EXPECT_EQ(full.condition, StoreCondition::DiskFull);
+  EXPECT_FALSE(StatusMessage(full).empty());
+
+  const auto loaded = store.LoadFlowHistory("600000", 10000);
+  ASSERT_TRUE(loaded.status.Ok());
+  EXPECT_EQ(loaded.value.history.days, kept.days);  // nothing of the failed write stayed
+  EXPECT_EQ(loaded.value.history.name, kept.name);
+  // A small write still fits afterwards.
+  EXPECT_TRUE(store.SaveFlowHistory("600001", {"", {Day("2026-12-10", 3, 3)}}, kFetched).Ok());
+}
+
+}  // namespace
+}  // namespace zembrin::store

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "StoreFixture.h"
+#include "store/FetchPolicy.h"
+
+namespace zembrin::store {
+namespace {
+
+// 2026-12-11 is a Friday, 2026-12-14 a Monday.
+ChinaTime At(int day, int hour, int minute, int second = 0) {
+  return {2026, 12, day, hour, minute, second};
+}
+
+TEST(ChinaTimeAt, IsUtcPlusEightAllYear) {
+  const struct {
+    const char* name;
+    long long unix;
+    ChinaTime expected;
+  } cases[] = {
+      {"the epoch", 0, {1970, 1, 1, 8, 0, 0}},
+      {"UTC evening is the next China day", ChinaSeconds(2026, 12, 14, 9, 15), At(14, 9, 15)},
+      {"midsummer (no daylight saving)",
+       ChinaSeconds(2026, 7, 1, 15, 0, 1),
+       {2026, 7, 1, 15, 0, 1}},
+      {"new year's eve turning", ChinaSeconds(2027, 1, 1, 0, 0), {2027, 1, 1, 0, 0, 0}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ChinaTimeAt(row.unix), row.expected);
+  }
+  EXPECT_EQ(DateTimeText(At(14, 9, 5, 7)), "2026-12-14 09:05:07");
+}
+
+TEST(HistoryNeedsFetch, Table) {
+  const std::optional<ChinaTime> never;
+  const struct {
+    const char* name;
+    ChinaTime now;
+    std::optional<Text> newestClosed;
+    std::optional<ChinaTime> lastFetch;
+    bool sessionOpen;
+    Text latestClosed;
+    bool fetch;
+  } cases[] = {
+      {"nothing stored", At(12, 10, 0), std::nullopt, never, false, "2026-12-11", true},
+      {"weekday before the open, yesterday stored", At(11, 9, 0), "2026-12-10", never, false,
+       "2026-12-10", false},
+      {"weekday before the open, a day missing", At(11, 9, 0), "2026-12-09", never, false,
+       "2026-12-10", true},
+      {"the session opens at 09:15", At(11, 9, 15), "2026-12-10", never, true, "2026-12-10", true},
+      {"in session", At(11, 11, 30), "2026-12-10", never, true, "2026-12-10", true},
+      {"15:00:00 is still the session", At(11, 15, 0), "2026-12-10", never, true, "2026-12-10",
+       true},
+      {"after the close, today missing", At(11, 15, 0, 1), "2026-12-10", never, false, "2026-12-11",
+       true},
+      {"after the close, today stored", At(11, 18, 0), "2026-12-11", never, false, "2026-12-11",
+       false},
+      {"Saturday, Friday stored", At(12, 10, 0), "2026-12-11", never, false, "2026-12-11", false},
+      {"Saturday, Friday missing", At(12, 10, 0), "2026-12-10", never, false, "2026-12-11", true},
+      {"Sunday night, Friday stored", At(13, 23, 59), "2026-12-11", never, false, "2026-12-11",
+       false},
+      {"Monday morning, Friday stored", At(14, 8, 30), "2026-12-11", never, false, "2026-12-11",
+       false},
+      {"Monday morning, Thursday newest", At(14, 8, 30), "2026-12-10", never, false, "2026-12-11",
+       true},
+      {"holiday: fetched an hour after the close, the day was not there", At(11, 20, 0),
+       "2026-12-10", At(11, 16, 0), false, "2026-12-11", false},
+      {"fetched right after the close: may not be published yet", At(11, 20, 0), "2026-12-10",
+       At(11, 15, 5), false, "2026-12-11", true},
+      {"fetched the day before only", At(11, 20, 0), "2026-12-10", At(10, 17, 0), false,
+       "2026-12-11", true},
+      {"a holiday fetch does not cover the next session", At(14, 10, 0), "2026-12-10",
+       At(12, 10, 0), true, "2026-12-11", true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(SessionOpen(row.now), row.sessionOpen);
+    EXPECT_EQ(LatestClosedDay(row.now), row.latestClosed);
+    EXPECT_EQ(HistoryNeedsFetch(row.newestClosed, row.lastFetch, row.now), row.fetch);
+  }
+}
+
+TEST(DayIsClosed, Table) {
+  const struct {
+    const char* name;
+    const char* date;
+    ChinaTime now;
+    bool closed;
+  } cases[] = {
+      {"yesterday, before the open", "2026-12-10", At(11, 8, 0), true},
+      {"today in session", "2026-12-11", At(11, 10, 0), false},
+      {"today at 15:00:00", "2026-12-11", At(11, 15, 0), false},
+      {"today after 15:00", "2026-12-11", At(11, 15, 0, 1), true},
+      {"today before the open", "2026-12-11", At(11, 8, 0), false},
+      {"a future date (a wrong clock)", "2026-12-12", At(11, 18, 0), false},
+      {"last year", "2025-12-31", At(11, 10, 0), true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(DayIsClosed(row.date, row.now), row.closed);
+  }
+}
+
+}  // namespace
+}  // namespace zembrin::store

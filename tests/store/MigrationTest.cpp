@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "StoreFixture.h"
+#include "store/MarketStore.h"
+#include "store/Schema.h"
+
+namespace zembrin::store {
+namespace {
+
+using Migration = TempFolder;
+
+const long long kFetched = ChinaSeconds(2026, 12, 11, 16, 0);
+
+// A file exactly as a program of schema `version` left it, holding one closed flow day.
+void MakeFileAtVersion(const std::string& path, int version) {
+  RawConnection db(path);
+  for (int step = 0; step < version; ++step) {
+    ASSERT_EQ(db.Execute(SchemaSteps()[static_cast<std::size_t>(step)]), SQLITE_OK);
+  }
+  ASSERT_EQ(db.Execute("PRAGMA user_version = " + std::to_string(version)), SQLITE_OK);
+  if (version >= 1) {
+    ASSERT_EQ(db.Execute("INSERT INTO stocks (code, name) VALUES ('600000', x'C6D6B7A2')"),
+              SQLITE_OK);
+    ASSERT_EQ(db.Execute("INSERT INTO flow_days (code, date, closed, main_net, close) "
+                         "VALUES ('600000', '2026-12-09', 1, 12.5, 8.4)"),
+              SQLITE_OK);
+  }
+}
+
+// Every table of the newest schema takes a write and gives it back.
+void ExpectEveryTableWorks(MarketStore& store) {
+  EXPECT_TRUE(store.SaveFlowHistory("600000", {"", {Day("2026-12-10", 1, 2)}}, kFetched).Ok());
+  live::HolderCountReport report;
+  report.endDate = "2026-09-30";
+  report.holderCount = 5;
+  EXPECT_TRUE(store.SaveHolderCounts("600000", {report}, kFetched).Ok());
+  live::HolderClassRow holderClass;
+  holderClass.reportDate = "2026-09-30";
+  holderClass.classCode = "01";
+  EXPECT_TRUE(store.SaveHolderClasses("600000", {holderClass}, kFetched).Ok());
+  live::SectorFlowRow board;
+  board.name = "b";
+  EXPECT_TRUE(store.SaveSectorRanking("2026-12-11", {board}, kFetched).Ok());
+  EXPECT_EQ(store.LoadHolderCounts("600000", 5).value.reports.size(), 1u);
+  EXPECT_EQ(store.LoadHolderClasses("600000").value.rows.size(), 1u);
+  EXPECT_EQ(store.LoadSectorRanking().value.rows.size(), 1u);
+}
+
+TEST_F(Migration, FromEveryEarlierVersion) {
+  for (int version = 0; version < NewestSchemaVersion(); ++version) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    const std::string path = File("v" + std::to_string(version) + ".sqlite");
+    MakeFileAtVersion(path, version);
+    OpenResult opened = OpenStore(path);
+    ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+    EXPECT_EQ(opened.store->SchemaVersion(), NewestSchemaVersion());
+    const auto loaded = opened.store->LoadFlowHistory("600000", 10);
+    ASSERT_TRUE(loaded.status.Ok());
+    if (version >= 1) {
+      live::FlowDay kept;
+      kept.date = "2026-12-09";
+      kept.mainNet = 12.5;
+      kept.close = 8.4;
+      ASSERT_FALSE(loaded.value.history.days.empty());
+      EXPECT_EQ(loaded.value.history.days.front(), kept);
+      EXPECT_EQ(loaded.value.history.name, "\xC6\xD6\xB7\xA2");
+      EXPECT_EQ(loaded.value.newestClosedDay, "2026-12-09");
+      EXPECT_FALSE(loaded.value.fetchedAt.has_value());  // kept before fetch times were
+    } else {
+      EXPECT_TRUE(loaded.value.history.days.empty());
+    }
+    ExpectEveryTableWorks(*opened.store);
+  }
+}
+
+TEST_F(Migration, FromNoFileAndFromAnEmptyFile) {
+  WriteFileBytes(File("empty.sqlite"), "");
+  for (const char* name : {"absent.sqlite", "empty.sqlite", "sub/dir/absent.sqlite"}) {
+    SCOPED_TRACE(name);
+    OpenResult opened = OpenStore(File(name));
+    ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+    EXPECT_EQ(opened.store->SchemaVersion(), NewestSchemaVersion());
+    RawConnection check(File(name));
+    EXPECT_EQ(check.Integer("SELECT count(*) FROM pragma_journal_mode WHERE journal_mode='wal'"),
+              1);
+    ExpectEveryTableWorks(*opened.store);
+  }
+}
+
+// A file the program cannot or must not use is left byte for byte as it was.
+TEST_F(Migration, RefusesFilesItDoesNotOwn) {
+  const struct {
+    const char* name;
+    std::string setup;
+    StoreCondition condition;
+  } cases[] = {
+      {"a newer schema",
+       "CREATE TABLE future (x); PRAGMA user_version = " +
+           std::to_string(NewestSchemaVersion() + 1),
+       StoreCondition::NewerSchema},
+      {"another program's database",
+       "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')", StoreCondition::Foreign},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = File(std::string(row.name) + ".sqlite");
+    {
+      RawConnection db(path);
+      ASSERT_EQ(db.Execute(row.setup), SQLITE_OK);
+    }
+    const std::string before = ReadFileBytes(path);
+    OpenResult opened = OpenStore(path);
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_EQ(opened.status.condition, row.condition);
+    EXPECT_FALSE(StatusMessage(opened.status).empty());
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  }
+}
+
+}  // namespace
+}  // namespace zembrin::store
