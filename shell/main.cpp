@@ -1,10 +1,14 @@
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "components/MainForm.h"
+#include "components/Notice.h"
 #include "drawing/CurvePainter.h"
 #include "live/LiveHosts.h"
 #include "queries/LiveFetch.h"
@@ -15,16 +19,30 @@
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "text/Gbk.h"
 #include "web/SiteSettings.h"
 
 namespace {
 
-zembrin::live::LiveHosts LiveHostsFromEnvironment() {
+// A refused setting is said on stderr at once and again in a box once the window shows, so that
+// a user who started the program from a menu learns it too.
+std::string SettingProblems(const std::vector<zembrin::SettingProblem>& problems) {
+  std::string lines;
+  for (const zembrin::SettingProblem& problem : problems) {
+    std::fprintf(stderr, "zembrin: %s\n", problem.Line().c_str());
+    if (!lines.empty()) lines += "\n";
+    lines += problem.Line();
+  }
+  return lines;
+}
+
+zembrin::live::LiveHosts LiveHostsFromEnvironment(std::vector<zembrin::SettingProblem>& problems) {
   const zembrin::live::LiveHostsReading reading =
-      zembrin::live::ReadLiveHosts(zembrin::live::ProcessEnvironment, zembrin::live::PlainHttpBase);
+      zembrin::live::ReadLiveHosts(zembrin::live::ProcessEnvironment, zembrin::LiveBaseOf);
   if (!reading.badVariable.empty()) {
-    std::fprintf(stderr, "zembrin: %s is not a host or host:port; its services keep their host\n",
-                 reading.badVariable.c_str());
+    problems.push_back({reading.badVariable,
+                        zembrin::live::ProcessEnvironment(reading.badVariable).value_or(""),
+                        "the service's own host"});
   }
   return reading.hosts;
 }
@@ -36,11 +54,13 @@ int main(int argc, char** argv) {
   zembrin::InitCurveState();
   std::atexit(zembrin::FreeCurveState);
 
-  const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment();
+  std::vector<zembrin::SettingProblem> problems;
+  const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment(&problems);
+  zembrin::LiveFetcher liveFetcher(LiveHostsFromEnvironment(problems));
+  const std::string problemText = SettingProblems(problems);
   zembrin::SourceSwitch source(
       zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
       &zembrin::SaveSourceChoice);
-  zembrin::LiveFetcher liveFetcher(LiveHostsFromEnvironment());
   zembrin::EntryPoints entries;  // outlives the form, whose events call through it
   zembrin::MainForm form;
   zembrin::BindRealEntryPoints(entries, form, sites);
@@ -58,6 +78,11 @@ int main(int argc, char** argv) {
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form);
   form.Show();
+  if (!problemText.empty()) {
+    QTimer::singleShot(0, &app, [&form, &problemText] {
+      zembrin::ShowNotice(form, zembrin::Utf8ToGbk(problemText));
+    });
+  }
   const zembrin::CloseOnSignal closeOnSignal(form.窗口.Widget());
   app.exec();
   return 0;
