@@ -6,6 +6,7 @@
 #include <string>
 
 #include "queries/LiveFetch.h"
+#include "queries/LiveSource.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -68,6 +69,34 @@ void SourceSwitch::Toggle(MainForm& form) {
 void SourceSwitch::Show(MainForm& form) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
   form.标签_通道显示.SetCaption(Live() ? LiveReadingStatus() : Text());
+}
+
+void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& source,
+                    LiveFetcher& fetcher) {
+  const auto either = [&source](std::function<void()> classic, std::function<void()> live) {
+    return [&source, classic = std::move(classic), live = std::move(live)] {
+      if (source.Live()) {
+        live();
+      } else if (classic) {
+        classic();
+      }
+    };
+  };
+  MainForm* f = &form;
+  LiveFetcher* l = &fetcher;
+  fetcher.SetStatusSink([f](const Text& status) {
+    if (!f->Closed()) f->标签_通道显示.SetCaption(status);
+  });
+  entries.QueryCapitalFlow =
+      either(entries.QueryCapitalFlow, [f, l] { QueryLiveCapitalFlow(*f, *l); });
+  entries.QuerySectorFlow =
+      either(entries.QuerySectorFlow, [f, l] { QueryLiveSectorFlow(*f, *l); });
+  entries.QueryStockClinic =
+      either(entries.QueryStockClinic, [f, l] { QueryLiveStockClinic(*f, *l); });
+  entries.QueryHolderDetail =
+      either(entries.QueryHolderDetail, [f, l] { QueryLiveHolderDetail(*f, *l); });
+  entries.QueryRetailTrend =
+      either(entries.QueryRetailTrend, [f, l] { QueryLiveRetailTrend(*f, *l); });
 }
 
 }  // namespace zembrin
