@@ -71,8 +71,8 @@ void SourceSwitch::Show(MainForm& form) const {
   form.标签_通道显示.SetCaption(Live() ? LiveReadingStatus() : Text());
 }
 
-void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& source,
-                    LiveFetcher& fetcher) {
+void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
+                    const SourceSwitch& source, LiveFetcher& fetcher) {
   const auto either = [&source](std::function<void()> classic, std::function<void()> live) {
     return [&source, classic = std::move(classic), live = std::move(live)] {
       if (source.Live()) {
@@ -83,20 +83,21 @@ void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& so
     };
   };
   MainForm* f = &form;
+  QueryState* q = &state;
   LiveFetcher* l = &fetcher;
   fetcher.SetStatusSink([f](const Text& status) {
     if (!f->Closed()) f->标签_通道显示.SetCaption(status);
   });
   entries.QueryCapitalFlow =
-      either(entries.QueryCapitalFlow, [f, l] { QueryLiveCapitalFlow(*f, *l); });
+      either(entries.QueryCapitalFlow, [f, q, l] { QueryLiveCapitalFlow(*f, *q, *l); });
   entries.QuerySectorFlow =
-      either(entries.QuerySectorFlow, [f, l] { QueryLiveSectorFlow(*f, *l); });
+      either(entries.QuerySectorFlow, [f, q, l] { QueryLiveSectorFlow(*f, *q, *l); });
   entries.QueryStockClinic =
-      either(entries.QueryStockClinic, [f, l] { QueryLiveStockClinic(*f, *l); });
+      either(entries.QueryStockClinic, [f, q, l] { QueryLiveStockClinic(*f, *q, *l); });
   entries.QueryHolderDetail =
-      either(entries.QueryHolderDetail, [f, l] { QueryLiveHolderDetail(*f, *l); });
+      either(entries.QueryHolderDetail, [f, q, l] { QueryLiveHolderDetail(*f, *q, *l); });
   entries.QueryRetailTrend =
-      either(entries.QueryRetailTrend, [f, l] { QueryLiveRetailTrend(*f, *l); });
+      either(entries.QueryRetailTrend, [f, q, l] { QueryLiveRetailTrend(*f, *q, *l); });
 }
 
 }  // namespace zembrin

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/DataSource.h"
 #include "shell/EntryPoints.h"
 #include "text/Text.h"
@@ -54,7 +55,7 @@ class LiveFetcher;
 // board, the update check and the drawing entries are left as they are: they read their own
 // sites in both modes. The fetcher's pauses are shown on 标签_通道显示. `source` and `fetcher`
 // outlive the entries.
-void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& source,
-                    LiveFetcher& fetcher);
+void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
+                    const SourceSwitch& source, LiveFetcher& fetcher);
 
 }  // namespace zembrin
