@@ -12,6 +12,7 @@
 #include "tests/queries/FlowFixtures.h"
 #include "tests/support/FormFixture.h"
 #include "text/Gbk.h"
+#include "web/Request.h"
 
 namespace zembrin {
 namespace {
@@ -545,7 +546,15 @@ namespace {
 // A page far longer than the site sends costs what the longest real page costs: the grids and
 // the chart stop at the rows the site can really send.
 TEST_F(CapitalFlow, AFiftyThousandRowPageIsCappedAtTheLongestRealPage) {
-  site.Serve(kHistory5, HistoryPage(50000));
+  // Rows of one length, so that the whole page stays under the fetch's body cap.
+  Text page = "<table>\n";
+  for (int i = 1; i <= 50000; ++i) {
+    page +=
+        "<tr align=\"center\"><td>2026-10-01</td><td>1.5%</td><td>10.5</td><td>0.3%</td>"
+        "<td>9</td><td>-1</td><td>1</td><td>1</td><td>1</td><td>1</td><td>1</td></tr>\n";
+  }
+  ASSERT_LT(page.size(), kBodyCap);
+  site.Serve(kHistory5, page + "</table>");
   QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(state.flow.rowMatches, kMaxFlowRows + 1);
