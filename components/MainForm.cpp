@@ -150,6 +150,7 @@ class FormEventRouter : public QObject {
   QWidget* codeBox = nullptr;
   QWidget* refreshLabel = nullptr;
   QWidget* updateLabel = nullptr;
+  QWidget* sourceLabel = nullptr;
   std::map<QObject*, GridControl*> gridSurfaces;
 
  protected:
@@ -190,6 +191,7 @@ class FormEventRouter : public QObject {
     if (press.button() != Qt::LeftButton) return;
     if (watched == refreshLabel && events.refreshPressed) events.refreshPressed();
     if (watched == updateLabel && events.updatePressed) events.updatePressed();
+    if (watched == sourceLabel && events.sourcePressed) events.sourcePressed();
   }
 
   void MouseMoved(QObject* watched) {
@@ -300,8 +302,9 @@ void MainForm::ConnectEvents() {
   router->codeBox = 编辑框_股票代码.Widget();
   router->refreshLabel = 标签_刷新信息.Widget();
   router->updateLabel = 标签_软件更新.Widget();
-  for (QWidget* watched :
-       {router->window, router->codeBox, router->refreshLabel, router->updateLabel}) {
+  router->sourceLabel = 标签_数据源.Widget();
+  for (QWidget* watched : {router->window, router->codeBox, router->refreshLabel,
+                           router->updateLabel, router->sourceLabel}) {
     if (watched) watched->installEventFilter(router);
   }
   for (GridControl* grid : {&高级表格, &高级表格_板块}) {

@@ -94,7 +94,7 @@ void ShowRunningSums(const FlowResult& flow, const SummaryLabels& labels) {
 }  // namespace
 
 FlowResult FlowResultOf(const FlowPage& page) {
-  return FlowResult{page.rowMatches, page.rows, FlowColumnTotals(page.rows)};
+  return FlowResult{page.rowMatches, page.rows, FlowColumnTotals(page.rows), std::nullopt};
 }
 
 Text FlowGridText(const FlowResult& flow, int row, int column) {
@@ -105,6 +105,7 @@ Text FlowGridText(const FlowResult& flow, int row, int column) {
     return cell.kind == FlowCell::Kind::Sum ? NumberToText(cell.number) : cell.text;
   }
   if (row != flow.rowMatches || row < 1) return {};
+  if (flow.summaryTexts) return (*flow.summaryTexts)[static_cast<std::size_t>(column)];
   if (column == kDateColumn) return Gbk(u8"数据总汇 ");
   if (column < kFirstSummaryColumn) return {};
   return NumberToText(flow.totals[static_cast<std::size_t>(column - kFirstSummaryColumn)]);

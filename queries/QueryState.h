@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "queries/FlowPage.h"
@@ -43,6 +44,9 @@ struct FlowResult {
   int rowMatches = 0;         // the summary row; 0 while no page has filled the grid
   std::vector<FlowRow> rows;  // grid rows 1 to rowMatches - 1
   FlowTotals totals{};        // the summary row from kFirstSummaryColumn on
+  // The summary row's cells as a source gives them (the live services' day totals, no total of
+  // a percentage); when set they stand in place of the caption and the totals.
+  std::optional<std::array<Text, kFlowColumns>> summaryTexts;
 };
 
 // The quote strip as it stands, from the captions the window starts with; a station answer that

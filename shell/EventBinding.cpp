@@ -21,6 +21,9 @@ void ConnectHandlers(MainForm& form, QueryState& state, const EntryPoints& entri
     if (entries.CheckForUpdate) entries.CheckForUpdate();
   };
   events.simulateClicked = [&form, &state, &entries] { OnSimulateClicked(form, state, entries); };
+  events.sourcePressed = [&entries] {
+    if (entries.ToggleSource) entries.ToggleSource();
+  };
   form.SetEvents(std::move(events));
 }
 

@@ -3,18 +3,22 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
+#include "live/LiveHosts.h"
+#include "queries/LiveFetch.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
+#include "shell/SourceSwitch.h"
 #include "text/Gbk.h"
 #include "web/SiteSettings.h"
 
@@ -32,6 +36,17 @@ std::string SettingProblems(const std::vector<zembrin::SettingProblem>& problems
   return lines;
 }
 
+zembrin::live::LiveHosts LiveHostsFromEnvironment(std::vector<zembrin::SettingProblem>& problems) {
+  const zembrin::live::LiveHostsReading reading =
+      zembrin::live::ReadLiveHosts(zembrin::live::ProcessEnvironment, zembrin::LiveBaseOf);
+  if (!reading.badVariable.empty()) {
+    problems.push_back({reading.badVariable,
+                        zembrin::live::ProcessEnvironment(reading.badVariable).value_or(""),
+                        "the service's own host"});
+  }
+  return reading.hosts;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,15 +56,26 @@ int main(int argc, char** argv) {
 
   std::vector<zembrin::SettingProblem> problems;
   const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment(&problems);
+  zembrin::LiveFetcher liveFetcher(LiveHostsFromEnvironment(problems));
   const std::string problemText = SettingProblems(problems);
+  zembrin::SourceSwitch source(
+      zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
+      &zembrin::SaveSourceChoice);
   zembrin::EntryPoints entries;  // outlives the form, whose events call through it
   zembrin::QueryState state;     // what the queries found, beside the controls that show it
   zembrin::MainForm form;
   zembrin::BindRealEntryPoints(entries, form, state, sites);
+  entries.AbandonFetches = [abandon = entries.AbandonFetches, &liveFetcher] {
+    liveFetcher.Abandon();
+    if (abandon) abandon();
+  };
+  zembrin::BindLiveSource(entries, form, state, source, liveFetcher);
+  entries.ToggleSource = [&source, &form] { source.Toggle(form); };
   zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
+  source.Show(form);
   form.Show();
   if (!problemText.empty()) {
     QTimer::singleShot(0, &app, [&form, &problemText] {

@@ -44,7 +44,7 @@ class FlowGrids : public ::testing::Test {
   void FillNetInflows(const std::vector<Text>& inflows) {
     const int n = CountOf(inflows) + 1;
     form.高级表格.SetRowCount(std::max(n + 1, 12));
-    state.flow = FlowResult{n, {}, {}};
+    state.flow = FlowResult{n, {}, {}, std::nullopt};
     for (const Text& inflow : inflows) SetCell(CountOf(state.flow.rows) + 1, 9, inflow);
   }
 

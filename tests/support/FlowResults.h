@@ -19,7 +19,7 @@ inline void SetFlowCell(FlowResult& flow, int row, int column, std::string_view 
 // A chart-ready state: `dates` and `netFlows` of rows 1 to n, one trend column per row, no extra
 // width.
 inline void ChartableFlow(QueryState& state, int n) {
-  state.flow = FlowResult{n + 1, {}, {}};
+  state.flow = FlowResult{n + 1, {}, {}, std::nullopt};
   state.flow.rows.resize(static_cast<std::size_t>(n));
   state.trend = TrendLayout{n, 0};
 }

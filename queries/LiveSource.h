@@ -1,0 +1,24 @@
+// The page queries in live mode: each takes its ticket, reads the controls it needs, fetches
+// through the process's one LiveFetcher and keeps and shows the same values as its classic
+// counterpart, so that the handlers, the net-flow chart and the other pages do not know which
+// source ran. A query superseded while it waits sends nothing more and writes nothing.
+#pragma once
+
+#include "components/MainForm.h"
+#include "queries/LiveFetch.h"
+#include "queries/QueryState.h"
+
+namespace zembrin {
+
+// The flow grid, its summary, the quote strip and the trend grid's layout.
+void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher);
+// The quote strip, as the capital-flow query's last step under its ticket; nothing changes when
+// no station answers. False when a newer capital-flow query started meanwhile.
+bool QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                    const QueryTicket& ticket);
+void QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher);
+void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetcher);
+void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher);
+void QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher);
+
+}  // namespace zembrin
