@@ -146,11 +146,12 @@ void SetClientBounds(CURL* easy, const std::atomic<bool>* stop) {
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, stop);
 }
 
-// The proxy is "host:port", which the client takes as an HTTP proxy. An empty proxy text also
-// keeps the client from taking one from the environment.
+// The proxy is "host:port", which the client takes as an HTTP proxy. Without one the client
+// keeps to the environment's http_proxy, https_proxy and no_proxy, which is how a user behind a
+// proxy reaches the live services; where none is set the connection is direct.
 void SetConnection(CURL* easy, const Request& request, std::string& proxy) {
   proxy = RemoveSpaces(request.proxy).empty() ? Text() : TrimSpaces(request.proxy);
-  curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+  if (!proxy.empty()) curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
   if (!RemoveSpaces(request.userName).empty()) {
     curl_easy_setopt(easy, CURLOPT_USERNAME, request.userName.c_str());
   }

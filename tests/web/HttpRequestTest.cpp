@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -148,6 +149,20 @@ TEST(HttpRequest, ABlankProxyMeansADirectConnection) {
   EXPECT_EQ(result.body, RawServer::kAnswerBody);
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].requestLine, "GET /n HTTP/1.1");
+}
+
+// Users behind a proxy name it in the environment; an exchange without a proxy of its own must
+// go through it, as the client does by default.
+TEST(HttpRequest, WithoutAProxyTheEnvironmentsProxyIsUsed) {
+  RawServer proxy;
+  const std::string address = "http://127.0.0.1:" + std::to_string(proxy.Port());
+  ASSERT_EQ(setenv("http_proxy", address.c_str(), 1), 0);
+  const auto result = Exchange({"http://quote.invalid:8080/q?c=2"});
+  unsetenv("http_proxy");
+  EXPECT_EQ(result.body, RawServer::kAnswerBody);
+  const auto requests = proxy.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].requestLine, "GET http://quote.invalid:8080/q?c=2 HTTP/1.1");
 }
 
 TEST(HttpRequest, ASilentServerIsDroppedAfterTheLowSpeedBound) {

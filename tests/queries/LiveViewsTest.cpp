@@ -1,0 +1,211 @@
+// What the live pages show: the texts and cells made from the live readers' values, and that a
+// figure a reply lacks stays empty rather than becoming a number.
+#include <gtest/gtest.h>
+
+#include "queries/LiveViews.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+using live::Figure;
+
+TEST(LiveTexts, FiguresAreShownWithTwoPlacesOrNotAtAll) {
+  const struct {
+    const char* name;
+    Text (*format)(const Figure&);
+    Figure figure;
+    const char* shown;
+  } rows[] = {
+      {"amount in yuan as wan", &LiveAmountText, -58234405.0, "-5823.44"},
+      {"amount rounded half up", &LiveAmountText, 47874650.0, "4787.47"},
+      {"tiny outflow shows no minus", &LiveAmountText, -40.0, "0.00"},
+      {"absent amount", &LiveAmountText, std::nullopt, ""},
+      {"percentage", &LivePercentText, -9.72, "-9.72%"},
+      {"absent percentage", &LivePercentText, std::nullopt, ""},
+      {"price", &LivePlainText, 8.4, "8.40"},
+      {"absent price", &LivePlainText, std::nullopt, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.format(row.figure), row.shown);
+  }
+}
+
+live::FlowDay Day(const char* date, Figure main, Figure small) {
+  live::FlowDay day;
+  day.date = date;
+  day.mainNet = main;
+  day.smallNet = small;
+  day.mediumNet = 10359788.0;
+  day.largeNet = -13362003.0;
+  day.superLargeNet = -44872402.0;
+  day.mainPercent = -9.72;
+  day.superLargePercent = -7.49;
+  day.close = 8.41;
+  day.changePercent = -0.94;
+  return day;
+}
+
+Text Cell(const LiveFlowTable& table, int row, int column) {
+  const FlowRow& cells = table.page.rows.at(static_cast<std::size_t>(row - 1));
+  return cells[static_cast<std::size_t>(column)].text;
+}
+
+TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
+  live::FlowHistory history;
+  history.name = "PF";
+  history.days = {Day("2023-12-15", 10000.0, 20000.0), Day("2023-12-18", -58234405.0, 47874618.0),
+                  Day("2023-12-19", 30000.0, std::nullopt)};
+  const LiveFlowTable table = LiveHistoryTable(history, 2);
+  ASSERT_EQ(table.page.rows.size(), 2u);
+  EXPECT_EQ(table.page.rowMatches, 3);
+  EXPECT_FALSE(table.page.noData);
+  EXPECT_EQ(Cell(table, 1, 0), "2023-12-19");
+  EXPECT_EQ(Cell(table, 2, 0), "2023-12-18");
+  const std::array<const char*, kFlowColumns> expected = {
+      "2023-12-18", "-0.94%",   "8.41",     "-9.72%", "4787.46",
+      "1035.98",    "-1336.20", "-4487.24", "-7.49%", "-5823.44"};
+  for (int column = 0; column < kFlowColumns; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(Cell(table, 2, column), expected[static_cast<std::size_t>(column)]);
+  }
+  // The newest day lacks its small-order figure: an empty cell, not a 0.
+  EXPECT_EQ(table.page.rows[0][4].kind, FlowCell::Kind::Empty);
+  EXPECT_EQ(table.summary[0], Gbk(u8"数据总汇 "));
+  EXPECT_EQ(table.summary[4], "4787.46");   // only the day that has it
+  EXPECT_EQ(table.summary[9], "-5820.44");  // 3.00 + -5823.44
+  EXPECT_EQ(table.summary[8], "");          // percentages have no total
+  EXPECT_EQ(table.headers[3], Gbk(u8"主力占比"));
+  EXPECT_EQ(table.headers[9], Gbk(u8"主力净流入"));
+  EXPECT_EQ(table.name, "PF");
+}
+
+TEST(LiveHistoryTable, NeverShowsMoreDaysThanItHasOrNoneForNoDays) {
+  live::FlowHistory history;
+  history.days = {Day("2023-12-18", 1.0, 1.0)};
+  EXPECT_EQ(LiveHistoryTable(history, 60).page.rows.size(), 1u);
+  const LiveFlowTable empty = LiveHistoryTable(live::FlowHistory{}, 5);
+  EXPECT_TRUE(empty.page.noData);
+  EXPECT_EQ(empty.page.rowMatches, 1);
+}
+
+live::FlowMinute Minute(const char* time, double main) {
+  return {time, main, -main, std::nullopt, main / 2, main / 2};
+}
+
+TEST(LiveRealTimeTable, HoldsWhatEachIntervalAddedAndTheDaysTotals) {
+  const std::vector<live::FlowMinute> minutes = {
+      Minute("2024-06-19 09:31", 100000.0), Minute("2024-06-19 09:35", 300000.0),
+      Minute("2024-06-19 09:40", 250000.0), Minute("2024-06-19 09:41", 1250000.0)};
+  const LiveFlowTable table = LiveRealTimeTable(minutes);
+  ASSERT_EQ(table.page.rows.size(), 2u);
+  EXPECT_EQ(Cell(table, 1, 0), "09:35");
+  EXPECT_EQ(Cell(table, 1, 9), "30.00");
+  EXPECT_EQ(Cell(table, 2, 0), "09:40");
+  EXPECT_EQ(Cell(table, 2, 9), "-5.00");
+  EXPECT_EQ(Cell(table, 2, 4), "5.00");
+  for (const int column : {1, 2, 3, 5, 8}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(table.page.rows[1][static_cast<std::size_t>(column)].kind, FlowCell::Kind::Empty);
+  }
+  // The totals run to the latest minute sent, past the last whole interval.
+  EXPECT_EQ(table.summary[9], "125.00");
+  EXPECT_EQ(table.summary[4], "-125.00");
+  EXPECT_EQ(table.summary[5], "");
+  EXPECT_EQ(table.headers[0], Gbk(u8"时   段"));
+  EXPECT_TRUE(LiveRealTimeTable({}).page.noData);
+}
+
+TEST(LiveQuoteTexts, KeepWhatTheQuoteLacksEmpty) {
+  const LiveQuoteTexts full = LiveQuoteTextsOf({" MT ", 1700.5, 1690.0, 10.5, 0.62});
+  EXPECT_EQ(full.name, "MT");
+  EXPECT_EQ(full.price, "1700.50");
+  EXPECT_EQ(full.change, "10.50");
+  EXPECT_EQ(full.percent, "0.62%");
+  const LiveQuoteTexts bare =
+      LiveQuoteTextsOf({"MT", std::nullopt, 1.0, std::nullopt, std::nullopt});
+  EXPECT_EQ(bare.price, "");
+  EXPECT_EQ(bare.change, "");
+  EXPECT_EQ(bare.percent, "");
+}
+
+TEST(LiveSectorTable, RanksTheBoardsAndSaysWhenThereAreNone) {
+  live::SectorFlowRow board;
+  board.name = "BK";
+  board.leaderName = "LEAD";
+  board.changePercent = 1.5;
+  board.mainNet = 123456789.0;
+  board.smallNet = -5000.0;
+  const LiveSectorTable table = LiveSectorTableOf(std::vector<live::SectorFlowRow>{board, {}});
+  EXPECT_EQ(table.page.status, SectorPageStatus::Ok);
+  EXPECT_EQ(table.page.pieceCount, 3);
+  ASSERT_EQ(table.page.rows.size(), 2u);
+  const SectorRow expected = {"BK", "LEAD", "1.50%", "-0.50", "", "", "", "", "", "12345.68"};
+  EXPECT_EQ(table.page.rows[0], expected);
+  EXPECT_EQ(table.page.rows[1], SectorRow{});  // a new board's "-" everywhere
+  EXPECT_EQ(table.headers[9], Gbk(u8"主力净流入"));
+  EXPECT_EQ(LiveSectorTableOf(std::nullopt).page.status, SectorPageStatus::NoTableBody);
+  EXPECT_EQ(LiveSectorTableOf(std::vector<live::SectorFlowRow>{}).page.status,
+            SectorPageStatus::TooFewSectors);
+}
+
+TEST(LiveHolderView, ChartsTheBarsWithTheirChanges) {
+  const std::vector<live::HolderClassRow> now = {{"2026-09-30", "01", 10.0, 12.5, 0.5},
+                                                 {"2026-09-30", "07", 2.0, 30.0, 0.0}};
+  const std::vector<live::HolderClassRow> before = {{"2026-06-30", "01", 9.0, 12.0, 0.1},
+                                                    {"2026-06-30", "07", 2.0, 30.0, 0.0}};
+  const LiveHolderView view = LiveHolderViewOf("2026-09-30", now, before);
+  EXPECT_TRUE(view.complete);
+  EXPECT_EQ(view.date, "2026-09-30");
+  EXPECT_DOUBLE_EQ(view.bars[1].value, 42.5);
+  EXPECT_EQ(view.bars[0].caption, "57.50%");
+  EXPECT_EQ(view.bars[3].change, "0.50%");
+  EXPECT_EQ(view.bars[0].change, "-0.50%");
+  // 中户 and 散户 are fed by no class of this report.
+  EXPECT_EQ(view.bars[4].caption, "");
+  EXPECT_EQ(view.bars[5].caption, "");
+  EXPECT_DOUBLE_EQ(view.bars[5].value, 0.0);
+  EXPECT_FALSE(LiveHolderViewOf("2026-09-30", {}, {}).complete);
+}
+
+live::HolderCountReport Report(int month, int day, Figure count, Figure change) {
+  char date[32];
+  std::snprintf(date, sizeof date, "2026-%02d-%02d", month, day);
+  return {date, count, change, std::nullopt, std::nullopt};
+}
+
+TEST(LiveRetailTrend, DrawsTheLatestTwentyReportsOldestAtTheLeft) {
+  std::vector<live::HolderCountReport> reports;  // newest first, as the service sorts them
+  for (int i = 0; i < 25; ++i) {
+    reports.push_back(Report(12 - i / 3, 28 - i, 10000.0 + 100 * i, i % 2 == 0 ? 100.0 : -100.0));
+  }
+  reports.insert(reports.begin() + 1, Report(12, 27, std::nullopt, 5.0));  // no count: passed
+  const std::optional<LiveRetailTrend> trend = LiveRetailTrendOf(reports);
+  ASSERT_TRUE(trend);
+  ASSERT_EQ(trend->axis.size(), 20u);
+  EXPECT_EQ(trend->axis.front(), "06-09");  // the 20th newest
+  EXPECT_EQ(trend->axis.back(), "12-28");
+  EXPECT_EQ(trend->changes.back(), "+100");
+  EXPECT_EQ(trend->changes.front(), "-100");
+  EXPECT_DOUBLE_EQ(trend->counts.back(), 10000.0);
+  EXPECT_EQ(trend->scale.front(), "11900");  // the largest, at the bottom label
+  EXPECT_EQ(trend->scale.back(), "10000");
+  ASSERT_EQ(trend->points.size(), 20u);
+  EXPECT_DOUBLE_EQ(trend->points.back().x, 600.0);
+  EXPECT_EQ(trend->pointLabels.back(), JoinTexts("2026-12-28", Gbk(u8" 股东户数 "), "10000"));
+  EXPECT_EQ(trend->caption, Gbk(u8"近20期股东户数增减趋势线"));
+}
+
+TEST(LiveRetailTrend, NeedsTwoCountsForATrend) {
+  EXPECT_FALSE(LiveRetailTrendOf(
+      {Report(9, 30, 1000.0, std::nullopt), Report(6, 30, std::nullopt, std::nullopt)}));
+  const auto two =
+      LiveRetailTrendOf({Report(9, 30, 1000.0, std::nullopt), Report(6, 30, 900.0, 1.0)});
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->changes.back(), "");
+  EXPECT_EQ(two->caption, Gbk(u8"近2期股东户数增减趋势线"));
+}
+
+}  // namespace
+}  // namespace zembrin
