@@ -5,6 +5,7 @@
 //   the machine's own scheduling noise, the floor of every other figure.
 // - TricklingPage: FetchPage waits for a 60 KB page that a server sends in 1 KB pieces, one
 //   every 15 ms (about 0.9 s in all).
+// - LargePage: FetchPage waits for a 2 MB page sent at full speed, 200 ms after the request.
 // - QueryWithSlowFlowPage: the shown window of the real program, Enter pressed, while the
 //   simulator holds the flow page back for 500 ms; the gaps then also hold the query's own
 //   work once the page is there (parsing, grids, summary, quote).
@@ -37,6 +38,7 @@ constexpr std::size_t kPieceBytes = 1024;
 constexpr std::size_t kPieces = 60;
 constexpr auto kPieceInterval = std::chrono::milliseconds(15);
 constexpr int kQuietLoopMs = 900;
+constexpr std::size_t kLargePageBytes = 2 * 1024 * 1024;
 
 // Sends /slow.html in kPieces pieces of kPieceBytes, one every kPieceInterval.
 void RouteSlowPage(httplib::Server& server) {
@@ -49,6 +51,15 @@ void RouteSlowPage(httplib::Server& server) {
           if (++sent == kPieces) sink.done();
           return true;
         });
+  });
+}
+
+// The pause lets the ticker run before the page arrives, so the gap around its arrival is
+// measured between ticks and not from the start.
+void RouteLargePage(httplib::Server& server) {
+  server.Get("/large.html", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    response.set_content(std::string(kLargePageBytes, 'x'), "text/html");
   });
 }
 
@@ -118,6 +129,21 @@ void TricklingPage(benchmark::State& state) {
   Report(state, longest, ticks, static_cast<int>(state.iterations()));
 }
 
+void LargePage(benchmark::State& state) {
+  static testing::LoopbackServer server(RouteLargePage);
+  const std::string url = server.Url("/large.html");
+  double longest = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    Bytes body;
+    const Gaps gaps = MeasureGaps([&body, &url] { body = FetchPage(url); });
+    if (body.size() != kLargePageBytes) state.SkipWithError("the page came short");
+    longest += gaps.longestMs;
+    ticks += gaps.ticks;
+  }
+  Report(state, longest, ticks, static_cast<int>(state.iterations()));
+}
+
 std::unique_ptr<bench::SimulatedProgram> theProgram;
 
 void QueryWithSlowFlowPage(benchmark::State& state) {
@@ -150,6 +176,7 @@ void Register(const char* name, void (*function)(benchmark::State&)) {
 int main(int argc, char** argv) {
   zembrin::Register("QuietLoop", zembrin::QuietLoop);
   zembrin::Register("TricklingPage", zembrin::TricklingPage);
+  zembrin::Register("LargePage", zembrin::LargePage);
   zembrin::Register("QueryWithSlowFlowPage", zembrin::QueryWithSlowFlowPage);
   return zembrin::bench::RunOffscreenBenchmarks(argc, argv, [] { zembrin::theProgram.reset(); });
 }

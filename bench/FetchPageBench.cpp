@@ -70,17 +70,12 @@ void FetchPageGet(benchmark::State& state) {
 
 // The exchange alone, on the calling thread: splits FetchPage's cost into client and wait.
 void HttpRequestOnly(benchmark::State& state) {
-  const std::string url = Server().Url();
+  zembrin::Request request;
+  request.url = Server().Url();
   for (auto _ : state) {
-    zembrin::WorkerParams record;
-    record.WriteText(zembrin::kRequestMarker);
-    record.WriteText(url);
-    for (int field = 0; field < 6; ++field) record.WriteText("");
-    zembrin::HttpRequest(&record);
-    record.Rewind();
-    record.ReadText();
-    record.ReadText();
-    if (record.ReadBytes().size() != kPageBytes) state.SkipWithError("short page");
+    const zembrin::Reply reply = zembrin::HttpRequest(request);
+    if (reply.body.size() != kPageBytes) state.SkipWithError("short page");
+    benchmark::DoNotOptimize(reply);
   }
 }
 

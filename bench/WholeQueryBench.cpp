@@ -14,7 +14,6 @@
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 #include "web/HttpRequest.h"
-#include "web/WorkerParams.h"
 
 namespace zembrin {
 namespace {
@@ -34,15 +33,9 @@ bench::SimulatedProgram& TheProgram() {
 // The exchange alone on this thread: what the page source below answers with, so that the
 // query sees the network's pages while its addresses are written down.
 Bytes GetDirectly(const Text& url) {
-  WorkerParams record;
-  record.WriteText(kRequestMarker);
-  record.WriteText(url);
-  for (int field = 0; field < 6; ++field) record.WriteText("");
-  HttpRequest(&record);
-  record.Rewind();
-  record.ReadText();
-  record.ReadText();
-  return record.ReadBytes();
+  Request request;
+  request.url = url;
+  return HttpRequest(request).body;
 }
 
 struct QueryCase {

@@ -50,10 +50,13 @@ Bytes LiveFetcher::Fetch(live::LiveService service, const Text& url,
   const Text& host = live::BaseOf(hosts_, service);
   const LiveMillis delay = pacer_.Reserve(host, clock_.now());
   if (!WaitTurn(host, delay, superseded)) return {};
-  FetchOptions options;
-  options.headerLines = live::ServiceHeaderLines(service);
-  Bytes body = transport_(url, options);
-  if (body.empty()) {
+  Request request;
+  request.url = url;
+  request.headerLines = live::ServiceHeaderLines(service);
+  request.limits.superseded = superseded;
+  Reply reply = transport_(request);
+  if (reply.error == FetchError::kSuperseded || reply.error == FetchError::kAbandoned) return {};
+  if (reply.error != FetchError::kNone || reply.body.empty()) {
     const LiveMillis now = clock_.now();
     pacer_.RecordFailure(host, now);
     Tell(BackOffStatus(pacer_.BackOffLeft(host, now)));
@@ -61,7 +64,7 @@ Bytes LiveFetcher::Fetch(live::LiveService service, const Text& url,
   }
   pacer_.RecordSuccess(host);
   if (!lastStatus_.empty()) Tell(LiveReadingStatus());
-  return body;
+  return std::move(reply.body);
 }
 
 bool LiveFetcher::WaitTurn(const Text& host, LiveMillis delay,

@@ -23,8 +23,8 @@ struct LiveClock {
 // A steady clock, and a wait in a nested event loop that a timer ends.
 LiveClock SteadyLiveClock();
 
-// How a request leaves the process: FetchPage unless a test puts something else in.
-using LiveTransport = std::function<Bytes(const Text& url, const FetchOptions& options)>;
+// How a request leaves the process: the web layer's Fetch unless a test puts something else in.
+using LiveTransport = std::function<Reply(const Request& request)>;
 
 // The status text of a host that is paused for `left` more milliseconds: "实时源 退避 8 秒",
 // whole seconds rounded up.
@@ -35,7 +35,7 @@ const Text& LiveReadingStatus();
 class LiveFetcher {
  public:
   explicit LiveFetcher(live::LiveHosts hosts, LiveClock clock = SteadyLiveClock(),
-                       LiveTransport transport = FetchPage);
+                       LiveTransport transport = &::zembrin::Fetch);
 
   const live::LiveHosts& Hosts() const { return hosts_; }
 
@@ -43,9 +43,10 @@ class LiveFetcher {
   void SetStatusSink(std::function<void(const Text&)> sink) { statusSink_ = std::move(sink); }
 
   // `url` is built on the base of `service` in Hosts(). The request waits for its host's turn
-  // first; `superseded` is asked while it waits, and once it says yes (or the fetcher was
-  // abandoned) the request is not sent and the body is empty. An empty body counts as a failure
-  // of the host.
+  // first; `superseded` is asked while it waits and while it is under way, and once it says yes
+  // (or the fetcher was abandoned) the body is empty. A host that cannot be reached, times out,
+  // answers with an error status (a ban or throttle is one) or with nothing at all has failed:
+  // the body is empty and the host is paused.
   Bytes Fetch(live::LiveService service, const Text& url,
               const std::function<bool()>& superseded = {});
 

@@ -1,19 +1,32 @@
 #include "web/FetchJob.h"
 
+#include <utility>
+
 #include "web/HttpRequest.h"
 #include "web/WorkerPool.h"
 
 namespace zembrin {
 
+namespace {
+
+Request WithoutSuperseded(Request request) {
+  request.limits.superseded = nullptr;
+  return request;
+}
+
+}  // namespace
+
+FetchJob::FetchJob(Request request) : request_(WithoutSuperseded(std::move(request))) {}
+
 bool FetchJob::Start(const std::shared_ptr<FetchJob>& job) {
   return RunOnWorker([job] { job->Run(); });
 }
 
-// The worker's entry: one exchange, then the waiting side is told. Its result is of no
-// interest; the reply speaks for itself.
+// The worker's entry: one exchange, then the waiting side is told.
 void FetchJob::Run() {
-  HttpRequest(&record_, &stop_);
+  Reply reply = HttpRequest(request_, &stop_);
   const std::lock_guard lock(mutex_);
+  reply_ = std::move(reply);
   finished_ = true;
   if (wake_) wake_();
   finishedChanged_.notify_all();
@@ -39,6 +52,11 @@ bool FetchJob::Finished() {
 bool FetchJob::WaitFinished(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return finishedChanged_.wait_for(lock, timeout, [this] { return finished_; });
+}
+
+Reply FetchJob::TakeReply() {
+  const std::lock_guard lock(mutex_);
+  return std::move(reply_);
 }
 
 }  // namespace zembrin

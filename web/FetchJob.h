@@ -1,6 +1,6 @@
 // What a fetch's worker thread shares with the side that waits for it. Shared ownership keeps
-// the record alive for a worker that was given up on, so its late reply lands in memory that
-// nobody reads any more instead of in a released record.
+// the job alive for a worker that was given up on, so its late reply lands in memory that
+// nobody reads any more.
 #pragma once
 
 #include <atomic>
@@ -10,13 +10,15 @@
 #include <memory>
 #include <mutex>
 
-#include "web/WorkerParams.h"
+#include "web/Request.h"
 
 namespace zembrin {
 
 class FetchJob {
  public:
-  WorkerParams& Record() { return record_; }  // only before Start and after Finished
+  // The request's superseded test stays with the waiting side: the worker must not call it.
+  explicit FetchJob(Request request);
+
   // Hands the exchange to a worker thread; false when no thread could be made.
   static bool Start(const std::shared_ptr<FetchJob>& job);
 
@@ -29,11 +31,14 @@ class FetchJob {
   bool WaitFinished(std::chrono::milliseconds timeout);
   // Tells the worker to drop its exchange.
   void Stop() { stop_.store(true); }
+  // The worker's answer; only once Finished.
+  Reply TakeReply();
 
  private:
   void Run();
 
-  WorkerParams record_;
+  const Request request_;
+  Reply reply_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::condition_variable finishedChanged_;

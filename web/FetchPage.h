@@ -4,8 +4,11 @@
 #include <functional>
 
 #include "text/Text.h"
+#include "web/Request.h"
 
 namespace zembrin {
+
+inline constexpr int kDefaultTimeoutSeconds = 90;
 
 struct FetchOptions {
   Text method;  // empty: GET
@@ -14,13 +17,23 @@ struct FetchOptions {
   Text password;
   Text headerLines;  // extra header lines
   Text body;
-  int timeoutSeconds = 90;          // without any window event; 0 also means 90
-  Text* responseHeaders = nullptr;  // when set, receives the raw headers of the final response
+  // The whole fetch, counted from its start; window events do not extend it. 0 or less also
+  // means kDefaultTimeoutSeconds.
+  int timeoutSeconds = kDefaultTimeoutSeconds;
+  Text* responseHeaders = nullptr;   // when set, receives the raw headers of the final response
+  std::function<bool()> superseded;  // as RequestLimits::superseded
 };
 
-// The body of the answer, empty when the fetch failed, timed out or the application is
-// quitting. Runs on the UI thread; window events keep being dispatched while it waits, so
-// handlers may run nested inside it.
+// The whole answer, with the kind of failure when there is one (logged under "zembrin.web").
+// Runs on the UI thread; window events keep being dispatched while it waits, so handlers may
+// run nested inside it. The wait ends when the worker does, at the deadline, when
+// limits.superseded says so or when the fetches are abandoned; a worker left behind is told to
+// stop and its late answer is dropped.
+Reply Fetch(const Request& request);
+
+// The body of the answer, empty when the fetch failed, timed out, was superseded or the
+// application is quitting; an error page's body, and what arrived before a connection broke,
+// are kept.
 Bytes FetchPage(const Text& url, const FetchOptions& options = {});
 
 // Where pages come from when not from the network: while a source is set, FetchPage hands it

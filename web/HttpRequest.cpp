@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "web/CappedBody.h"
 #include "web/CookieStore.h"
 #include "web/RequestHeaders.h"
 #include "web/SplitUrl.h"
@@ -14,46 +16,23 @@
 namespace zembrin {
 namespace {
 
-// A site that redirects back to itself would otherwise keep the worker busy for ever: the
-// client follows without limit unless told, and every hop moves bytes, so the low-speed bound
-// never trips. Browsers stop at 20 hops as well.
-constexpr long kMostRedirects = 20;
+using std::chrono::milliseconds;
 
 // Trivially destructible, so an abandoned worker may still read them while the process exits.
 std::atomic<long long> connectTimeoutMs{60'000};
 std::atomic<long long> lowSpeedSeconds{60};
 
-struct Request {
-  Text url;
-  Text method;
-  Text proxy;
-  Text userName;
-  Text password;
-  Text headerLines;
-  Text body;
-};
-
-struct Reply {
+struct Received {
+  explicit Received(std::size_t cap) : body(cap) {}
   Text headers;  // of the response being received; restarted by every status line
   bool headersComplete = false;
-  Bytes body;
+  CappedBody body;
+  bool pastCap = false;
 };
 
 // Curl's own lines would reach the server beside ours; an entry without a value removes one.
 // Its "Accept: */*" and its POST form type go, and so does "Expect": the body is sent at once.
 constexpr const char* kSuppressedClientLines[] = {"Accept:", "Expect:", "Content-Type:"};
-
-Request ReadRequest(WorkerParams& record) {
-  Request request;
-  request.url = record.ReadText();
-  request.method = record.ReadText();
-  request.proxy = record.ReadText();
-  request.userName = record.ReadText();
-  request.password = record.ReadText();
-  request.headerLines = record.ReadText();
-  request.body = record.ReadText();
-  return request;
-}
 
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -93,23 +72,27 @@ HeaderList BuildHeaderList(const Text& headerText, HttpMethod method, bool& comp
   return list;
 }
 
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* reply) {
-  static_cast<Reply*>(reply)->body.append(data, size * count);
-  return size * count;
+// Returning less than was given makes the client end the exchange: past the cap nothing more
+// is read or kept.
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* target) {
+  auto* received = static_cast<Received*>(target);
+  if (received->body.Append(std::string_view(data, size * count))) return size * count;
+  received->pastCap = true;
+  return 0;
 }
 
 // Headers of redirects and interim answers come first; only the final response's are kept.
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* target) {
-  auto* reply = static_cast<Reply*>(target);
+  auto* received = static_cast<Received*>(target);
   const std::string_view line(data, size * count);
   if (line.substr(0, 5) == "HTTP/") {
-    reply->headers.clear();
-    reply->headersComplete = false;
-  } else if (reply->headersComplete) {
+    received->headers.clear();
+    received->headersComplete = false;
+  } else if (received->headersComplete) {
     return size * count;  // trailers of a chunked body are no part of the header block
   }
-  reply->headers.append(line);
-  if (line == "\r\n" || line == "\n") reply->headersComplete = true;
+  received->headers.append(line);
+  if (line == "\r\n" || line == "\n") received->headersComplete = true;
   return size * count;
 }
 
@@ -128,6 +111,10 @@ bool PortInRange(int port) {
   return port >= 0 && port <= 65535;
 }
 
+milliseconds DeadlineOf(const RequestLimits& limits) {
+  return limits.deadline > milliseconds::zero() ? limits.deadline : kFetchDeadline;
+}
+
 void SetTarget(CURL* easy, const Request& request) {
   const Text host = UrlHost(request.url, false);
   const Text address =
@@ -136,11 +123,18 @@ void SetTarget(CURL* easy, const Request& request) {
   curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
 }
 
-void SetClientBounds(CURL* easy, const std::atomic<bool>* stop) {
+void SetClientBounds(CURL* easy, const Request& request, const std::atomic<bool>* stop) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs.load()));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(lowSpeedSeconds.load()));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(DeadlineOf(request.limits).count()));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(request.limits.bodyCap));
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, stop);
@@ -170,35 +164,96 @@ void SetMethod(CURL* easy, const Request& request, HttpMethod method) {
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
-  const bool clientVerb = request.method.empty() || request.method == "GET" ||
-                          (request.method == "POST" && !request.body.empty());
-  if (!clientVerb) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  const bool clientVerb = request.verb.empty() || request.verb == "GET" ||
+                          (request.verb == "POST" && !request.body.empty());
+  if (!clientVerb) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
 }
 
-void Exchange(const Request& request, HttpMethod method, const std::atomic<bool>* stop, CURL* easy,
-              Reply& reply) {
+std::vector<std::string> GiveCookies(CURL* easy) {
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // an empty name switches the engine on
+  std::vector<std::string> lines = SharedCookies().Lines();
+  for (const std::string& line : lines) curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
+  return lines;
+}
+
+void KeepCookies(CURL* easy, const std::vector<std::string>& given) {
+  curl_slist* list = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) return;
+  const HeaderList held(list);
+  std::vector<std::string> lines;
+  for (const curl_slist* item = held.get(); item != nullptr; item = item->next) {
+    lines.emplace_back(item->data);
+  }
+  SharedCookies().Update(given, lines);
+}
+
+// A time-out before the connection stood is a site that cannot be reached; after it, the site
+// was too slow, or the whole fetch took too long.
+FetchError TimeOutKind(CURL* easy) {
+  curl_off_t connected = 0;
+  curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+  return connected > 0 ? FetchError::kTimedOut : FetchError::kDeadSite;
+}
+
+FetchError ErrorOf(CURL* easy, CURLcode code, const Received& received, int status) {
+  if (received.pastCap) return FetchError::kBodyTooLarge;
+  switch (code) {
+    case CURLE_OK:
+      return status >= 400 ? FetchError::kHttpStatus : FetchError::kNone;
+    case CURLE_FILESIZE_EXCEEDED:
+      return FetchError::kBodyTooLarge;
+    case CURLE_OPERATION_TIMEDOUT:
+      return TimeOutKind(easy);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_TOO_MANY_REDIRECTS:
+      return FetchError::kRefused;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return FetchError::kAbandoned;
+    default:
+      return FetchError::kDeadSite;
+  }
+}
+
+bool KeepsBody(FetchError error) {
+  return error == FetchError::kNone || error == FetchError::kHttpStatus ||
+         error == FetchError::kDeadSite;
+}
+
+Reply Exchange(const Request& request, HttpMethod method, const std::atomic<bool>* stop,
+               CURL* easy) {
+  Received received(request.limits.bodyCap);
   std::string proxy;
   bool listComplete = false;
   const Text headerText =
       AssembleHeaderText(request.headerLines, request.url, method, request.body);
   const HeaderList headers = BuildHeaderList(headerText, method, listComplete);
-  if (!listComplete || !PortInRange(UrlPort(request.url))) return;  // as a send that failed
+  if (!listComplete || !PortInRange(UrlPort(request.url))) {
+    return Reply{0, ReplyHeaderText("", false), {}, FetchError::kDeadSite};
+  }
 
-  UseSharedCookieStore(easy);
+  const std::vector<std::string> givenCookies = GiveCookies(easy);
   SetTarget(easy, request);
   SetConnection(easy, request, proxy);
   SetMethod(easy, request, method);
-  SetClientBounds(easy, stop);
+  SetClientBounds(easy, request, stop);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent.data());
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &reply);
-  curl_easy_perform(easy);  // failures show as a short or empty body, as the callers expect
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &received);
+  const CURLcode code = curl_easy_perform(easy);
+  KeepCookies(easy, givenCookies);
+
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  Reply reply;
+  reply.status = static_cast<int>(status);
+  reply.headers = ReplyHeaderText(received.headers, received.headersComplete);
+  reply.error = ErrorOf(easy, code, received, reply.status);
+  if (KeepsBody(reply.error)) reply.body = received.body.Take();
+  return reply;
 }
 
 }  // namespace
@@ -209,30 +264,17 @@ void SetHttpLimits(const HttpLimits& limits) {
 }
 
 HttpLimits CurrentHttpLimits() {
-  return HttpLimits{std::chrono::milliseconds(connectTimeoutMs.load()),
+  return HttpLimits{milliseconds(connectTimeoutMs.load()),
                     std::chrono::seconds(lowSpeedSeconds.load())};
 }
 
-bool HttpRequest(WorkerParams* record, const std::atomic<bool>* stop) {
-  if (record == nullptr) return false;
-  record->Rewind();
-  if (record->ReadText() != kRequestMarker) return false;
-  const Request request = ReadRequest(*record);
-  record->Clear();
-
-  const HttpMethod method = ClassifyMethod(request.method);
-  if (method == HttpMethod::kRefused) return false;
+Reply HttpRequest(const Request& request, const std::atomic<bool>* stop) {
+  const HttpMethod method = ClassifyMethod(request.verb);
+  if (method == HttpMethod::kRefused) return Reply{0, {}, {}, FetchError::kRefused};
   EnsureHttpClient();
   const EasyHandle easy(curl_easy_init());
-  if (!easy) return false;
-
-  Reply reply;
-  Exchange(request, method, stop, easy.get(), reply);
-  record->Rewind();
-  record->WriteText(kReplyMarker);
-  record->WriteText(ReplyHeaderText(reply.headers, reply.headersComplete));
-  record->WriteBytes(std::move(reply.body));
-  return true;
+  if (!easy) return Reply{0, {}, {}, FetchError::kDeadSite};
+  return Exchange(request, method, stop, easy.get());
 }
 
 }  // namespace zembrin

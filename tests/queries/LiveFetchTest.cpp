@@ -13,6 +13,12 @@ namespace {
 
 using live::LiveService;
 
+const Reply kAnswer{200, {}, "{}", FetchError::kNone};
+const Reply kEmpty{200, {}, "", FetchError::kNone};
+const Reply kDeadSite{0, {}, "", FetchError::kDeadSite};
+const Reply kTimedOut{0, {}, "", FetchError::kTimedOut};
+const Reply kBanned{403, {}, "<html>denied</html>", FetchError::kHttpStatus};
+
 struct Sent {
   Text url;
   Text headerLines;
@@ -23,12 +29,14 @@ class PacedFetcher : public ::testing::Test {
  protected:
   PacedFetcher()
       : fetcher(Hosts(), LiveClock{[this] { return now; }, [this](LiveMillis ms) { Wait(ms); }},
-                [this](const Text& url, const FetchOptions& options) {
-                  sent.push_back({url, options.headerLines, now});
-                  if (answers.empty()) return Bytes("{}");
-                  Bytes answer = answers.front();
-                  answers.pop_front();
-                  return answer;
+                [this](const Request& request) {
+                  sent.push_back({request.url, request.headerLines, now});
+                  Reply reply{200, {}, "{}", FetchError::kNone};
+                  if (!answers.empty()) {
+                    reply = answers.front();
+                    answers.pop_front();
+                  }
+                  return reply;
                 }) {
     fetcher.SetStatusSink([this](const Text& status) { statuses.push_back(status); });
   }
@@ -58,7 +66,7 @@ class PacedFetcher : public ::testing::Test {
   LiveMillis now = 50000;
   std::vector<LiveMillis> waits;
   std::function<void()> onWait;
-  std::deque<Bytes> answers;
+  std::deque<Reply> answers;
   std::vector<Sent> sent;
   std::vector<Text> statuses;
   LiveFetcher fetcher;
@@ -83,10 +91,11 @@ TEST_F(PacedFetcher, RequestsToDifferentHostsDoNotWaitForEachOther) {
 }
 
 TEST_F(PacedFetcher, AFailureBacksTheHostOffAndTheStatusSaysSo) {
-  answers = {"", "", "{}"};
+  answers = {kDeadSite, kBanned, kAnswer};
   EXPECT_EQ(History(), "");
   EXPECT_EQ(statuses.back(), Gbk(u8"实时源 退避 2 秒"));
-  EXPECT_EQ(History(), "");  // sent 2 s after the failure, fails again: 4 s now
+  // Sent 2 s after the failure; a ban's error page is no answer either: 4 s now.
+  EXPECT_EQ(History(), "");
   EXPECT_EQ(statuses.back(), Gbk(u8"实时源 退避 4 秒"));
   EXPECT_EQ(History(), "{}");
   EXPECT_EQ(statuses.back(), LiveReadingStatus());
@@ -99,7 +108,7 @@ TEST_F(PacedFetcher, AFailureBacksTheHostOffAndTheStatusSaysSo) {
 }
 
 TEST_F(PacedFetcher, TheStatusCountsTheBackOffDownWhileARequestWaits) {
-  answers = {""};
+  answers = {kEmpty};
   History();
   History();
   EXPECT_EQ(statuses, (std::vector<Text>{Gbk(u8"实时源 退避 2 秒"), Gbk(u8"实时源 退避 1 秒"),
@@ -107,7 +116,7 @@ TEST_F(PacedFetcher, TheStatusCountsTheBackOffDownWhileARequestWaits) {
 }
 
 TEST_F(PacedFetcher, TheBackOffStopsGrowingAtAMinute) {
-  answers = std::deque<Bytes>(8, "");
+  answers = std::deque<Reply>(8, kTimedOut);
   for (int i = 0; i < 8; ++i) History();
   EXPECT_EQ(statuses.back(), Gbk(u8"实时源 退避 60 秒"));
 }
@@ -120,6 +129,14 @@ TEST_F(PacedFetcher, ARequestSupersededWhileItWaitsIsNeverSent) {
       fetcher.Fetch(LiveService::kFlowHistory, "http://history.test/d", [&] { return newerQuery; }),
       "");
   EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(PacedFetcher, AFetchCutShortByTheCallerDoesNotPauseTheHost) {
+  answers = {Reply{0, {}, "", FetchError::kSuperseded}, Reply{0, {}, "", FetchError::kAbandoned}};
+  EXPECT_EQ(History(), "");
+  EXPECT_EQ(History(), "");
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_EQ(SentTimes(), (std::vector<LiveMillis>{50000, 51000}));
 }
 
 TEST_F(PacedFetcher, AnAbandonedFetcherEndsItsWaitAndSendsNothing) {

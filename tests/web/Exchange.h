@@ -1,12 +1,21 @@
-// Runs one HttpRequest the way a fetch's worker does, and reads the reply back.
+// Runs one HttpRequest the way a fetch's worker does.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <ostream>
 #include <string>
 
 #include "web/HttpRequest.h"
 
-namespace zembrin::test {
+namespace zembrin {
+
+inline void PrintTo(FetchError error, std::ostream* out) {
+  *out << FetchErrorName(error);
+}
+
+namespace test {
 
 struct ExchangeInput {
   std::string url = {};
@@ -18,28 +27,20 @@ struct ExchangeInput {
   std::string body = {};
 };
 
-struct ExchangeResult {
-  bool returned = false;  // HttpRequest's own result
-  std::string marker;
-  std::string headers;
-  std::string body = {};
-};
+inline Request RequestOf(const ExchangeInput& input) {
+  Request request;
+  request.url = input.url;
+  request.verb = input.method;
+  request.proxy = input.proxy;
+  request.userName = input.userName;
+  request.password = input.password;
+  request.headerLines = input.headerLines;
+  request.body = input.body;
+  return request;
+}
 
-inline ExchangeResult Exchange(const ExchangeInput& input,
-                               const std::atomic<bool>* stop = nullptr) {
-  WorkerParams record;
-  record.WriteText(kRequestMarker);
-  for (const std::string* field : {&input.url, &input.method, &input.proxy, &input.userName,
-                                   &input.password, &input.headerLines, &input.body}) {
-    record.WriteText(*field);
-  }
-  ExchangeResult result;
-  result.returned = HttpRequest(&record, stop);
-  record.Rewind();
-  result.marker = record.ReadText();
-  result.headers = record.ReadText();
-  result.body = record.ReadBytes();
-  return result;
+inline Reply Exchange(const ExchangeInput& input, const std::atomic<bool>* stop = nullptr) {
+  return HttpRequest(RequestOf(input), stop);
 }
 
 // Shortened client bounds for one test, put back afterwards.
@@ -56,4 +57,5 @@ class ScopedHttpLimits {
   HttpLimits saved_;
 };
 
-}  // namespace zembrin::test
+}  // namespace test
+}  // namespace zembrin

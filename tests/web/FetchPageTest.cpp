@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/web/Exchange.h"
 #include "tests/web/TestServers.h"
 #include "web/FetchPage.h"
 
@@ -88,19 +90,19 @@ TEST(FetchPage, AFailedExchangeGivesAnEmptyBodyAtOnce) {
 struct TimeoutRow {
   const char* name;
   int timeoutSeconds;
-  bool ticking;  // a 25 ms timer runs during the wait
+  bool ticking;  // a 25 ms timer runs during the wait, as the notice's does in the window
   bool bodyExpected;
 };
 
-// The server answers after 2 s. Without any event the wait gives up at its time-out; every
-// event starts the time-out again.
-TEST(FetchPage, TheTimeOutCountsOnlyAStretchWithoutEvents) {
+// The server answers after 2 s. The time-out counts from the start of the fetch; the window's
+// events are handled meanwhile and do not extend it.
+TEST(FetchPage, TheTimeOutCountsFromTheStartWhateverEventsCome) {
   const TimeoutRow rows[] = {
       {"1 s and no event: given up", 1, false, false},
-      {"1 s with a ticking timer: the whole body", 1, true, true},
+      {"1 s with a ticking timer: given up all the same", 1, true, false},
       {"0 means 90 s", 0, false, true},
       {"a negative time-out also means 90 s", -1, false, true},
-      {"3 s: the answer comes first", 3, false, true},
+      {"3 s: the answer comes first", 3, true, true},
   };
   SiteServer site;
   for (const TimeoutRow& row : rows) {
@@ -117,6 +119,24 @@ TEST(FetchPage, TheTimeOutCountsOnlyAStretchWithoutEvents) {
       EXPECT_GE(ticks, 20);
     }
   }
+}
+
+// A byte every 100 ms passes every low-speed bound; before, each tick of the notice restarted
+// the wait and the page was read to its end, 6 s later.
+TEST(FetchPage, ADripFedPageEndsAtTheDeadlineWhileTheNoticeTicks) {
+  SiteServer site;
+  int ticks = 0;
+  QTimer notice;
+  notice.setInterval(25);
+  QObject::connect(&notice, &QTimer::timeout, [&ticks] { ++ticks; });
+  notice.start();
+  Request request;
+  request.url = site.Url("/drip?n=60");
+  request.limits.deadline = 1s;
+  const Reply reply = Fetch(request);
+  EXPECT_EQ(reply.error, FetchError::kTimedOut);
+  EXPECT_EQ(reply.body, "");
+  EXPECT_GE(ticks, 20);
 }
 
 TEST(FetchPage, ANestedFetchFinishesFirstAndBothGetTheirPages) {
@@ -143,6 +163,108 @@ TEST(FetchPage, ANestedFetchTimesOutOnItsOwn) {
   const Bytes outer = FetchPage(site.Url("/delay?ms=300"), WithTimeout(1));
   EXPECT_EQ(inner, "");
   EXPECT_EQ(outer, "late body 300");
+}
+
+struct ErrorRow {
+  const char* name;
+  std::string path;  // on the site; "{closed}" stands for a port nobody listens on
+  std::chrono::milliseconds deadline;
+  std::size_t bodyCap;
+  FetchError error;
+  std::string body;
+};
+
+// Each failure reaches the caller as its own kind; the window's messages still see only bodies.
+TEST(Fetch, TellsTheKindsOfFailureApart) {
+  const ErrorRow rows[] = {
+      {"a page", "/old", kFetchDeadline, kBodyCap, FetchError::kNone, "moved page"},
+      {"nobody listens", "{closed}", kFetchDeadline, kBodyCap, FetchError::kDeadSite, ""},
+      {"the deadline passes", "/delay?ms=1500", 500ms, kBodyCap, FetchError::kTimedOut, ""},
+      {"the body passes its cap", "/big", kFetchDeadline, 1000, FetchError::kBodyTooLarge, ""},
+      {"a redirect to ftp", "/to?where=ftp://127.0.0.1:21/x", kFetchDeadline, kBodyCap,
+       FetchError::kRefused, ""},
+      {"an error status keeps its page", "/missing", kFetchDeadline, kBodyCap,
+       FetchError::kHttpStatus, "no such page"},
+  };
+  int closedPort = 0;
+  {
+    RawServer gone;
+    closedPort = gone.Port();
+  }
+  SiteServer site;
+  for (const ErrorRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Request request;
+    request.url = row.path == "{closed}" ? "http://127.0.0.1:" + std::to_string(closedPort) + "/n"
+                                         : site.Url(row.path);
+    request.limits.deadline = row.deadline;
+    request.limits.bodyCap = row.bodyCap;
+    const Reply reply = Fetch(request);
+    EXPECT_EQ(reply.error, row.error);
+    EXPECT_EQ(reply.body, row.body);
+  }
+}
+
+TEST(Fetch, AFetchAlreadySupersededStartsNoExchange) {
+  SiteServer site;
+  FetchOptions options;
+  options.superseded = [] { return true; };
+  EXPECT_EQ(FetchPage(site.Url("/page"), options), "");
+  Request request;
+  request.url = site.Url("/page");
+  request.limits.superseded = [] { return true; };
+  EXPECT_EQ(Fetch(request).error, FetchError::kSuperseded);
+  EXPECT_EQ(site.Hits(), 0);
+}
+
+// The silent server would hold the wait for the whole deadline; the worker is told to stop and
+// closes its connection.
+TEST(Fetch, SupersededEndsTheWaitAndStopsTheWorker) {
+  RawServer silent(RawServer::Mode::kSilent);
+  bool newerQuery = false;
+  QTimer::singleShot(200, [&newerQuery] { newerQuery = true; });
+  Request request;
+  request.url = silent.Url("/n");
+  request.limits.superseded = [&newerQuery] { return newerQuery; };
+  const auto started = std::chrono::steady_clock::now();
+  const Reply reply = Fetch(request);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
+  EXPECT_EQ(reply.error, FetchError::kSuperseded);
+  EXPECT_EQ(reply.body, "");
+  while (silent.ClosedByClient() == 0 && std::chrono::steady_clock::now() - started < kPromptly) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(silent.ClosedByClient(), 1);
+}
+
+// A newer fetch of the same kind starts inside the older one's wait, as a query started from
+// the window does. The older answer arrives first, while the newer one still waits, and is
+// dropped; a fetch of another kind, and the newer one, both get their pages.
+TEST(Fetch, TheNewestOfAKindWinsAndOtherKindsComplete) {
+  SiteServer site;
+  int flowGeneration = 0;
+  const auto flowFetch = [&flowGeneration, &site](const std::string& path) {
+    FetchOptions options;
+    options.superseded = [&flowGeneration, mine = ++flowGeneration] {
+      return flowGeneration != mine;
+    };
+    return FetchPage(site.Url(path), options);
+  };
+  Bytes newer = "unset";
+  Bytes otherKind = "unset";
+  QTimer::singleShot(50, [&] {
+    QTimer::singleShot(50, [&] { otherKind = FetchPage(site.Url("/delay?ms=300")); });
+    newer = flowFetch("/delay?ms=600");
+  });
+  const Bytes older = flowFetch("/delay?ms=150");
+  EXPECT_EQ(older, "");
+  EXPECT_EQ(newer, "late body 600");
+  EXPECT_EQ(otherKind, "late body 300");
+  // The dropped fetch's worker is done with it; nothing of it arrives later.
+  QEventLoop later;
+  QTimer::singleShot(300, &later, &QEventLoop::quit);
+  later.exec();
+  EXPECT_TRUE(FetchPage(site.Url("/page")) == SiteServer::Page());
 }
 
 // Ending the process with workers still running must neither crash nor hang it.

@@ -29,24 +29,13 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-TEST(HttpRequest, ARecordWithoutTheMarkerIsLeftAlone) {
-  EXPECT_FALSE(HttpRequest(nullptr));
-  WorkerParams record;
-  record.WriteText("Ostrel_OK");
-  record.WriteText("http://127.0.0.1:9/");
-  EXPECT_FALSE(HttpRequest(&record));
-  record.Rewind();
-  EXPECT_EQ(record.ReadText(), "Ostrel_OK");
-  EXPECT_EQ(record.ReadText(), "http://127.0.0.1:9/");
-}
-
 TEST(HttpRequest, OtherMethodsAreRefusedWithNothingSentOrWritten) {
   for (const char* method : {"PUT", "DELETE", "HEAD"}) {
     SCOPED_TRACE(method);
     RawServer server;
-    const auto result = Exchange({server.Url("/n"), method, "", "", "", "", "body"});
-    EXPECT_FALSE(result.returned);
-    EXPECT_EQ(result.marker, "");
+    const Reply result = Exchange({server.Url("/n"), method, "", "", "", "", "body"});
+    EXPECT_EQ(result.error, FetchError::kRefused);
+    EXPECT_EQ(result.headers, "");
     EXPECT_EQ(result.body, "");
     EXPECT_EQ(server.Connections(), 0);
   }
@@ -56,23 +45,28 @@ struct PageRow {
   const char* name;
   const char* path;
   const char* statusLine;
+  int status;
+  FetchError error;
   std::string body;
 };
 
 TEST(HttpRequest, RepliesWithTheFinalResponse) {
   SiteServer site;
   const PageRow rows[] = {
-      {"a page", "/page", "HTTP/1.1 200 OK\r\n", SiteServer::Page()},
-      {"an error page keeps its body", "/missing", "HTTP/1.1 404 Not Found\r\n", "no such page"},
-      {"an empty page", "/empty", "HTTP/1.1 200 OK\r\n", ""},
-      {"a redirect is followed", "/old", "HTTP/1.1 200 OK\r\n", "moved page"},
-      {"every byte value, 1 MB", "/big", "HTTP/1.1 200 OK\r\n", SiteServer::BigBody()},
+      {"a page", "/page", "HTTP/1.1 200 OK\r\n", 200, FetchError::kNone, SiteServer::Page()},
+      {"an error page keeps its body", "/missing", "HTTP/1.1 404 Not Found\r\n", 404,
+       FetchError::kHttpStatus, "no such page"},
+      {"an empty page", "/empty", "HTTP/1.1 200 OK\r\n", 200, FetchError::kNone, ""},
+      {"a redirect is followed", "/old", "HTTP/1.1 200 OK\r\n", 200, FetchError::kNone,
+       "moved page"},
+      {"every byte value, 1 MB", "/big", "HTTP/1.1 200 OK\r\n", 200, FetchError::kNone,
+       SiteServer::BigBody()},
   };
   for (const PageRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto result = Exchange({site.Url(row.path)});
-    EXPECT_TRUE(result.returned);
-    EXPECT_EQ(result.marker, "Ostrel_OK");
+    const Reply result = Exchange({site.Url(row.path)});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.error, row.error);
     EXPECT_TRUE(StartsWith(result.headers, row.statusLine)) << result.headers;
     EXPECT_TRUE(EndsWith(result.headers, "\r\n\r\n")) << result.headers;
     EXPECT_EQ(result.body.size(), row.body.size());
@@ -109,7 +103,7 @@ struct FailureRow {
   std::string url;
 };
 
-// Send failures are not told apart: the reply is written, with an empty body.
+// The header text is what a client that received no header block holds: the blank buffer.
 TEST(HttpRequest, AnUnreachableServerGivesAnEmptyReplyAtOnce) {
   int closedPort = 0;
   {
@@ -124,10 +118,10 @@ TEST(HttpRequest, AnUnreachableServerGivesAnEmptyReplyAtOnce) {
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(row.name);
     const auto started = std::chrono::steady_clock::now();
-    const auto result = Exchange({row.url});
+    const Reply result = Exchange({row.url});
     EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
-    EXPECT_TRUE(result.returned);
-    EXPECT_EQ(result.marker, "Ostrel_OK");
+    EXPECT_EQ(result.error, FetchError::kDeadSite);
+    EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.headers, std::string(1024, ' '));
     EXPECT_EQ(result.body, "");
   }
@@ -169,9 +163,9 @@ TEST(HttpRequest, ASilentServerIsDroppedAfterTheLowSpeedBound) {
   const test::ScopedHttpLimits shortBounds({60s, 1s});
   RawServer silent(RawServer::Mode::kSilent);
   const auto started = std::chrono::steady_clock::now();
-  const auto result = Exchange({silent.Url("/n")});
+  const Reply result = Exchange({silent.Url("/n")});
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
-  EXPECT_EQ(result.marker, "Ostrel_OK");
+  EXPECT_EQ(result.error, FetchError::kTimedOut);
   EXPECT_EQ(result.body, "");
 }
 
@@ -179,9 +173,9 @@ TEST(HttpRequest, AConnectionThatNeverCompletesIsDroppedAfterTheConnectBound) {
   const test::ScopedHttpLimits shortBounds({700ms, 60s});
   test::FullBacklog full;
   const auto started = std::chrono::steady_clock::now();
-  const auto result = Exchange({full.Url("/n")});
+  const Reply result = Exchange({full.Url("/n")});
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
-  EXPECT_EQ(result.marker, "Ostrel_OK");
+  EXPECT_EQ(result.error, FetchError::kDeadSite);
   EXPECT_EQ(result.body, "");
 }
 
@@ -193,10 +187,11 @@ TEST(HttpRequest, TheStopFlagDropsTheExchange) {
     stop = true;
   });
   const auto started = std::chrono::steady_clock::now();
-  const auto result = Exchange({silent.Url("/n")}, &stop);
+  const Reply result = Exchange({silent.Url("/n")}, &stop);
   stopper.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
   EXPECT_EQ(silent.Connections(), 1);
+  EXPECT_EQ(result.error, FetchError::kAbandoned);
   EXPECT_EQ(result.body, "");
 }
 

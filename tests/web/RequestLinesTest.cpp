@@ -126,7 +126,7 @@ TEST(RequestLines, ReachTheServerExactly) {
     const std::string url = row.urlPrefix + server.Url(row.path);
     ExchangeInput input{url, row.method, "", row.userName, row.password, row.headerLines, row.body};
     const auto result = test::Exchange(input);
-    EXPECT_TRUE(result.returned);
+    EXPECT_EQ(result.error, FetchError::kNone);
     EXPECT_EQ(result.body, RawServer::kAnswerBody);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);

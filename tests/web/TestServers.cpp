@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 
@@ -123,6 +124,52 @@ void SiteServer::Route(httplib::Server& server) {
     res.set_header("Set-Cookie", "second=two; Path=/cookie");
     res.set_content("cookies set", "text/html");
   });
+  server.Get("/cookie/many/one", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Set-Cookie", req.get_param_value("name") + "=v; Path=/cookie/many");
+    res.set_content("cookie set", "text/html");
+  });
+  server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/html", [](std::size_t, httplib::DataSink& sink) {
+      static const std::string piece(64 * 1024, 'e');
+      return sink.write(piece.data(), piece.size());
+    });
+  });
+  server.Get("/stream", [](const httplib::Request& req, httplib::Response& res) {
+    const std::size_t total = std::stoul(req.get_param_value("n"));
+    res.set_chunked_content_provider(
+        "text/html", [total, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+          static const std::string piece(64 * 1024, 's');
+          const std::size_t size = std::min(piece.size(), total - sent);
+          if (!sink.write(piece.data(), size)) return false;
+          sent += size;
+          if (sent == total) sink.done();
+          return true;
+        });
+  });
+  server.Get("/drip", [](const httplib::Request& req, httplib::Response& res) {
+    const int bytes = std::stoi(req.get_param_value("n"));
+    res.set_chunked_content_provider(
+        "text/html", [bytes, sent = 0](std::size_t, httplib::DataSink& sink) mutable {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          if (!sink.write("d", 1)) return false;
+          if (++sent == bytes) sink.done();
+          return true;
+        });
+  });
+  server.Get("/hop", [](const httplib::Request& req, httplib::Response& res) {
+    const int left = std::stoi(req.get_param_value("n"));
+    if (left == 0) {
+      res.set_content("arrived", "text/html");
+    } else {
+      res.set_redirect("/hop?n=" + std::to_string(left - 1), 302);
+    }
+  });
+  server.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(req.get_param_value("where"), 302);
+  });
+  server.Get("/cookie/many/echo", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.get_header_value("Cookie"), "text/plain");
+  });
   server.Get("/cookie/echo", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(req.get_header_value("Cookie"), "text/plain");
   });
@@ -153,16 +200,34 @@ std::vector<CapturedRequest> RawServer::Requests() const {
 void RawServer::Serve() {
   while (!stopping_) {
     pollfd waiting{listener_, POLLIN, 0};
+    NoteClosedConnections();
     if (::poll(&waiting, 1, 20) <= 0) continue;
     const int connection = ::accept(listener_, nullptr, nullptr);
     if (connection < 0) continue;
     ++connections_;
     if (mode_ == Mode::kSilent) {
       held_.push_back(connection);
+      heldClosed_.push_back(false);
       continue;
     }
     Handle(connection);
     ::close(connection);
+  }
+}
+
+// A silent connection is read and dropped until the client's end of it closes.
+void RawServer::NoteClosedConnections() {
+  char chunk[4096];
+  for (std::size_t index = 0; index < held_.size(); ++index) {
+    if (heldClosed_[index]) continue;
+    ssize_t count = 0;
+    do {
+      count = ::recv(held_[index], chunk, sizeof chunk, MSG_DONTWAIT);
+    } while (count > 0);
+    if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      heldClosed_[index] = true;
+      ++closedByClient_;
+    }
   }
 }
 

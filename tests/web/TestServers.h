@@ -16,7 +16,10 @@ namespace zembrin::test {
 
 // Routes: /page (60 KB of GBK text), /big (1 MB of every byte value), /empty, /missing (404),
 // /old (302 to /new), /new, /delay?ms=N, /pad?n=N (a header of N bytes), /cookie/set (two
-// cookies), /cookie/echo (answers with the Cookie line it got).
+// cookies), /cookie/echo (answers with the Cookie line it got), /cookie/many/one?name=X and
+// /cookie/many/echo (the same for one cookie at a time, on a path of their own), /endless (a body
+// without end), /drip?n=N (N bytes, one every 100 ms), /hop?n=N (N redirects before "arrived"),
+// /to?where=X (a redirect to X).
 class SiteServer {
  public:
   std::string Url(const std::string& path) const;
@@ -51,6 +54,8 @@ class RawServer {
   std::string Url(const std::string& path) const;
   std::vector<CapturedRequest> Requests() const;
   int Connections() const { return connections_.load(); }
+  // Silent connections that the client has closed since.
+  int ClosedByClient() const { return closedByClient_.load(); }
 
   // What every answered request gets back.
   static constexpr std::string_view kAnswerBody = "raw answer";
@@ -58,15 +63,18 @@ class RawServer {
  private:
   void Serve();
   void Handle(int connection);
+  void NoteClosedConnections();
 
   Mode mode_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> closedByClient_{0};
   mutable std::mutex mutex_;
   std::vector<CapturedRequest> requests_;
   std::vector<int> held_;  // silent connections, closed at the end
+  std::vector<bool> heldClosed_;
   std::thread thread_;
 };
 
