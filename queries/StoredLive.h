@@ -12,6 +12,7 @@
 #include "live/Readers.h"
 #include "live/Records.h"
 #include "queries/LiveFetch.h"
+#include "queries/LiveQueries.h"
 #include "queries/LiveViews.h"
 #include "queries/WindowStore.h"
 #include "text/Text.h"
@@ -39,7 +40,6 @@ struct StoredMark {
 
 // A fetch of one service's reply; an empty body is a failure.
 using FetchReply = std::function<Bytes()>;
-using Superseded = std::function<bool()>;
 
 // Stored and fetched days together, oldest first, the newest `maxDays`. A stored day up to the
 // newest stored closed day stays as it is (a closed day never changes); a fetched day replaces
