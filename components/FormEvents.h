@@ -20,6 +20,7 @@ struct FormEvents {
   std::function<void()> refreshPressed;                  // 标签_刷新信息, left button
   std::function<void()> updatePressed;                   // 标签_软件更新, left button
   std::function<void()> simulateClicked;                 // 图形按钮_模拟
+  std::function<void()> sourcePressed;                   // 标签_数据源, left button
 };
 
 // The key code that the code box reports for the Enter keys.

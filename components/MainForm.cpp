@@ -149,6 +149,7 @@ class FormEventRouter : public QObject {
   QWidget* codeBox = nullptr;
   QWidget* refreshLabel = nullptr;
   QWidget* updateLabel = nullptr;
+  QWidget* sourceLabel = nullptr;
   std::map<QObject*, GridControl*> gridSurfaces;
 
  protected:
@@ -189,6 +190,7 @@ class FormEventRouter : public QObject {
     if (press.button() != Qt::LeftButton) return;
     if (watched == refreshLabel && events.refreshPressed) events.refreshPressed();
     if (watched == updateLabel && events.updatePressed) events.updatePressed();
+    if (watched == sourceLabel && events.sourcePressed) events.sourcePressed();
   }
 
   void MouseMoved(QObject* watched) {
@@ -312,6 +314,7 @@ void MainForm::BindControls() {
   Bind(标签_运行时间, u8"标签_运行时间");
   Bind(标签_行情站号, u8"标签_行情站号");
   Bind(标签_版权信息, u8"标签_版权信息");
+  Bind(标签_数据源, u8"标签_数据源");
   Bind(外形框_资金, u8"外形框_资金");
   Bind(高级表格, u8"高级表格");
   Bind(外形框_板块, u8"外形框_板块");
@@ -377,8 +380,9 @@ void MainForm::ConnectEvents() {
   router->codeBox = 编辑框_股票代码.Widget();
   router->refreshLabel = 标签_刷新信息.Widget();
   router->updateLabel = 标签_软件更新.Widget();
-  for (QWidget* watched :
-       {router->window, router->codeBox, router->refreshLabel, router->updateLabel}) {
+  router->sourceLabel = 标签_数据源.Widget();
+  for (QWidget* watched : {router->window, router->codeBox, router->refreshLabel,
+                           router->updateLabel, router->sourceLabel}) {
     if (watched) watched->installEventFilter(router);
   }
   for (GridControl* grid : {&高级表格, &高级表格_板块}) {

@@ -59,6 +59,7 @@ class MainForm {
   LabelControl 标签_运行时间;
   LabelControl 标签_行情站号;
   LabelControl 标签_版权信息;
+  LabelControl 标签_数据源;
 
   // Page 0: capital flow.
   Control 外形框_资金;

@@ -48,6 +48,9 @@ constexpr std::array kControls = std::to_array<ControlDesign>({
     {u8"标签_运行时间", K::Label, u8"", -1, {104, 351, 99, 16}, u8"运行时间", 0xFFFFFF, kBlack, kDialog, L, u8""},
     {u8"标签_行情站号", K::Label, u8"", -1, {109, 350, 78, 16}, u8"", 0x808000, kBlack, kDialog, L, u8""},
     {u8"标签_版权信息", K::Label, u8"", -1, {265, 349, 335, 18}, u8"Zembrin V1.26  作者: Zembrin 开发组  2007.09-2007.10", 0x808080, kBlack, kDialog, C, u8""},
+    // Which data the window reads; pressing it switches between the classic sites and the live
+    // services. Above the copyright line, whose centred text leaves this corner empty.
+    {u8"标签_数据源", K::Label, u8"", -1, {204, 350, 70, 16}, u8"数据源: 经典", 0x808000, kBlack, kDialog, L, u8""},
 
     // Page 0: capital flow.
     {u8"外形框_资金", K::Frame, u8"", 0, {1, 22, 596, 264}, u8"", kNoColour, kRule, kDialog, L, u8""},

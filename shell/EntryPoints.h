@@ -21,6 +21,7 @@ struct EntryPoints {
   std::function<void()> StopGraphics;
   std::function<void()> AttachCurvePainters;  // the curve painter onto the two chart grids
   std::function<void()> AbandonFetches;       // every waiting fetch ends at once, empty
+  std::function<void()> ToggleSource;         // the classic sites <-> the live services
 };
 
 }  // namespace zembrin

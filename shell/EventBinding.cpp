@@ -19,6 +19,9 @@ void ConnectHandlers(MainForm& form, const EntryPoints& entries) {
     if (entries.CheckForUpdate) entries.CheckForUpdate();
   };
   events.simulateClicked = [&form, &entries] { OnSimulateClicked(form, entries); };
+  events.sourcePressed = [&entries] {
+    if (entries.ToggleSource) entries.ToggleSource();
+  };
   form.SetEvents(std::move(events));
 }
 

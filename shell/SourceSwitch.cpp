@@ -1,0 +1,75 @@
+#include "shell/SourceSwitch.h"
+
+#include <QSettings>
+#include <QString>
+#include <cstdlib>
+#include <string>
+
+#include "queries/LiveFetch.h"
+#include "queries/StoredLive.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+QSettings& Settings() {
+  static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
+  return settings;
+}
+
+const QString& SourceKey() {
+  static const QString kKey = QStringLiteral("source");
+  return kKey;
+}
+
+}  // namespace
+
+std::optional<std::string_view> SourceArgument(std::span<char* const> arguments) {
+  constexpr std::string_view kOption = "--source";
+  std::optional<std::string_view> value;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == nullptr) break;
+    const std::string_view argument = arguments[i];
+    if (argument == kOption && i + 1 < arguments.size() && arguments[i + 1] != nullptr) {
+      value = arguments[++i];
+    } else if (argument.starts_with(kOption) && argument.size() > kOption.size() &&
+               argument[kOption.size()] == '=') {
+      value = argument.substr(kOption.size() + 1);
+    }
+  }
+  return value;
+}
+
+DataSource StartupSource(std::span<char* const> arguments) {
+  const char* environment = std::getenv("ZEMBRIN_SOURCE");
+  const std::string saved = Settings().value(SourceKey()).toString().toStdString();
+  DataSourceChoices choices;
+  choices.commandLine = SourceArgument(arguments);
+  if (environment != nullptr) choices.environment = environment;
+  if (!saved.empty()) choices.saved = saved;
+  return ChooseDataSource(choices);
+}
+
+void SaveSourceChoice(DataSource source) {
+  const std::string_view name = DataSourceName(source);
+  Settings().setValue(SourceKey(),
+                      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+const Text& SourceCaption(DataSource source) {
+  return source == DataSource::kLive ? Gbk(u8"数据源: 实时") : Gbk(u8"数据源: 经典");
+}
+
+void SourceSwitch::Toggle(MainForm& form) {
+  current_ = Live() ? DataSource::kClassic : DataSource::kLive;
+  if (save_) save_(current_);
+  Show(form);
+}
+
+void SourceSwitch::Show(MainForm& form) const {
+  form.标签_数据源.SetCaption(SourceCaption(current_));
+  form.标签_通道显示.SetCaption(Live() ? LiveReadingStatus() : Text());
+  ShowDayRanges(form, Live());
+}
+
+}  // namespace zembrin

@@ -1,0 +1,49 @@
+// Which data the window reads, shown on 标签_数据源, switched by pressing it and remembered for
+// the next start. A query reads the source once when it starts, so a switch takes effect with
+// the next query and never in the middle of one.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "components/MainForm.h"
+#include "shell/DataSource.h"
+#include "text/Text.h"
+
+namespace zembrin {
+
+// The value of "--source NAME" or "--source=NAME" among the program's arguments (the program's
+// own name first, as main receives them); the last one wins, nullopt without one.
+std::optional<std::string_view> SourceArgument(std::span<char* const> arguments);
+
+// The source a start reads: the command line's --source, else ZEMBRIN_SOURCE, else the choice
+// saved from the window, else classic.
+DataSource StartupSource(std::span<char* const> arguments);
+// Keeps a choice made in the window for the next start.
+void SaveSourceChoice(DataSource source);
+
+// "数据源: 经典" or "数据源: 实时".
+const Text& SourceCaption(DataSource source);
+
+class SourceSwitch {
+ public:
+  using Save = std::function<void(DataSource)>;
+  SourceSwitch(DataSource initial, Save save) : current_(initial), save_(std::move(save)) {}
+
+  DataSource Current() const { return current_; }
+  bool Live() const { return current_ == DataSource::kLive; }
+
+  // The other source, saved as the choice for the next start and shown on the form.
+  void Toggle(MainForm& form);
+  // The label as the current source has it; the status line names the live source while it is
+  // the one read.
+  void Show(MainForm& form) const;
+
+ private:
+  DataSource current_;
+  Save save_;
+};
+
+}  // namespace zembrin
