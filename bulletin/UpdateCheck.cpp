@@ -18,9 +18,7 @@ const Text& OfferTitle() {
 void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
   const MessageAnswer answer =
       dialogs.ShowMessage(NewReleaseMessage(notice), OfferTitle(), MessageButtons::OkCancel);
-  if (answer == MessageAnswer::Ok && IsWebAddress(notice.address)) {
-    dialogs.OpenInBrowser(notice.address);
-  }
+  if (answer == MessageAnswer::Ok) dialogs.OpenInBrowser(notice.address);
 }
 
 }  // namespace
@@ -35,8 +33,13 @@ void CheckForUpdate(MainForm& form, const SiteSettings& sites) {
   }
   // Read after the fetch: the window's tag is the one the user sees now.
   const Text running = form.窗口.Tag();
-  if (CompareTexts(notice->release, running) == 0) {
+  if (!IsNewerRelease(notice->release, running)) {
     dialogs.ShowMessage(SameReleaseMessage(running), NoticeTitle(), MessageButtons::Ok);
+    return;
+  }
+  // A later release without an address the browser may open is no offer: the post is unusable.
+  if (!IsWebAddress(notice->address)) {
+    dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::Ok);
     return;
   }
   OfferRelease(dialogs, *notice);

@@ -2,6 +2,10 @@
 # so every library and test program is built the same way.
 add_library(zembrin_options INTERFACE)
 target_compile_features(zembrin_options INTERFACE cxx_std_20)
+# The version header generated from project(): #include "zembrin/Version.h".
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${PROJECT_BINARY_DIR}/generated/zembrin/Version.h
+               @ONLY)
+target_include_directories(zembrin_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(zembrin_options INTERFACE
   -Wall -Wextra -Wpedantic -Wold-style-cast -Wshadow -Wnon-virtual-dtor

@@ -33,14 +33,16 @@ BarChartLayout LayOutBarChart(int width, int height, std::span<const double> val
   const int base = captionTop - 2;
   const int plotTop = kTitleHeight + kTextHeight;
   const int plotHeight = std::max(base - plotTop, 0);
+  // Only a finite value is a height; a page that brings something else draws no bar for it.
+  const auto drawn = [](double value) { return std::isfinite(value) && value > 0 ? value : 0.0; };
   double largest = 0;
-  for (double value : values) largest = std::max(largest, value);
+  for (double value : values) largest = std::max(largest, drawn(value));
 
   for (int i = 0; i < count; ++i) {
     const int slotLeft = firstLeft + i * slot;
     const int barWidth = slot / 2;
     const int barLeft = slotLeft + (slot - barWidth) / 2;
-    const double share = largest > 0 && values[i] > 0 ? values[i] / largest : 0.0;
+    const double share = largest > 0 ? drawn(values[i]) / largest : 0.0;
     const int barHeight = static_cast<int>(std::lround(share * plotHeight));
     layout.bars.push_back({barLeft, base - barHeight, barWidth, barHeight});
     layout.values.push_back({slotLeft, base - barHeight - kTextHeight, slot, kTextHeight});

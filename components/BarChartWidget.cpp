@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <cmath>
 
 #include "components/BarChartLayout.h"
 #include "components/QtBridge.h"
@@ -38,7 +39,8 @@ double BarChartWidget::BarValue() const {
 
 void BarChartWidget::SetBarValue(double value) {
   if (!HasCurrent()) return;
-  values_[static_cast<size_t>(current_)] = value;
+  // A bar's value is a number to draw: what is not a finite number stands as none.
+  values_[static_cast<size_t>(current_)] = std::isfinite(value) ? value : 0.0;
   update();
 }
 

@@ -12,6 +12,7 @@
 #include "components/DesignTabWidget.h"
 #include "components/GridWidget.h"
 #include "components/HyperTextWidget.h"
+#include "components/NoticeMarkup.h"
 #include "components/QtBridge.h"
 
 namespace zembrin {
@@ -204,7 +205,10 @@ Text TabControl::PageCaption(int page) const {
 
 void HyperTextControl::SetContent(std::string_view markup) {
   content_ = Bytes(markup);
-  if (auto* box = As<HyperTextWidget>(widget_)) box->SetMarkup(GbkToQString(BytesToText(markup)));
+  // The post decides only the look of its words: its markup passes the notice's allow-list.
+  if (auto* box = As<HyperTextWidget>(widget_)) {
+    box->SetMarkup(GbkToQString(SanitizeNoticeMarkup(BytesToText(markup))));
+  }
 }
 
 int BarChartControl::CurrentBar() const {

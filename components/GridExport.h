@@ -31,7 +31,8 @@ std::string CellsToTsv(const CellRows& rows);
 
 // UTF-8 with a byte-order mark (spreadsheet programs then read the Chinese correctly), every
 // record ended by CR LF; a cell holding a comma, a double quote, CR or LF is enclosed in double
-// quotes with its own quotes doubled (RFC 4180).
+// quotes with its own quotes doubled (RFC 4180). A cell that begins with '=', '+', '-' or '@'
+// and is not a number gets a leading "'", so that no spreadsheet runs it as a formula.
 std::string CellsToCsv(const CellRows& rows);
 
 }  // namespace zembrin

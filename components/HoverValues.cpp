@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QObject>
+#include <QTextDocument>
 #include <QToolTip>
 #include <cstddef>
 
@@ -33,7 +34,10 @@ class BarHover : public QObject {
       QToolTip::hideText();
       event->ignore();
     } else {
-      QToolTip::showText(help->globalPos(), GbkToQString(tip), chart_);
+      // A tooltip guesses rich text from the look of its text, and a caption comes from a page:
+      // it is handed over escaped, so that an <img> in it is shown, not loaded.
+      QToolTip::showText(help->globalPos(),
+                         Qt::convertFromPlainText(GbkToQString(tip), Qt::WhiteSpaceNormal), chart_);
     }
     return true;
   }

@@ -251,7 +251,7 @@ MainForm::MainForm() : widgets_(std::make_unique<Widgets>()) {
   InstallDesignFontSubstitutions();
   widgets_->window = MakeWindow();
   for (const ControlDesign& row : ControlDesigns()) BuildControl(row);
-  BindControls();
+  BindWindowAndTimer();
   ConnectEvents();
   realDialogs_ =
       std::make_unique<RealDialogs>(widgets_->window.get(), [this] { return widgets_->closed; });
@@ -273,15 +273,10 @@ void MainForm::BuildControl(const ControlDesign& row) {
   widget->setGeometry(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
   if (auto* tabs = qobject_cast<DesignTabWidget*>(widget)) tabs->LayOutPages();
   widgets_->byName.emplace(std::u8string(row.name), widget);
+  row.member.bind(*this, widget).SetTag(GbkOf(row.tag));
 }
 
-template <typename ControlType>
-void MainForm::Bind(ControlType& control, std::u8string_view name) {
-  control = ControlType(widgets_->Named(name));
-  if (const ControlDesign* row = FindControlDesign(name)) control.SetTag(GbkOf(row->tag));
-}
-
-void MainForm::BindControls() {
+void MainForm::BindWindowAndTimer() {
   窗口 = WindowControl(widgets_->window.get());
   窗口.SetTag(GbkOf(MainWindowDesign().tag));
   widgets_->timer = new QTimer(widgets_->window.get());
@@ -289,88 +284,6 @@ void MainForm::BindControls() {
   widgets_->timer->setInterval(NoticeTimerDesign().periodMs);
   widgets_->timer->start();
   时钟1 = TimerControl(widgets_->timer);
-  Bind(标签_股名显示, u8"标签_股名显示");
-  Bind(标签_代码显示, u8"标签_代码显示");
-  Bind(标签_现涨幅, u8"标签_现涨幅");
-  Bind(标签_现价显示, u8"标签_现价显示");
-  Bind(标签_现价, u8"标签_现价");
-  Bind(标签_涨跌显示, u8"标签_涨跌显示");
-  Bind(标签_涨跌, u8"标签_涨跌");
-  Bind(单选框_历史, u8"单选框_历史");
-  Bind(单选框_实时, u8"单选框_实时");
-  Bind(编辑框_股票代码, u8"编辑框_股票代码");
-  Bind(组合框1, u8"组合框1");
-  Bind(按钮_查询, u8"按钮_查询");
-  Bind(标签_软件更新, u8"标签_软件更新");
-  Bind(标签_横线1, u8"标签_横线1");
-  Bind(标签_左竖, u8"标签_左竖");
-  Bind(标签_右竖, u8"标签_右竖");
-  Bind(外形框_滚动通告, u8"外形框_滚动通告");
-  Bind(简单超文本框_通告, u8"简单超文本框_通告");
-  Bind(图形按钮_模拟, u8"图形按钮_模拟");
-  Bind(标签_软件使用, u8"标签_软件使用");
-  Bind(高级选择夹1, u8"高级选择夹1");
-  Bind(标签_通道显示, u8"标签_通道显示");
-  Bind(标签_运行时间, u8"标签_运行时间");
-  Bind(标签_行情站号, u8"标签_行情站号");
-  Bind(标签_版权信息, u8"标签_版权信息");
-  Bind(标签_数据源, u8"标签_数据源");
-  Bind(外形框_资金, u8"外形框_资金");
-  Bind(高级表格, u8"高级表格");
-  Bind(外形框_板块, u8"外形框_板块");
-  Bind(高级表格_板块, u8"高级表格_板块");
-  Bind(外形框_门诊, u8"外形框_门诊");
-  Bind(高级表格_个股门诊, u8"高级表格_个股门诊");
-  Bind(柱状图控件_明细, u8"柱状图控件_明细");
-  Bind(标签_明细, u8"标签_明细");
-  Bind(标签_明细日期, u8"标签_明细日期");
-  Bind(标签_百分率, u8"标签_百分率");
-  Bind(标签_增减, u8"标签_增减");
-  Bind(标签_增减1, u8"标签_增减1");
-  Bind(标签_增减2, u8"标签_增减2");
-  Bind(标签_增减3, u8"标签_增减3");
-  Bind(标签_增减4, u8"标签_增减4");
-  Bind(标签_增减5, u8"标签_增减5");
-  Bind(标签_增减6, u8"标签_增减6");
-  Bind(标签_帐户类名, u8"标签_帐户类名");
-  Bind(标签_帐号, u8"标签_帐号");
-  Bind(标签_横3, u8"标签_横3");
-  Bind(外形框_帐号, u8"外形框_帐号");
-  Bind(高级表格_帐号, u8"高级表格_帐号");
-  Bind(透明标签_明细5, u8"透明标签_明细5");
-  Bind(透明标签_明细4, u8"透明标签_明细4");
-  Bind(透明标签_明细3, u8"透明标签_明细3");
-  Bind(透明标签_明细2, u8"透明标签_明细2");
-  Bind(透明标签_明细1, u8"透明标签_明细1");
-  Bind(标签_帐户增减, u8"标签_帐户增减");
-  Bind(标签_净流趋势提示, u8"标签_净流趋势提示");
-  Bind(标签_更新时间, u8"标签_更新时间");
-  Bind(标签_净流显示, u8"标签_净流显示");
-  Bind(标签1, u8"标签1");
-  Bind(标签2, u8"标签2");
-  Bind(标签3, u8"标签3");
-  Bind(标签4, u8"标签4");
-  Bind(标签5, u8"标签5");
-  Bind(标签6, u8"标签6");
-  Bind(外形框_画线, u8"外形框_画线");
-  Bind(高级表格_净流, u8"高级表格_净流");
-  Bind(标签_横2, u8"标签_横2");
-  Bind(透明标签_最高, u8"透明标签_最高");
-  Bind(透明标签_中线, u8"透明标签_中线");
-  Bind(透明标签_最低, u8"透明标签_最低");
-  Bind(标签_成本显示1, u8"标签_成本显示1");
-  Bind(标签_成本显示2, u8"标签_成本显示2");
-  Bind(标签_启动资金, u8"标签_启动资金");
-  Bind(标签_帐户备用, u8"标签_帐户备用");
-  Bind(标签_刷新信息, u8"标签_刷新信息");
-  Bind(标签_帐户资金, u8"标签_帐户资金");
-  Bind(标签_市值, u8"标签_市值");
-  Bind(标签_盈亏额, u8"标签_盈亏额");
-  Bind(标签_盈亏比, u8"标签_盈亏比");
-  Bind(标签_余额, u8"标签_余额");
-  Bind(标签_交易横, u8"标签_交易横");
-  Bind(外形框_交易, u8"外形框_交易");
-  Bind(高级表格_交易, u8"高级表格_交易");
 }
 
 void MainForm::ConnectEvents() {

@@ -1,4 +1,5 @@
-// The main window: every control under its design name, built from the window design table.
+// The main window: every control under its design name, built and bound from the window design
+// table (components/WindowDesign.cpp), whose rows name these members.
 // The window and every control live from construction to destruction; nothing is created or
 // destroyed in between.
 #pragma once
@@ -135,9 +136,7 @@ class MainForm {
  private:
   struct Widgets;
   void BuildControl(const ControlDesign& row);
-  template <typename ControlType>
-  void Bind(ControlType& control, std::u8string_view name);
-  void BindControls();
+  void BindWindowAndTimer();
   void ConnectEvents();
 
   std::unique_ptr<Widgets> widgets_;  // owns the Qt objects behind the adapters

@@ -1,5 +1,6 @@
-// The main window as data: one row per control, from which the form builds every widget.
-// Within one container, later rows lie above earlier ones.
+// The main window as data: one row per control, naming the MainForm member it binds to, from
+// which the form builds every widget and binds every adapter. Within one container, later rows
+// lie above earlier ones.
 #pragma once
 
 #include <span>
@@ -7,7 +8,11 @@
 
 #include "components/Controls.h"
 
+class QWidget;
+
 namespace zembrin {
+
+class MainForm;
 
 enum class ControlKind {
   Label,
@@ -43,8 +48,15 @@ struct DesignRect {
 inline constexpr Colour kNoColour = 0xFFFFFFFFu;
 inline constexpr Colour kBlack = 0x000000u;
 
+// Which member of the form a row binds to, and the kinds its adapter can drive. Made by Bind.
+struct ControlBinding {
+  Control& (*bind)(MainForm& form, QWidget* widget);  // gives the member its widget
+  unsigned kinds;                                     // bit (1 << kind) per kind it can drive
+};
+
 struct ControlDesign {
   std::u8string_view name;
+  ControlBinding member;
   ControlKind kind;
   std::u8string_view container;  // a frame's name; empty: the window or the page below
   int page;                      // page of the tab control, -1 when not on it

@@ -5,12 +5,16 @@
 // on top, whichever query made it.
 #pragma once
 
+#include <QPainterPath>
+#include <QPen>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "drawing/CurvePoint.h"
 
+class QPainter;
 class QWidget;
 
 namespace zembrin {
@@ -24,8 +28,20 @@ struct TrendCurve {
   std::vector<std::string> labels;
 };
 
-// At program start (before the window exists) and at exit.
-void InitCurveState();
+// How tightly the smooth curve bends through its points (see drawing/CardinalSpline.h).
+inline constexpr float kCurveTension = 0.5F;
+
+// The curve's own colour (its top byte ignored), opaque, and its width in pixels.
+QPen CurvePen(const TrendCurve& curve);
+
+// The smooth path through `points`; empty for fewer than two points.
+QPainterPath CurvePath(std::span<const CurvePoint> points, float tension = kCurveTension);
+
+// Draws `curve` anti-aliased with its pen, unfilled; fewer than two points draw nothing.
+void PaintCurve(QPainter& painter, const TrendCurve& curve);
+
+// When the window is loaded and when it closes (and at program start and exit).
+void InitCurveState();  // the curve of one point, no window attached
 void FreeCurveState();  // empties the curve and takes the painter off every attached window
 
 TrendCurve& CurrentTrendCurve();

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "text/Gbk.h"
+#include "web/SiteSettings.h"
 
 namespace zembrin {
 namespace {
@@ -30,6 +31,15 @@ void NestedWait(LiveMillis millis) {
 
 LiveClock SteadyLiveClock() {
   return LiveClock{&SteadyNow, &NestedWait};
+}
+
+std::optional<Text> LiveBaseOf(std::string_view value) {
+  const std::optional<HostSetting> setting = ParseHostSetting(value);
+  if (!setting) return std::nullopt;
+  const bool v6 = setting->host.find(':') != std::string::npos;
+  Text base = JoinTexts(setting->scheme, "://", v6 ? "[" : "", setting->host, v6 ? "]" : "");
+  if (setting->port != 0) base = JoinTexts(base, ":", NumberToText(setting->port));
+  return base;
 }
 
 Text BackOffStatus(LiveMillis left) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "live/HostPacer.h"
 #include "live/LiveHosts.h"
@@ -25,6 +27,11 @@ LiveClock SteadyLiveClock();
 
 // How a request leaves the process: the web layer's Fetch unless a test puts something else in.
 using LiveTransport = std::function<Reply(const Request& request)>;
+
+// A live host setting as the base of its services' addresses: "host:port" and "host" are plain
+// http to it, an "http://" or "https://" in front is kept, "[v6]:port" as given; nullopt for a
+// value the site settings' parser refuses.
+std::optional<Text> LiveBaseOf(std::string_view value);
 
 // The status text of a host that is paused for `left` more milliseconds: "实时源 退避 8 秒",
 // whole seconds rounded up.

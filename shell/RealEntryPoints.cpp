@@ -4,7 +4,6 @@
 #include "bulletin/UpdateCheck.h"
 #include "drawing/CurveHover.h"
 #include "drawing/CurvePainter.h"
-#include "drawing/Graphics.h"
 #include "queries/CapitalFlow.h"
 #include "queries/FlowGrids.h"
 #include "queries/HolderDetail.h"
@@ -32,8 +31,8 @@ void BindRealEntryPoints(EntryPoints& entries, MainForm& form, const SiteSetting
   };
   entries.LoadAccountBoard = [f, s] { LoadAccountBoard(*f, *s); };
   entries.CheckForUpdate = [f, s] { CheckForUpdate(*f, *s); };
-  entries.StartGraphics = [] { StartGraphics(); };  // its status is not examined
-  entries.StopGraphics = [] { StopGraphics(); };
+  entries.StartGraphics = [] { InitCurveState(); };
+  entries.StopGraphics = [] { FreeCurveState(); };
   entries.AttachCurvePainters = [f] {
     Attach(f->高级表格_帐号.Viewport());
     Attach(f->高级表格_净流.Viewport());

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "components/MainForm.h"
+#include "components/Notice.h"
 #include "drawing/CurvePainter.h"
 #include "live/LiveHosts.h"
 #include "queries/LiveFetch.h"
@@ -22,16 +24,30 @@
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "text/Gbk.h"
 #include "web/SiteSettings.h"
 
 namespace {
 
-zembrin::live::LiveHosts LiveHostsFromEnvironment() {
+// A refused setting is said on stderr at once and again in a box once the window shows, so that
+// a user who started the program from a menu learns it too.
+std::string SettingProblems(const std::vector<zembrin::SettingProblem>& problems) {
+  std::string lines;
+  for (const zembrin::SettingProblem& problem : problems) {
+    std::fprintf(stderr, "zembrin: %s\n", problem.Line().c_str());
+    if (!lines.empty()) lines += "\n";
+    lines += problem.Line();
+  }
+  return lines;
+}
+
+zembrin::live::LiveHosts LiveHostsFromEnvironment(std::vector<zembrin::SettingProblem>& problems) {
   const zembrin::live::LiveHostsReading reading =
-      zembrin::live::ReadLiveHosts(zembrin::live::ProcessEnvironment, zembrin::live::PlainHttpBase);
+      zembrin::live::ReadLiveHosts(zembrin::live::ProcessEnvironment, zembrin::LiveBaseOf);
   if (!reading.badVariable.empty()) {
-    std::fprintf(stderr, "zembrin: %s is not a host or host:port; its services keep their host\n",
-                 reading.badVariable.c_str());
+    problems.push_back({reading.badVariable,
+                        zembrin::live::ProcessEnvironment(reading.badVariable).value_or(""),
+                        "the service's own host"});
   }
   return reading.hosts;
 }
@@ -48,11 +64,13 @@ int main(int argc, char** argv) {
   zembrin::InitCurveState();
   std::atexit(zembrin::FreeCurveState);
 
-  const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment();
+  std::vector<zembrin::SettingProblem> problems;
+  const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment(&problems);
+  zembrin::LiveFetcher liveFetcher(LiveHostsFromEnvironment(problems));
+  const std::string problemText = SettingProblems(problems);
   zembrin::SourceSwitch source(
       zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
       &zembrin::SaveSourceChoice);
-  zembrin::LiveFetcher liveFetcher(LiveHostsFromEnvironment());
   // Opened before the window shows, so that the first query finds it; a locked file costs at
   // most the store's short wait.
   zembrin::WindowStore marketStore(
@@ -74,6 +92,11 @@ int main(int argc, char** argv) {
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form);
   form.Show();
+  if (!problemText.empty()) {
+    QTimer::singleShot(0, &app, [&form, &problemText] {
+      zembrin::ShowNotice(form, zembrin::Utf8ToGbk(problemText));
+    });
+  }
   // What the store has to say waits until the window is up.
   QTimer::singleShot(0, &app, [&form, &marketStore] {
     if (!form.Closed()) zembrin::TellStoreNews(form, &marketStore);

@@ -7,6 +7,7 @@
 
 #include "sim/Calendar.h"
 #include "sim/Universe.h"
+#include "zembrin/Version.h"
 
 namespace zembrin::sim {
 
@@ -62,7 +63,7 @@ std::string MissingPostAnswer();
 std::string ForumPage(const MarketMoment& moment, Variant variant = Variant::kNormal);
 
 // The release the update post announces normally, and the later one of the fault.
-inline constexpr std::string_view kPublishedVersion = "V1.26";
+inline constexpr std::string_view kPublishedVersion = kVersionTag;
 inline constexpr std::string_view kLaterVersion = "V1.27";
 
 }  // namespace zembrin::sim

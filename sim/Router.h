@@ -41,7 +41,7 @@ enum class Site {
 struct SimRequest {
   std::string path;                                // decoded, without the query
   std::multimap<std::string, std::string> params;  // decoded query keys and values
-  std::string hostPort;                            // the Host header, for links back to here
+  std::string hostPort;  // where the simulator was started, for links back to here
   // The query as it came, undecoded: a value holding '=' (the live services' filters) comes out
   // of `params` cut short.
   std::string rawQuery;

@@ -11,7 +11,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -89,18 +94,108 @@ void ResetConnection(const httplib::Request& request) {
   close(sink);
 }
 
-SimRequest ToSimRequest(const httplib::Request& request) {
+// The links a page makes back to this simulator name the address it was started on: the Host
+// header is the client's to choose and ends up inside pages.
+SimRequest ToSimRequest(const httplib::Request& request, const std::string& hostPort) {
   SimRequest simRequest;
   simRequest.path = request.path;
   for (const auto& [key, value] : request.params) simRequest.params.emplace(key, value);
-  simRequest.hostPort = request.get_header_value("Host");
+  simRequest.hostPort = hostPort;
   if (const auto mark = request.target.find('?'); mark != std::string::npos) {
     simRequest.rawQuery = request.target.substr(mark + 1);
   }
   return simRequest;
 }
 
+void Send(httplib::Response& response, const SimAnswer& answer) {
+  response.status = answer.status;
+  response.set_content(answer.body, answer.contentType.c_str());
+}
+
+void PlainAnswer(httplib::Response& response, int status, const std::string& text) {
+  response.status = status;
+  response.set_content(text + "\n", "text/plain; charset=us-ascii");
+}
+
+// Connections go to the page workers while one of them is free, else to a few spare threads, so
+// that the fault switch still answers while every page worker waits out a delay fault. A page
+// worker that comes free also takes what waits for the spare threads.
+class SimWorkers : public httplib::TaskQueue {
+ public:
+  SimWorkers() {
+    for (int i = 0; i < kPageWorkers; ++i) threads_.emplace_back([this] { Work(false); });
+    for (int i = 0; i < kSpareWorkers; ++i) threads_.emplace_back([this] { Work(true); });
+  }
+
+  void enqueue(std::function<void()> job) override {
+    {
+      const std::lock_guard lock(mutex_);
+      auto& jobs = idlePageWorkers_ > pageJobs_.size() ? pageJobs_ : spareJobs_;
+      jobs.push_back(std::move(job));
+    }
+    wake_.notify_all();
+  }
+
+  void shutdown() override {
+    {
+      const std::lock_guard lock(mutex_);
+      shutdown_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+ private:
+  std::function<void()> Next(bool spare) {
+    std::unique_lock lock(mutex_);
+    if (!spare) ++idlePageWorkers_;
+    wake_.wait(lock,
+               [&] { return shutdown_ || !spareJobs_.empty() || (!spare && !pageJobs_.empty()); });
+    if (!spare) --idlePageWorkers_;
+    auto& jobs = !spare && !pageJobs_.empty() ? pageJobs_ : spareJobs_;
+    if (jobs.empty()) return {};  // shutting down with nothing left
+    std::function<void()> job = std::move(jobs.front());
+    jobs.pop_front();
+    return job;
+  }
+
+  void Work(bool spare) {
+    while (std::function<void()> job = Next(spare)) job();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> pageJobs_;
+  std::deque<std::function<void()>> spareJobs_;
+  std::size_t idlePageWorkers_ = 0;
+  bool shutdown_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// The body of a POST, read only up to the cap; nothing when it is longer or cannot be read.
+std::optional<std::string> CappedBody(const httplib::ContentReader& reader) {
+  std::string body;
+  bool tooLong = false;
+  // The library itself skips a body whose announced length passes the cap, and reports false.
+  const bool read = reader([&](const char* data, std::size_t length) {
+    if (body.size() + length > kMaxRequestBody) {
+      tooLong = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (tooLong || !read) return std::nullopt;
+  return body;
+}
+
 }  // namespace
+
+bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+  in_addr address{};
+  return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
 
 struct SimServer::Impl {
   explicit Impl(SimOptions simOptions) : options(std::move(simOptions)) {}
@@ -131,25 +226,45 @@ struct SimServer::Impl {
   }
 
   void Handle(const httplib::Request& request, httplib::Response& response) {
-    SimRequest simRequest = ToSimRequest(request);
-    if (simRequest.hostPort.empty()) simRequest.hostPort = hostPort;
-    SimAnswer answer;
+    const SimRequest simRequest = ToSimRequest(request, hostPort);
     if (simRequest.path == kControlPath) {
-      answer = ControlFaults(simRequest, faults);
-    } else {
-      const Site site = SiteOf(simRequest, sites);
-      const Fault fault = faults.Take(site);
-      if (fault.kind == FaultKind::kReset) {
-        ResetConnection(request);
-        return;
-      }
-      if (fault.kind == FaultKind::kDelay) Pause(fault.delayMs);
-      const Variant variant = fault.kind == FaultKind::kPage ? fault.variant : Variant::kNormal;
-      answer = Answer(simRequest, site, Now(), variant, sites);
-      if (fault.kind == FaultKind::kEmpty) answer.body.clear();
+      // A page in any browser can make a GET; switching faults takes a deliberate POST.
+      response.set_header("Allow", "POST");
+      PlainAnswer(response, 405, "the fault switch takes POST");
+      return;
     }
-    response.status = answer.status;
-    response.set_content(answer.body, answer.contentType.c_str());
+    const Site site = SiteOf(simRequest, sites);
+    const Fault fault = faults.Take(site);
+    if (fault.kind == FaultKind::kReset) {
+      ResetConnection(request);
+      return;
+    }
+    if (fault.kind == FaultKind::kDelay) Pause(fault.delayMs);
+    const Variant variant = fault.kind == FaultKind::kPage ? fault.variant : Variant::kNormal;
+    SimAnswer answer = Answer(simRequest, site, Now(), variant, sites);
+    if (fault.kind == FaultKind::kEmpty) answer.body.clear();
+    Send(response, answer);
+  }
+
+  // The switch's keys come in the query, in a form body, or both.
+  void HandlePost(const httplib::Request& request, httplib::Response& response,
+                  const httplib::ContentReader& reader) {
+    if (request.path != kControlPath) {
+      response.set_header("Allow", "GET");
+      PlainAnswer(response, 405, "pages take GET");
+      return;
+    }
+    const std::optional<std::string> body = CappedBody(reader);
+    if (!body) {
+      response.set_header("Connection", "close");
+      PlainAnswer(response, 413, "the body is longer than " + std::to_string(kMaxRequestBody));
+      return;
+    }
+    SimRequest simRequest = ToSimRequest(request, hostPort);
+    httplib::Params form;
+    httplib::detail::parse_query_text(*body, form);
+    for (const auto& [key, value] : form) simRequest.params.emplace(key, value);
+    Send(response, ControlFaults(simRequest, faults));
   }
 
   SimOptions options;
@@ -181,8 +296,35 @@ int SimServer::Start(int port, const std::string& host) {
     const int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  impl.server.new_task_queue = [] { return new SimWorkers; };
+  impl.server.set_payload_max_length(kMaxRequestBody);
+  // Anything but GET, HEAD and POST is refused before its body is read.
+  // A POST that announces no body has none, and is answered here: the library would wait for
+  // the client to close.
+  impl.server.set_pre_routing_handler(
+      [&impl](const httplib::Request& request, httplib::Response& response) {
+        if (request.method == "POST" && !request.has_header("Content-Length") &&
+            !request.has_header("Transfer-Encoding")) {
+          const httplib::ContentReader none(
+              [](httplib::ContentReceiver) { return true; },
+              [](httplib::MultipartContentHeader, httplib::ContentReceiver) { return true; });
+          impl.HandlePost(request, response, none);
+          return httplib::Server::HandlerResponse::Handled;
+        }
+        if (request.method == "GET" || request.method == "HEAD" || request.method == "POST") {
+          return httplib::Server::HandlerResponse::Unhandled;
+        }
+        response.set_header("Allow", "GET, HEAD, POST");
+        response.set_header("Connection", "close");
+        PlainAnswer(response, 405, "method not allowed");
+        return httplib::Server::HandlerResponse::Handled;
+      });
   impl.server.Get(".*", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.Handle(request, response);
+  });
+  impl.server.Post(".*", [&impl](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) {
+    impl.HandlePost(request, response, reader);
   });
   const int bound = port == 0 ? impl.server.bind_to_any_port(host)
                               : (impl.server.bind_to_port(host, port) ? port : -1);

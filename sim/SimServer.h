@@ -1,7 +1,8 @@
 // The simulated data sites on one local port: what the run script starts and what every query
-// test embeds. Pages are GBK; faults can be switched on through /__sim/fault or SetFault.
+// test embeds. Pages are GBK; faults can be switched on by a POST to /__sim/fault or SetFault.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,16 @@ struct SimOptions {
   std::string date;  // "YYYY-MM-DD" fixes today; empty: today in Beijing time
   std::string time;  // "HH:MM" fixes the Beijing clock for the real-time page; empty: now
 };
+
+// Connections are served by this many page workers, and by the spare ones only while every page
+// worker is busy (a delay fault holds one for its whole pause).
+inline constexpr int kPageWorkers = 8;
+inline constexpr int kSpareWorkers = 2;
+// A POST body longer than this is refused unread (413).
+inline constexpr std::size_t kMaxRequestBody = 64 * 1024;
+
+// True for an address that only this machine can reach: 127.0.0.0/8, ::1, localhost.
+bool IsLoopbackHost(const std::string& host);
 
 class SimServer {
  public:

@@ -70,6 +70,13 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  if (!zembrin::sim::IsLoopbackHost(arguments.host)) {
+    std::fprintf(stderr,
+                 "zembrin-sim: warning: --host %s is not a loopback address; every machine that "
+                 "reaches it can read its pages and switch its faults\n",
+                 arguments.host.c_str());
+  }
+
   zembrin::sim::SimServer server(arguments.options);
   if (server.Start(arguments.port, arguments.host) < 0) {
     std::fprintf(stderr, "zembrin-sim: cannot listen on %s:%d (or a bad --date/--time)\n",

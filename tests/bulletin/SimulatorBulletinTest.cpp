@@ -158,11 +158,12 @@ TEST_F(SimulatorBulletinTest, TheUpdateCheckOffersALaterReleaseAndOkOpensIt) {
 
   CheckForUpdate(form, sites);
 
+  const std::string address = "http://" + simulator.HostPort() + "/download/Zembrin_V1.27.zip";
   EXPECT_EQ(Messages(),
             Strings{Utf8(u8"确认更新: 已有新版本：V1.27 更新时间：2026-12-10 20:00\r\n\r\n     "
-                         u8"(下载解压缩后覆盖原文件即可)\r\n\r\n          你现在需要更新吗？")});
-  EXPECT_EQ(dialogs.openedUrls,
-            Strings{"http://" + simulator.HostPort() + "/download/Zembrin_V1.27.zip"});
+                         u8"(下载解压缩后覆盖原文件即可)\r\n\r\n          你现在需要更新吗？") +
+                    "\r\n\r\n" + address});
+  EXPECT_EQ(dialogs.openedUrls, Strings{address});
 }
 
 TEST_F(SimulatorBulletinTest, AnUpdatePostWithoutItsSectionIsReportedUnreadable) {

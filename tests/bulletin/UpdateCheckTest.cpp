@@ -7,6 +7,7 @@
 
 #include "bulletin/BulletinAddresses.h"
 #include "bulletin/UpdateCheck.h"
+#include "bulletin/UpdatePost.h"
 #include "tests/bulletin/BulletinPages.h"
 #include "tests/bulletin/PostServer.h"
 #include "tests/support/RecordingDialogs.h"
@@ -20,9 +21,11 @@ using Strings = std::vector<std::string>;
 const std::string kField = Utf8(u8"|☆|");
 const std::string kAddress = "http://download.example/zembrin/Zembrin_V1.27.rar";
 
-std::string OfferText(std::u8string_view release, std::u8string_view time) {
+std::string OfferText(std::u8string_view release, std::u8string_view time,
+                      std::string_view address = kAddress) {
   return Utf8(u8"已有新版本：") + Utf8(release) + Utf8(u8" 更新时间：") + Utf8(time) +
-         Utf8(u8"\r\n\r\n     (下载解压缩后覆盖原文件即可)\r\n\r\n          你现在需要更新吗？");
+         Utf8(u8"\r\n\r\n     (下载解压缩后覆盖原文件即可)\r\n\r\n          你现在需要更新吗？") +
+         "\r\n\r\n" + std::string(address);
 }
 
 std::string UpdateSection(std::u8string_view release, std::string_view address) {
@@ -80,12 +83,14 @@ const ReleaseRow kReleases[] = {
      false},
     {"a later release, OK", u8"V1.27", MessageAnswer::Ok, true, true},
     {"a later release, Cancel", u8"V1.27", MessageAnswer::Cancel, true, false},
-    {"an earlier release, OK", u8"V1.25", MessageAnswer::Ok, true, true},
-    {"the same release in lower case", u8"v1.26", MessageAnswer::Ok, true, true},
-    {"the same release with a trailing blank", u8"V1.26 ", MessageAnswer::Ok, true, true},
+    {"an earlier release", u8"V1.25", MessageAnswer::Ok, false, false},
+    {"the same release in lower case", u8"v1.26", MessageAnswer::Ok, false, false},
+    {"the same release with a trailing blank", u8"V1.26 ", MessageAnswer::Ok, false, false},
+    {"a later release by a third number", u8"V1.26.1", MessageAnswer::Ok, true, true},
+    {"not a release at all", u8"最新版", MessageAnswer::Ok, false, false},
 };
 
-TEST_F(UpdateCheckTest, OnlyAByteEqualReleaseCountsAsTheSame) {
+TEST_F(UpdateCheckTest, OnlyALaterReleaseIsOffered) {
   for (const ReleaseRow& row : kReleases) {
     SCOPED_TRACE(row.name);
     dialogs.messages.clear();
@@ -104,6 +109,26 @@ TEST_F(UpdateCheckTest, OnlyAByteEqualReleaseCountsAsTheSame) {
   }
 }
 
+TEST(IsNewerRelease, ComparedNumberByNumber) {
+  const struct {
+    const char* published;
+    const char* running;
+    bool newer;
+  } rows[] = {
+      {"V1.27", "V1.26", true},        {"V1.25", "V1.26", false},   {"V1.26", "V1.26", false},
+      {"V1.10", "V1.9", true},         {"V1.9", "V1.10", false},    {"V2.0", "V1.99", true},
+      {"V1.26.1", "V1.26", true},      {"V1.26.0", "V1.26", false}, {"V1.26", "V1.26.0", false},
+      {"v1.27", "V1.26", true},        {"V01.027", "V1.26", true},  {" V1.27 ", "V1.26", true},
+      {"V1.27b", "V1.26", false},      {"1.27", "V1.26", false},    {"V1..27", "V1.26", false},
+      {"V1.27.", "V1.26", false},      {"V", "V1.26", false},       {"", "V1.26", false},
+      {"V9999999999", "V1.26", false}, {"V1.27", "", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.published) + " against " + row.running);
+    EXPECT_EQ(IsNewerRelease(row.published, row.running), row.newer);
+  }
+}
+
 struct AddressRow {
   const char* name;
   std::string address;
@@ -119,10 +144,15 @@ const AddressRow kAddresses[] = {
     {"a program path", "C:\\Program Files\\Zembrin\\update.exe", false},
     {"ftp", "ftp://download.example/Zembrin.rar", false},
     {"a bare host", "download.example/Zembrin.rar", false},
+    {"no host", "http:///etc/passwd", false},
+    {"a line break that would fake a line", "http://a.example/\r\nhttp://b.example/", false},
+    {"a blank inside", "http://a.example/ x", false},
+    {"too long to show", "http://a.example/" + std::string(kMaxOfferedAddressBytes, 'x'), false},
     {"empty", "", false},
 };
 
-TEST_F(UpdateCheckTest, OkOpensOnlyWebAddresses) {
+// The offer names the address OK opens; one the browser must not open is not offered at all.
+TEST_F(UpdateCheckTest, OnlyWebAddressesAreOfferedAndShown) {
   for (const AddressRow& row : kAddresses) {
     SCOPED_TRACE(row.name);
     dialogs.messages.clear();
@@ -131,8 +161,11 @@ TEST_F(UpdateCheckTest, OkOpensOnlyWebAddresses) {
 
     Check();
 
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(Shown(dialogs.messages.front().title), Utf8(u8"确认更新"));
+    const Strings expected =
+        row.opened ? Strings{Utf8(u8"确认更新"), "OkCancel",
+                             OfferText(u8"V1.27", u8"2026-12-10", row.address)}
+                   : Strings{Utf8(u8"Kavelo提示"), "Ok", Utf8(u8"暂时无法读取更新信息,请稍后重试")};
+    EXPECT_EQ(OnlyMessage(), expected);
     EXPECT_EQ(dialogs.openedUrls, row.opened ? Strings{row.address} : Strings{});
   }
 }

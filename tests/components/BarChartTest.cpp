@@ -1,6 +1,7 @@
 // The holding-bars chart: where values land in pixels, and the one-bar-at-a-time settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "components/BarChartLayout.h"
@@ -23,6 +24,8 @@ TEST(BarChartLayout, ValuesShareThePlotHeightInProportionToTheLargest) {
       {"a negative value draws no bar", {-5, 10, 0, 0, 0, 0}, {0, 146, 0, 0, 0, 0}},
       {"flat", {20, 20, 20, 20, 20, 20}, {146, 146, 146, 146, 146, 146}},
       {"a single bar", {3.5}, {146}},
+      {"not a number draws no bar", {NAN, 10, 0, 0, 0, 0}, {0, 146, 0, 0, 0, 0}},
+      {"an endless value draws no bar", {INFINITY, 10, -INFINITY, 0, 0, 0}, {0, 146, 0, 0, 0, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -83,6 +86,18 @@ TEST(BarChartControl, ValueAndCaptionActOnTheCurrentBarOnly) {
   chart.SetCurrentBar(2);
   EXPECT_EQ(chart.BarValue(), 12.5);
   EXPECT_EQ(chart.BarCaption(), "12.5%");
+}
+
+TEST(BarChartControl, OnlyAFiniteNumberIsAValue) {
+  MainForm form;
+  BarChartControl& chart = form.柱状图控件_明细;
+  chart.SetCurrentBar(3);
+  for (double value : {NAN, INFINITY, -INFINITY}) {
+    SCOPED_TRACE(value);
+    chart.SetBarValue(40.5);
+    chart.SetBarValue(value);
+    EXPECT_EQ(chart.BarValue(), 0.0);
+  }
 }
 
 TEST(BarChartControl, ABarOutsideTheChartTakesNothing) {

@@ -6,9 +6,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextFrame>
 #include <QTimer>
 
 #include "components/HyperTextWidget.h"
@@ -133,6 +136,42 @@ TEST(HyperTextControl, NothingIsLoadedFromTheDiskOrTheNetwork) {
       << "a plain document would have read the file";
 }
 
+// The post of 20 nested tables that once froze the window: only its words reach the document.
+TEST(HyperTextControl, ATwentyDeepPostIsShownAsItsWords) {
+  MainForm form;
+  std::string post;
+  for (int i = 0; i < 20; ++i) post += "<table><tr><td>";
+  post += "<font color=yellow>deep</font>";
+  for (int i = 0; i < 20; ++i) post += "</td></tr></table>";
+  form.简单超文本框_通告.SetContent(post);
+  EXPECT_EQ(form.简单超文本框_通告.Content(), post) << "the content reads back as the post gave it";
+  const auto* box = qobject_cast<HyperTextWidget*>(form.简单超文本框_通告.Widget());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Document().toPlainText(), QStringLiteral("deep"));
+  EXPECT_TRUE(box->Document().rootFrame()->childFrames().isEmpty()) << "no table was laid out";
+  const QTextCharFormat format = box->Document().begin().begin().fragment().charFormat();
+  EXPECT_EQ(format.foreground().color(), QColor(Qt::yellow)) << "the allowed colour stays";
+}
+
+TEST(HyperTextControl, AnImageInAPostIsNeitherLoadedNorShown) {
+  MainForm form;
+  form.简单超文本框_通告.SetContent("25<img src=/dev/zero><img src=\"http://127.0.0.1:1/x.png\">%");
+  const auto* box = qobject_cast<HyperTextWidget*>(form.简单超文本框_通告.Widget());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Document().toPlainText(), QStringLiteral("25%"));
+  EXPECT_FALSE(box->Document().toHtml().contains(QStringLiteral("img")));
+}
+
+TEST(LabelControl, MarkupInACaptionIsShownAsWritten) {
+  MainForm form;
+  const Text caption = "25<img src=/some/file.png>%";
+  form.标签_明细日期.SetCaption(caption);
+  const auto* label = qobject_cast<QLabel*>(form.标签_明细日期.Widget());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), QString::fromLatin1(caption.c_str()));
+}
+
 TEST(HyperTextControl, TheStyleSheetColoursTheBody) {
   MainForm form;
   form.简单超文本框_通告.SetContent("<b>x</b>");
@@ -156,6 +195,25 @@ TEST(RealDialogs, OnlyWebAddressesGoToTheBrowser) {
                       {"http://", false},
                       {"example.com/download", false}};
   for (const Row& row : rows) EXPECT_EQ(IsBrowserAddress(row.url), row.web) << row.url;
+}
+
+// A message can carry page text (a release name, an address): the box shows it as written.
+TEST(RealDialogs, AMessageIsShownAsPlainText) {
+  MainForm form;
+  form.Show();
+  const Text text = "V1.27<img src=/dev/zero>";
+  QString shown;
+  Qt::TextFormat format = Qt::RichText;
+  QTimer::singleShot(100, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      format = box->textFormat();
+      box->accept();
+    }
+  });
+  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(shown, QString::fromLatin1(text.c_str()));
 }
 
 TEST(RealDialogs, NoBoxAfterTheWindowWasClosed) {

@@ -17,7 +17,6 @@
 #include "components/MainForm.h"
 #include "drawing/CurveHover.h"
 #include "drawing/CurvePainter.h"
-#include "drawing/Graphics.h"
 #include "queries/NetFlowTrend.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
@@ -53,7 +52,6 @@ class ChartForm : public ::testing::Test {
   void SetUp() override {
     form.SetDialogs(&dialogs);
     InitCurveState();
-    StartGraphics();
     for (GridControl* grid : {&form.高级表格_帐号, &form.高级表格_净流}) {
       Attach(grid->Viewport());
       AttachHoverValues(grid->Viewport());
@@ -67,7 +65,6 @@ class ChartForm : public ::testing::Test {
   }
   void TearDown() override {
     SetSavePathAsker(nullptr);
-    StopGraphics();
     FreeCurveState();
     form.SetDialogs(nullptr);
   }

@@ -53,8 +53,33 @@ TEST(CellsToCsv, ByteOrderMarkQuotingAndRecordEnds) {
   }
 }
 
+TEST(CellsToCsv, ACellThatWouldBeAFormulaStaysText) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const TextCase cases[] = {
+      {"equals sign", {{"=1+1"}}, bom + "'=1+1\r\n"},
+      {"plus before a call", {{"+cmd|' /C calc'!A0"}}, bom + "'+cmd|' /C calc'!A0\r\n"},
+      {"minus before a call", {{"-2+3"}}, bom + "'-2+3\r\n"},
+      {"at sign", {{"@SUM(A1)"}}, bom + "'@SUM(A1)\r\n"},
+      {"dash alone", {{"-"}}, bom + "'-\r\n"},
+      {"quoted as well when it holds a comma",
+       {{"=HYPERLINK(\"x\",1)"}},
+       bom + "\"'=HYPERLINK(\"\"x\"\",1)\"\r\n"},
+      {"negative amount stays a number", {{"-12.5", "-50"}}, bom + "-12.5,-50\r\n"},
+      {"signed gain stays a number", {{"+1234.00"}}, bom + "+1234.00\r\n"},
+      {"negative per cent stays a number", {{"-0.5%"}}, bom + "-0.5%\r\n"},
+      {"a point without digits is not a number", {{"-1."}}, bom + "'-1.\r\n"},
+      {"sign inside is not a formula", {{"a=b", "1-2"}}, bom + "a=b,1-2\r\n"},
+  };
+  for (const TextCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CellsToCsv(row.cells), row.expected);
+  }
+}
+
 std::string Name(int row, int column) {
-  return "r" + std::to_string(row) + "c" + std::to_string(column);
+  // Appended rather than "literal" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict,
+  // GCC bug 105651) on the insert at the front that operator+ makes of it.
+  return std::string("r").append(std::to_string(row)).append("c").append(std::to_string(column));
 }
 
 TEST(SelectedBlock, TheSmallestBlockHoldingEverySelectedCell) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <optional>
 #include <string>
@@ -114,6 +115,12 @@ QString Utf8(std::u8string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// What the user reads in the tooltip, whether it was handed over as plain or escaped text.
+QString ShownTip() {
+  const QString tip = QToolTip::text();
+  return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
 using HoverTips = ChartForm;
 
 TEST_F(HoverTips, NetFlowPointShowsItsDayAndValue) {
@@ -185,10 +192,41 @@ TEST_F(HoverTips, HolderBarShowsItsClassAndValue) {
   const BarChartLayout layout = LayOutBarChart(chart.Width(), chart.Height(), values);
   const Box& main = layout.bars[1];
   ASSERT_TRUE(RestMouse(chart.Widget(), {main.left + main.width / 2, main.top + 3}));
-  EXPECT_EQ(QToolTip::text(), Utf8(u8"主力 40.5%"));
+  EXPECT_EQ(ShownTip(), Utf8(u8"主力 40.5%"));
   const Box& retail = layout.bars[5];
   ASSERT_TRUE(RestMouse(chart.Widget(), {retail.left + 1, retail.top + retail.height - 1}));
-  EXPECT_EQ(QToolTip::text(), Utf8(u8"散户 59.5%"));
+  EXPECT_EQ(ShownTip(), Utf8(u8"散户 59.5%"));
+  QToolTip::hideText();
+}
+
+// A caption is page text: mark-up in it is shown as written and never loads what it names.
+TEST_F(HoverTips, HolderBarCaptionWithMarkupIsShownAsText) {
+  const char* const captions[] = {
+      "25<img src=/dev/zero>%",
+      "25<img src=/some/file.png>%",
+      "<b>40</b>%",
+      "<a href=\"file:///etc/passwd\">1</a>%",
+      "&lt;x&gt;%",
+  };
+  BarChartControl& chart = form.柱状图控件_明细;
+  for (int b = 0; b < 6; ++b) {
+    chart.SetCurrentBar(b);
+    chart.SetBarValue(25);
+  }
+  form.高级选择夹1.SetCurrentPage(3);
+  form.Show();
+  const std::vector<double> values(6, 25.0);
+  const BarChartLayout layout = LayOutBarChart(chart.Width(), chart.Height(), values);
+  const Box& bar = layout.bars[1];
+  for (const char* caption : captions) {
+    SCOPED_TRACE(caption);
+    chart.SetCurrentBar(1);
+    chart.SetBarCaption(caption);
+    ASSERT_TRUE(RestMouse(chart.Widget(), {bar.left + bar.width / 2, bar.top + 3}));
+    EXPECT_EQ(ShownTip(), Utf8(u8"主力 ") + QString::fromLatin1(caption));
+    EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("<img"), Qt::CaseInsensitive));
+    EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("<a "), Qt::CaseInsensitive));
+  }
   QToolTip::hideText();
 }
 

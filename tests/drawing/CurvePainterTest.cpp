@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/Graphics.h"
 #include "tests/drawing/RenderProbe.h"
 
 namespace zembrin {
@@ -58,14 +57,8 @@ void SetCurve(std::vector<CurvePoint> points) {
 
 class CurvePainterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitCurveState();
-    StartGraphics();
-  }
-  void TearDown() override {
-    StopGraphics();
-    FreeCurveState();
-  }
+  void SetUp() override { InitCurveState(); }
+  void TearDown() override { FreeCurveState(); }
   std::unique_ptr<QTableWidget> grid = MakeChartGrid(8, 20, QColor(0xA6, 0, 0));
 };
 
@@ -130,16 +123,6 @@ TEST_F(CurvePainterTest, AttachingTwiceDrawsOnce) {
   const QImage once = Grab(*grid);
   Attach(grid->viewport());
   EXPECT_EQ(Grab(*grid), once);
-}
-
-TEST_F(CurvePainterTest, NothingIsDrawnWhileTheLibraryIsStopped) {
-  const QImage plain = Grab(*grid);
-  Attach(grid->viewport());
-  SetCurve(ZigZag(6));
-  StopGraphics();
-  EXPECT_EQ(Grab(*grid), plain);
-  StartGraphics();
-  EXPECT_NE(Grab(*grid), plain);
 }
 
 TEST_F(CurvePainterTest, FreeCurveStateTakesThePainterOff) {

@@ -171,3 +171,30 @@ TEST_F(PacedFetcher, EachServiceSendsItsOwnHeaderLines) {
 
 }  // namespace
 }  // namespace zembrin
+
+namespace zembrin {
+namespace {
+
+TEST(LiveBaseOf, MovesAServiceWhereTheSettingSays) {
+  const struct {
+    const char* value;
+    std::optional<Text> base;
+  } rows[] = {
+      {"127.0.0.1:8650", "http://127.0.0.1:8650"},
+      {"quotes.example", "http://quotes.example"},
+      {"https://push2.example", "https://push2.example"},
+      {"http://[::1]:8650", "http://[::1]:8650"},
+      {"[::1]:8650", "http://[::1]:8650"},
+      {"host:abc", std::nullopt},
+      {"host:8650/path", std::nullopt},
+      {"ftp://host", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    EXPECT_EQ(LiveBaseOf(row.value), row.base);
+  }
+}
+
+}  // namespace
+}  // namespace zembrin

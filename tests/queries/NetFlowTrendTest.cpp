@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "drawing/CurvePainter.h"
-#include "drawing/Graphics.h"
 #include "queries/CapitalFlow.h"
 #include "queries/NetFlowChart.h"
 #include "queries/NetFlowTrend.h"
@@ -126,12 +125,10 @@ class NetFlowPage : public pages_test::OffscreenForm {
   void SetUp() override {
     OffscreenForm::SetUp();
     InitCurveState();
-    StartGraphics();
     form.编辑框_股票代码.SetContent("600000");
     form.单选框_历史.SetSelected(true);
   }
   void TearDown() override {
-    StopGraphics();
     FreeCurveState();
     OffscreenForm::TearDown();
   }
@@ -318,13 +315,11 @@ class NetFlowFromSimulator : public zembrin::testing::FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     InitCurveState();
-    StartGraphics();
     Attach(form.高级表格_净流.Viewport());
     form.单选框_历史.SetSelected(true);
     form.组合框1.SetCurrentSelection(2);  // 10 days
   }
   void TearDown() override {
-    StopGraphics();
     FreeCurveState();
     FormWithSimulator::TearDown();
   }

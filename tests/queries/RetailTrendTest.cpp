@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "drawing/CurvePainter.h"
-#include "drawing/Graphics.h"
 #include "queries/CapitalFlow.h"
 #include "queries/NetFlowTrend.h"
 #include "queries/RetailCurve.h"
@@ -166,11 +165,9 @@ class RetailTrendPage : public pages_test::OffscreenForm {
   void SetUp() override {
     OffscreenForm::SetUp();
     InitCurveState();
-    StartGraphics();
     form.编辑框_股票代码.SetContent("600000");
   }
   void TearDown() override {
-    StopGraphics();
     FreeCurveState();
     OffscreenForm::TearDown();
   }
@@ -301,11 +298,9 @@ class RetailTrendFromSimulator : public zembrin::testing::FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     InitCurveState();
-    StartGraphics();
     Attach(form.高级表格_帐号.Viewport());
   }
   void TearDown() override {
-    StopGraphics();
     FreeCurveState();
     FormWithSimulator::TearDown();
   }

@@ -37,7 +37,9 @@ Text Board(int rows, int cells) {
 }
 
 Text Cell(int row, int cell) {
-  return "r" + std::to_string(row) + "c" + std::to_string(cell);
+  // Appended rather than "literal" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict,
+  // GCC bug 105651) on the insert at the front that operator+ makes of it.
+  return std::string("r").append(std::to_string(row)).append("c").append(std::to_string(cell));
 }
 
 struct BrokenBoardCase {

@@ -27,7 +27,9 @@ Text ClinicPage(int count) {
 }
 
 Text Match(int k) {
-  return "m" + std::to_string(k);
+  // Appended rather than "literal" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict,
+  // GCC bug 105651) on the insert at the front that operator+ makes of it.
+  return std::string("m").append(std::to_string(k));
 }
 
 TEST(ClinicPage, CellsAreTakenOneByOneWithTheirMarkup) {

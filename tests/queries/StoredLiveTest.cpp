@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "queries/CapitalFlow.h"
 #include "queries/StoredLive.h"
 #include "sim/SimServer.h"
 #include "tests/store/StoreFixture.h"
@@ -293,7 +294,13 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
     EXPECT_EQ(RowsOf(offline, 250), fetchedRows);
     EXPECT_EQ(RowsOf(offline, 5).front()[0], testing::kFixtureDate);
 
-    form.标签_通道显示.SetCaption(Gbk(u8"当前数据站 ②"));
+    // The grid is filled as from a fetch, and the status label says what it is.
+    TypeCode("600000");
+    ASSERT_TRUE(ShowFlowPage(form, HistoryTableOf(offline, 250).page));
+    EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
+    const int oldest = static_cast<int>(fetchedRows.size());
+    EXPECT_EQ(form.高级表格.CellText(oldest, 0), fetchedRows.back()[0]);
+    EXPECT_EQ(form.高级表格.CellText(oldest, 9), fetchedRows.back()[9]);
     ShowStoreOrigin(form, offline.origin, offline.mark);
     EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));
     EXPECT_EQ(form.标签_通道显示.ToolTip(), Gbk(u8"数据获取于 2026-12-11 14:00:00"));
@@ -309,6 +316,13 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
   const HistoryAnswer again = FetchStoredHistory(*fetcher, restarted.get(), "600000");
   EXPECT_EQ(again.origin, StoreOrigin::Offline);
   EXPECT_EQ(RowsOf(again, 250), fetchedRows);
+
+  // A code never stored gets the link-failed message, as without a store.
+  const HistoryAnswer never = FetchStoredHistory(*fetcher, restarted.get(), "600519");
+  EXPECT_EQ(never.origin, StoreOrigin::LinkFailed);
+  EXPECT_FALSE(ShowFlowPage(form, HistoryTableOf(never, 5).page));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
 }
 
 TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {

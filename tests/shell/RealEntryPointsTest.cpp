@@ -2,7 +2,7 @@
 // through the real queries, and the trend page's call back into the query handler ends.
 #include <gtest/gtest.h>
 
-#include "drawing/Graphics.h"
+#include "drawing/CurvePainter.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "tests/support/FormFixture.h"
@@ -26,11 +26,11 @@ class RealEntryPointsTest : public testing::FormWithSimulator {
   EntryPoints entries;
 };
 
-TEST_F(RealEntryPointsTest, TheWindowStartsWithTheFlowGridHeadersAndTheDrawingStarted) {
-  EXPECT_TRUE(GraphicsStarted());
+TEST_F(RealEntryPointsTest, TheWindowStartsWithTheFlowGridHeadersAndTheCurveOfOnePoint) {
+  EXPECT_EQ(CurrentTrendCurve().points.size(), 1U);
   EXPECT_NE(form.高级表格.CellText(0, 1), "") << "the flow grid's titles before any query";
   entries.StopGraphics();
-  EXPECT_FALSE(GraphicsStarted());
+  EXPECT_TRUE(CurrentTrendCurve().points.empty()) << "closing the window empties the curve";
 }
 
 TEST_F(RealEntryPointsTest, AQueryFillsTheFlowGridAndTheQuoteAndLoadsTheBoard) {

@@ -2,9 +2,11 @@
 // faults of the control path.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -57,10 +59,21 @@ class SimServerTest : public ::testing::Test {
     return result ? result->body : Text("<no answer>");
   }
 
+  httplib::Result Post(const std::string& path, const std::string& body = "") {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(20, 0);
+    return client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+  }
+
   void Control(const std::string& query, int status = 200) {
-    auto result = Get("/__sim/fault?" + query);
+    auto result = Post("/__sim/fault?" + query);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, status) << query << ": " << result->body;
+  }
+
+  Text Faults() {
+    auto result = Post("/__sim/fault");
+    return result ? result->body : Text("<no answer>");
   }
 
   SimServer server{SimOptions{"2026-12-11", "15:30"}};
@@ -246,7 +259,7 @@ TEST_F(SimServerTest, DelayFaultAnswersNormallyAfterThePause) {
 
 TEST_F(SimServerTest, TimesLimitsTheFaultToTheNextAnswers) {
   Control("site=quote1&kind=empty&times=2");
-  EXPECT_EQ(Body("/__sim/fault"), "quote1: empty, 2 more answers\n");
+  EXPECT_EQ(Faults(), "quote1: empty, 2 more answers\n");
   EXPECT_TRUE(Body(Quote1Path()).empty());
   EXPECT_TRUE(Body(Quote1Path()).empty());
   EXPECT_EQ(CountOf(SplitText(Body(Quote1Path()), ",")), 17);
@@ -284,6 +297,122 @@ TEST_F(SimServerTest, UnknownPathIsNotFound) {
   auto result = Get("/no/such/page.html");
   ASSERT_TRUE(result);
   EXPECT_EQ(result->status, 404);
+}
+
+// A web page in any browser can make a GET to the local port; only a POST switches a fault.
+TEST_F(SimServerTest, TheFaultSwitchTakesOnlyPost) {
+  const Text normal = Body("/board.html");
+  auto get = Get("/__sim/fault?site=board&kind=empty");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+  EXPECT_EQ(get->get_header_value("Allow"), "POST");
+  EXPECT_EQ(Body("/board.html"), normal) << "a GET switched the fault on";
+  EXPECT_EQ(Faults(), "no faults\n");
+
+  auto form = Post("/__sim/fault", "site=board&kind=empty&times=1");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->status, 200) << form->body;
+  EXPECT_TRUE(Body("/board.html").empty()) << "the keys of a form body count as well";
+
+  httplib::Client client("127.0.0.1", server.Port());
+  for (const char* method : {"PUT", "DELETE", "PATCH", "OPTIONS"}) {
+    SCOPED_TRACE(method);
+    httplib::Request request;
+    request.method = method;
+    request.path = "/__sim/fault?site=board&kind=empty";
+    auto result = client.send(request);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 405);
+  }
+  EXPECT_EQ(Faults(), "no faults\n");
+  auto pagePost = Post("/board.html");
+  ASSERT_TRUE(pagePost);
+  EXPECT_EQ(pagePost->status, 405);
+}
+
+TEST_F(SimServerTest, ALongBodyIsRefusedUnread) {
+  const std::string tail(kMaxRequestBody, 'x');
+  auto sized = Post("/__sim/fault", "site=board&kind=empty&pad=" + tail);
+  ASSERT_TRUE(sized);
+  EXPECT_EQ(sized->status, 413);
+
+  // Chunked, so that no length announces it: up to 64 MiB in 64 KiB pieces.
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_read_timeout(20, 0);
+  std::size_t sent = 0;
+  const std::string piece = "site=board&kind=empty&pad=" + std::string(64 * 1024, 'y');
+  auto chunked = client.Post(
+      "/__sim/fault",
+      [&](std::size_t, httplib::DataSink& sink) {
+        if (sent >= 64u * 1024 * 1024) {
+          sink.done();
+          return true;
+        }
+        sent += piece.size();
+        return sink.write(piece.data(), piece.size());
+      },
+      "application/x-www-form-urlencoded");
+  if (chunked) {
+    EXPECT_EQ(chunked->status, 413);
+  }
+  EXPECT_LT(sent, 64u * 1024 * 1024) << "the server read the whole upload";
+  EXPECT_EQ(Faults(), "no faults\n");
+  EXPECT_FALSE(Body("/board.html").empty());
+}
+
+// The download link of the update post names the simulator's own address, whatever the client
+// wrote into its Host header.
+TEST_F(SimServerTest, TheUpdatePostIgnoresTheHostHeader) {
+  Control("site=update&kind=laterversion");
+  httplib::Client client("127.0.0.1", server.Port());
+  const httplib::Headers headers = {{"Host", "evil.example\"><img src=/dev/zero>"}};
+  auto result = client.Get(UpdatePath().c_str(), headers);
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->body.find("http://" + server.HostPort() + "/download/"), std::string::npos);
+  EXPECT_EQ(result->body.find("evil.example"), std::string::npos);
+}
+
+// Every page worker waits out a delay; the switch still answers, before any of them has.
+TEST_F(SimServerTest, TheFaultSwitchAnswersWhileEveryWorkerIsBusy) {
+  Control("site=now&kind=delay&ms=60000&times=" + std::to_string(kPageWorkers));
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kPageWorkers; ++i) {
+    clients.emplace_back([&, port = server.Port()] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(120, 0);
+      client.Get("/now/600000.html");
+      ++answered;
+    });
+  }
+  // Each delayed answer counts the fault off as it starts its pause.
+  for (int i = 0; i < 2000 && Faults() != "no faults\n"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(Faults(), "no faults\n");
+
+  httplib::Client control("127.0.0.1", server.Port());
+  control.set_read_timeout(10, 0);
+  auto result = control.Post("/__sim/fault?site=quote1&kind=empty", "", "text/plain");
+  ASSERT_TRUE(result) << "the switch did not answer while the workers were busy";
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(answered.load(), 0) << "the switch waited for a delayed answer";
+  server.Stop();
+  for (std::thread& client : clients) client.join();
+}
+
+TEST(SimServer, LoopbackHosts) {
+  const struct {
+    const char* host;
+    bool loopback;
+  } rows[] = {{"127.0.0.1", true}, {"127.1.2.3", true},  {"localhost", true},
+              {"::1", true},       {"0.0.0.0", false},   {"192.168.1.5", false},
+              {"::", false},       {"128.0.0.1", false}, {"example.com", false},
+              {"", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.host);
+    EXPECT_EQ(IsLoopbackHost(row.host), row.loopback);
+  }
 }
 
 TEST(SimServer, StopDoesNotWaitForALongDelay) {

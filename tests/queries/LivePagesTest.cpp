@@ -1,0 +1,105 @@
+// The live pages written into a form from the simulator's live services: what each page's
+// controls hold afterwards, and the designed message when a live site has nothing.
+#include <gtest/gtest.h>
+
+#include "components/DirectionColours.h"
+#include "drawing/CurvePainter.h"
+#include "queries/LivePages.h"
+#include "tests/support/FormFixture.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+class LivePage : public testing::FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    live::LiveHosts hosts;
+    for (const live::HostVariable& variable : live::kHostVariables) {
+      hosts.*variable.base = "http://" + simulator.HostPort();
+    }
+    fetcher.emplace(hosts, LiveClock{[this] { return now; }, [this](LiveMillis ms) { now += ms; }});
+  }
+
+  LiveMillis now = 0;
+  std::optional<LiveFetcher> fetcher;
+};
+
+TEST_F(LivePage, TheHolderPageChartsTheLatestReport) {
+  ShowLiveHolders(form, FetchLiveHolders(*fetcher, "600000"));
+  EXPECT_EQ(LeftBytes(form.标签_明细日期.Caption(), 10), Gbk(u8"报告日期："));
+  BarChartControl& chart = form.柱状图控件_明细;
+  chart.SetCurrentBar(1);
+  const double main = chart.BarValue();
+  EXPECT_GT(main, 0.0);
+  chart.SetCurrentBar(0);
+  EXPECT_NEAR(chart.BarValue(), 100.0 - main, 1e-9);
+  EXPECT_EQ(chart.BarCaption().back(), '%');
+  EXPECT_FALSE(form.标签_增减2.Caption().empty());
+  EXPECT_EQ(form.标签_增减2.TextColour(), SignColourOf(form.标签_增减2.Caption()));
+  // No class of the service stands for the retail holders.
+  chart.SetCurrentBar(5);
+  EXPECT_EQ(chart.BarValue(), 0.0);
+  EXPECT_EQ(form.标签_增减6.Caption(), "");
+}
+
+TEST_F(LivePage, AHolderPageWithoutAReportDropsTheBars) {
+  ShowLiveHolders(form, FetchLiveHolders(*fetcher, "600000"));
+  ASSERT_TRUE(simulator.SetFault("livef10", "nodata"));
+  ShowLiveHolders(form, FetchLiveHolders(*fetcher, "600000"));
+  BarChartControl& chart = form.柱状图控件_明细;
+  chart.SetCurrentBar(1);
+  EXPECT_EQ(chart.BarValue(), 0.0);
+  EXPECT_EQ(form.标签_增减2.Caption(), "");
+  EXPECT_EQ(form.标签_明细日期.Caption(), Gbk(u8"抱歉 暂无超赢数据提供!"));
+}
+
+TEST_F(LivePage, TheRetailTrendDrawsTheHolderCountsByReport) {
+  ShowLiveRetailTrend(form, FetchLiveRetailTrend(*fetcher, "600000"));
+  EXPECT_EQ(form.标签_帐号.Caption(), Gbk(u8"近20期股东户数增减趋势线"));
+  GridControl& grid = form.高级表格_帐号;
+  for (const int column : {0, 19}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(grid.CellText(0, column).size(), 5u);  // "09-30"
+    EXPECT_EQ(grid.CellText(0, column)[2], '-');
+  }
+  EXPECT_EQ(CurrentTrendCurve().points.size(), 20u);
+  EXPECT_EQ(CurrentTrendCurve().labels.size(), 20u);
+  EXPECT_GE(TextToNumber(form.透明标签_明细5.Caption()),
+            TextToNumber(form.透明标签_明细1.Caption()));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(LivePage, ARetailTrendWithoutCountsSaysSo) {
+  ASSERT_TRUE(simulator.SetFault("livereports", "nodata"));
+  ShowLiveRetailTrend(form, FetchLiveRetailTrend(*fetcher, "600000"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"暂无散户持仓增减数据,请稍后重试"));
+}
+
+TEST_F(LivePage, TheClinicShowsTheStockScores) {
+  EXPECT_TRUE(ShowLiveClinic(form, FetchLiveClinic(*fetcher, "600000"), "PF"));
+  GridControl& grid = form.高级表格_个股门诊;
+  EXPECT_EQ(grid.CellText(0, 0), Gbk(u8"主力成本"));
+  EXPECT_GT(TextToNumber(grid.CellText(0, 1)), 0.0);
+  EXPECT_EQ(grid.CellText(6, 1), testing::kFixtureDate);
+  ASSERT_TRUE(simulator.SetFault("livereports", "empty"));
+  EXPECT_FALSE(ShowLiveClinic(form, FetchLiveClinic(*fetcher, "600000"), "PF"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            JoinTexts(Gbk(u8"暂无 ["), "PF", Gbk(u8"] 个股资讯,请稍后重试")));
+}
+
+TEST_F(LivePage, TheGridsAreHeadedWithWhatTheirNumbersAre) {
+  ShowLiveFlowHeaders(form, FetchLiveFlow(*fetcher, "600000", FlowMode::RealTime, 5));
+  EXPECT_EQ(form.高级表格.CellText(0, 4), Gbk(u8"小单净额"));
+  EXPECT_EQ(form.高级表格.CellText(0, 9), Gbk(u8"主力净流入"));
+  EXPECT_NE(FindText(form.标签_净流显示.Caption(), Gbk(u8"超大单")), -1);
+  ShowLiveSectorHeaders(form, FetchLiveSectors(*fetcher));
+  EXPECT_EQ(form.高级表格_板块.CellText(0, 1), Gbk(u8"领涨股"));
+  EXPECT_EQ(form.高级表格_板块.CellText(0, 9), Gbk(u8"主力净流入"));
+}
+
+}  // namespace
+}  // namespace zembrin
