@@ -110,6 +110,15 @@ LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days) {
   return table;
 }
 
+StoredFlow FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
+                                 FlowMode mode, int days, const Superseded& superseded) {
+  if (mode != FlowMode::History) {
+    return {FetchLiveFlow(fetcher, code, mode, days, superseded), StoreOrigin::Fetched, {}};
+  }
+  const HistoryAnswer answer = FetchStoredHistory(fetcher, store, code, superseded);
+  return {HistoryTableOf(answer, days), answer.origin, answer.mark};
+}
+
 HolderCountsAnswer HolderCountsThroughStore(WindowStore* store, std::string_view code,
                                             const FetchReply& fetch) {
   const Bytes body = fetch ? fetch() : Bytes();
@@ -228,13 +237,16 @@ Text FetchedAtTip(const StoredMark& mark) {
   return JoinTexts(Gbk(u8"数据获取于 "), store::DateTimeText(store::ChinaTimeAt(*mark.fetchedAt)));
 }
 
-void ShowStoreOrigin(MainForm& form, StoreOrigin origin, const StoredMark& mark) {
-  if (origin != StoreOrigin::Offline) {
+void ShowStoreOrigin(MainForm& form, WindowStore* store, StoreOrigin origin,
+                     const StoredMark& mark) {
+  if (form.Closed()) return;
+  if (origin == StoreOrigin::Offline) {
+    form.标签_通道显示.SetCaption(OfflineCaption(mark));
+    form.标签_通道显示.SetToolTip(FetchedAtTip(mark));
+  } else {
     form.标签_通道显示.SetToolTip({});
-    return;
   }
-  form.标签_通道显示.SetCaption(OfflineCaption(mark));
-  form.标签_通道显示.SetToolTip(FetchedAtTip(mark));
+  TellStoreNews(form, store);
 }
 
 void TellStoreNews(MainForm& form, WindowStore* store) {

@@ -61,6 +61,16 @@ HistoryAnswer FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, std::
 // without rows that is not "no data", as a plain failed fetch does.
 LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days);
 
+// The flow grid's table in either mode: the history through the store, the real-time flow (of
+// the open day, never stored) as the plain fetch gives it.
+struct StoredFlow {
+  LiveFlowTable table;
+  StoreOrigin origin = StoreOrigin::Fetched;
+  StoredMark mark;
+};
+StoredFlow FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
+                                 FlowMode mode, int days, const Superseded& superseded = {});
+
 struct HolderCountsAnswer {
   StoreOrigin origin = StoreOrigin::LinkFailed;
   std::optional<std::vector<live::HolderCountReport>> reports;  // newest first; nullopt: failed
@@ -98,8 +108,9 @@ Text OfflineCaption(const StoredMark& mark);
 Text FetchedAtTip(const StoredMark& mark);
 
 // The status label after a live query: offline, the mark and its tooltip; otherwise the tooltip
-// is cleared and the caption left to the query.
-void ShowStoreOrigin(MainForm& form, StoreOrigin origin, const StoredMark& mark);
+// is cleared and the caption left to the query. Then what the store has to say (TellStoreNews).
+void ShowStoreOrigin(MainForm& form, WindowStore* store, StoreOrigin origin,
+                     const StoredMark& mark);
 
 // Tells the user what the store has to say (a locked or damaged file at start, a full disk
 // later), each condition once, in a message box. Nothing without a store.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "queries/LiveFetch.h"
+#include "queries/LiveSource.h"
 #include "queries/StoredLive.h"
 #include "text/Gbk.h"
 
@@ -70,6 +71,34 @@ void SourceSwitch::Show(MainForm& form) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
   form.标签_通道显示.SetCaption(Live() ? LiveReadingStatus() : Text());
   ShowDayRanges(form, Live());
+}
+
+void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& source,
+                    LiveFetcher& fetcher, WindowStore* store) {
+  const auto either = [&source](std::function<void()> classic, std::function<void()> live) {
+    return [&source, classic = std::move(classic), live = std::move(live)] {
+      if (source.Live()) {
+        live();
+      } else if (classic) {
+        classic();
+      }
+    };
+  };
+  MainForm* f = &form;
+  LiveFetcher* l = &fetcher;
+  fetcher.SetStatusSink([f](const Text& status) {
+    if (!f->Closed()) f->标签_通道显示.SetCaption(status);
+  });
+  entries.QueryCapitalFlow =
+      either(entries.QueryCapitalFlow, [f, l, store] { QueryLiveCapitalFlow(*f, *l, store); });
+  entries.QuerySectorFlow =
+      either(entries.QuerySectorFlow, [f, l, store] { QueryLiveSectorFlow(*f, *l, store); });
+  entries.QueryStockClinic =
+      either(entries.QueryStockClinic, [f, l] { QueryLiveStockClinic(*f, *l); });
+  entries.QueryHolderDetail =
+      either(entries.QueryHolderDetail, [f, l, store] { QueryLiveHolderDetail(*f, *l, store); });
+  entries.QueryRetailTrend =
+      either(entries.QueryRetailTrend, [f, l, store] { QueryLiveRetailTrend(*f, *l, store); });
 }
 
 }  // namespace zembrin

@@ -10,6 +10,7 @@
 
 #include "components/MainForm.h"
 #include "shell/DataSource.h"
+#include "shell/EntryPoints.h"
 #include "text/Text.h"
 
 namespace zembrin {
@@ -45,5 +46,17 @@ class SourceSwitch {
   DataSource current_;
   Save save_;
 };
+
+class LiveFetcher;
+class WindowStore;
+
+// Each page query of `entries` (bound to the classic queries) made to ask `source` when it
+// starts and run its live counterpart through `fetcher` while the live source is chosen. The
+// board, the update check and the drawing entries are left as they are: they read their own
+// sites in both modes. The fetcher's pauses are shown on 标签_通道显示. `source` and `fetcher`
+// outlive the entries.
+// With a `store` (outliving the entries too) the live pages keep what they fetch in it.
+void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& source,
+                    LiveFetcher& fetcher, WindowStore* store = nullptr);
 
 }  // namespace zembrin

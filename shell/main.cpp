@@ -82,10 +82,8 @@ int main(int argc, char** argv) {
     liveFetcher.Abandon();
     if (abandon) abandon();
   };
+  zembrin::BindLiveSource(entries, form, source, liveFetcher, &marketStore);
   entries.ToggleSource = [&source, &form] { source.Toggle(form); };
-  liveFetcher.SetStatusSink([&form](const zembrin::Text& status) {
-    if (!form.Closed()) form.标签_通道显示.SetCaption(status);
-  });
   zembrin::ConnectHandlers(form, entries);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::BusyCursor busyCursor;

@@ -301,14 +301,13 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
     const int oldest = static_cast<int>(fetchedRows.size());
     EXPECT_EQ(form.高级表格.CellText(oldest, 0), fetchedRows.back()[0]);
     EXPECT_EQ(form.高级表格.CellText(oldest, 9), fetchedRows.back()[9]);
-    ShowStoreOrigin(form, offline.origin, offline.mark);
+    ShowStoreOrigin(form, store.get(), offline.origin, offline.mark);
     EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));
     EXPECT_EQ(form.标签_通道显示.ToolTip(), Gbk(u8"数据获取于 2026-12-11 14:00:00"));
-    TellStoreNews(form, store.get());
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Back online, the mark goes with the tooltip; the caption is the query's again.
-    ShowStoreOrigin(form, StoreOrigin::Fetched, {});
+    ShowStoreOrigin(form, store.get(), StoreOrigin::Fetched, {});
     EXPECT_EQ(form.标签_通道显示.ToolTip(), "");
   }
   // A restarted window reads the same file.

@@ -1,0 +1,147 @@
+// A whole window in live mode against the in-process simulator, which speaks the live services'
+// formats: every page filled from the live services, the bulletin still from its own site, and
+// the switch back to the classic sites without a restart. The pacer's clock moves only when the
+// fetcher waits, so the one-request-a-second rule costs no time here.
+#include <gtest/gtest.h>
+
+#include "drawing/CurvePainter.h"
+#include "queries/LiveFetch.h"
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "shell/SourceSwitch.h"
+#include "tests/support/FormFixture.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+live::LiveHosts SimulatedLiveHosts(const std::string& hostPort) {
+  const auto reading = live::ReadLiveHosts(
+      [&](std::string_view name) -> std::optional<Text> {
+        if (name == live::kLiveAllVariable) return hostPort;
+        return std::nullopt;
+      },
+      LiveBaseOf);
+  EXPECT_TRUE(reading.badVariable.empty());
+  return reading.hosts;
+}
+
+class LiveWindow : public testing::FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    fetcher.emplace(SimulatedLiveHosts(simulator.HostPort()),
+                    LiveClock{[this] { return now; }, [this](LiveMillis ms) { now += ms; }});
+    BindRealEntryPoints(entries, form, sites);
+    BindLiveSource(entries, form, source, *fetcher);
+    entries.ToggleSource = [this] { source.Toggle(form); };
+    OnMainWindowCreated(form, entries);
+    source.Show(form);
+  }
+  void TearDown() override {
+    entries.StopGraphics();
+    FormWithSimulator::TearDown();
+  }
+
+  LiveMillis now = 0;
+  std::optional<LiveFetcher> fetcher;
+  SourceSwitch source{DataSource::kLive, nullptr};
+  EntryPoints entries;
+};
+
+TEST_F(LiveWindow, AQueryFillsTheFlowGridWithLiveColumnsAndTheQuote) {
+  TypeCode("600000");
+  OnQueryClicked(form, entries);
+  EXPECT_TRUE(dialogs.messages.empty());
+  GridControl& grid = form.高级表格;
+  EXPECT_EQ(grid.CellText(0, 3), Gbk(u8"主力占比"));
+  EXPECT_EQ(grid.CellText(0, 8), Gbk(u8"超大占比"));
+  EXPECT_EQ(grid.CellText(1, 0), testing::kFixtureDate);  // newest day first
+  EXPECT_EQ(grid.CellText(6, 0), Gbk(u8"数据总汇 "));     // the combo's 5 days
+  EXPECT_EQ(grid.CellText(6, 8), "");
+  EXPECT_NE(grid.CellText(1, 9).find('.'), Text::npos);
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
+  EXPECT_EQ(form.标签_行情站号.Caption(), Gbk(u8"当前行情站 ①"));
+  EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"实时数据源"));
+  EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 实时"));
+  EXPECT_FALSE(form.标签1.Caption().empty()) << "the 3-day sum";
+  EXPECT_FALSE(form.简单超文本框_通告.Content().empty()) << "the board keeps its own site";
+}
+
+TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
+  form.单选框_实时.SetSelected(true);
+  form.单选框_历史.SetSelected(false);
+  TypeCode("000001");
+  OnQueryClicked(form, entries);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.高级表格.CellText(1, 0), "09:35");
+  EXPECT_EQ(form.高级表格.CellText(48, 0), "15:00");
+  EXPECT_EQ(form.高级表格.CellText(49, 0), Gbk(u8"数据总汇 "));
+  EXPECT_EQ(form.标签6.Caption(), form.高级表格.CellText(49, 9)) << "the day's main net";
+}
+
+struct PageCase {
+  const char* name;
+  int page;
+  bool (*shows)(const MainForm& form);
+};
+
+constexpr PageCase kPageCases[] = {
+    {"SectorRanking", 1,
+     [](const MainForm& f) {
+       return f.高级表格_板块.CellText(1, 0) != "" &&
+              f.高级表格_板块.CellText(0, 1) == Gbk(u8"领涨股");
+     }},
+    {"StockScores", 2,
+     [](const MainForm& f) { return f.高级表格_个股门诊.CellText(0, 0) == Gbk(u8"主力成本"); }},
+    {"HolderClasses", 3,
+     [](const MainForm& f) { return FindText(f.标签_明细日期.Caption(), Gbk(u8"报告日期")) == 1; }},
+    {"HolderCounts", 4,
+     [](const MainForm& f) { return f.标签_帐号.Caption() == Gbk(u8"近20期股东户数增减趋势线"); }},
+    {"NetFlowTrend", 5,
+     [](const MainForm& f) {
+       return FindText(f.标签_净流趋势提示.Caption(), Gbk(u8"趋势分析线")) > 0;
+     }},
+};
+
+TEST_F(LiveWindow, EveryPageFillsFromTheLiveServices) {
+  TypeCode("600519");
+  for (const PageCase& c : kPageCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.shows(form)) << "before the page's query";
+    form.高级选择夹1.SetCurrentPage(c.page);
+    OnTabPageChanged(form, entries);
+    EXPECT_TRUE(c.shows(form)) << "after the page's query";
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
+  // The chart's cost line is the live clinic's main cost.
+  EXPECT_EQ(form.标签_成本显示1.Caption(), form.高级表格_个股门诊.CellText(0, 1));
+}
+
+TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {
+  TypeCode("600000");
+  source.Toggle(form);
+  OnQueryClicked(form, entries);
+  EXPECT_EQ(form.高级表格.CellText(0, 3), Gbk(u8"换 手 率"));
+  EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"当前数据站 ②"));
+  EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 经典"));
+}
+
+TEST_F(LiveWindow, ADeadLiveHostGivesTheDesignedMessageAndAPause) {
+  ASSERT_TRUE(simulator.SetFault("livehistory", "reset"));
+  TypeCode("600000");
+  OnQueryClicked(form, entries);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
+  EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"实时源 退避 2 秒"));
+}
+
+TEST_F(LiveWindow, AnUnknownCodeHasNoData) {
+  TypeCode("600001");
+  OnQueryClicked(form, entries);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"抱歉,暂无该股票数据"));
+}
+
+}  // namespace
+}  // namespace zembrin
