@@ -43,6 +43,7 @@ struct Ground {
   SiteSettings sites;
   testing::RecordingDialogs dialogs;
   MainForm form;
+  QueryState queries;
 };
 
 // Made on first use and ended before the application object, which the form needs.
@@ -71,7 +72,7 @@ void ParseIntoGrid(benchmark::State& state, const Text& page, FlowMode mode) {
   Ground& ground = TheGround();
   for (auto _ : state) {
     const FlowPage flow = ParseFlowPage(page, mode);
-    benchmark::DoNotOptimize(ShowFlowPage(ground.form, flow));
+    benchmark::DoNotOptimize(ShowFlowPage(ground.form, ground.queries, flow));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page.size()));
 }
@@ -93,7 +94,7 @@ void WholeQuery(benchmark::State& state) {
   Ground& ground = TheGround();
   ground.form.组合框1.SetCurrentSelection(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    QueryCapitalFlow(ground.form, ground.sites);
+    QueryCapitalFlow(ground.form, ground.queries, ground.sites);
   }
   if (!ground.dialogs.messages.empty()) {
     state.SkipWithError("the query showed a message");

@@ -55,6 +55,7 @@ struct Ground {
 
   testing::RecordingDialogs dialogs;
   MainForm form;
+  QueryState queries;
 };
 
 std::unique_ptr<Ground> theGround;
@@ -62,6 +63,11 @@ std::unique_ptr<Ground> theGround;
 MainForm& TheForm() {
   if (!theGround) theGround = std::make_unique<Ground>();
   return theGround->form;
+}
+
+QueryState& TheState() {
+  if (!theGround) theGround = std::make_unique<Ground>();
+  return theGround->queries;
 }
 
 // One page: how to make it, how to cut it apart, and (where the program has a step of its own
@@ -109,19 +115,19 @@ const std::vector<PageCase>& PageCases() {
       {"History60Days", [] { return sim::HistoryPage(TheStock(), TheMoment(), 60); },
        [](const std::string& p) { return ParseFlowPage(p, FlowMode::History).rows.size(); },
        [](const std::string& p) {
-         ShowFlowPage(TheForm(), ParseFlowPage(p, FlowMode::History));
+         ShowFlowPage(TheForm(), TheState(), ParseFlowPage(p, FlowMode::History));
          SetupFlowGrids(TheForm());
-         ShowFlowSummary(TheForm());
+         ShowFlowSummary(TheForm(), TheState().flow);
        }},
       {"RealTimeFullDay", [] { return sim::RealtimePage(TheStock(), TheMoment()); },
        [](const std::string& p) { return ParseFlowPage(p, FlowMode::RealTime).rows.size(); },
        [](const std::string& p) {
-         ShowFlowPage(TheForm(), ParseFlowPage(p, FlowMode::RealTime));
-         ShowFlowSummary(TheForm());
+         ShowFlowPage(TheForm(), TheState(), ParseFlowPage(p, FlowMode::RealTime));
+         ShowFlowSummary(TheForm(), TheState().flow);
        }},
       {"SectorBoard", [] { return sim::SectorBoardPage(TheMoment()); },
        [](const std::string& p) { return ParseSectorPage(p).rows.size(); },
-       [](const std::string& p) { ShowSectorFlow(TheForm(), ParseSectorPage(p)); }},
+       [](const std::string& p) { ShowSectorFlow(TheForm(), TheState(), ParseSectorPage(p)); }},
       {"QuoteStation1",
        [] { return sim::QuoteStation1Answer(TheStock(), TheMoment()); },
        [](const std::string& p) { return ParseStation1Answer(p) ? std::size_t{1} : 0; },
@@ -132,7 +138,7 @@ const std::vector<PageCase>& PageCases() {
        {}},
       {"Clinic", [] { return sim::ClinicPage(TheStock(), TheMoment()); },
        [](const std::string& p) { return ClinicCellTexts(p).size(); },
-       [](const std::string& p) { ShowClinicCells(TheForm(), ClinicCellTexts(p)); }},
+       [](const std::string& p) { ShowClinicCells(TheForm(), TheState(), ClinicCellTexts(p)); }},
       {"HolderClasses", [] { return sim::HolderPage(TheStock(), TheMoment()); }, &HolderRead,
        [](const std::string& p) { ShowHolderFigures(TheForm(), ParseHolderPage(p)); }},
       {"RetailBlock", [] { return sim::HolderPage(TheStock(), TheMoment()); },

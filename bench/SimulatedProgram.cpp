@@ -19,12 +19,12 @@ SimulatedProgram::SimulatedProgram(std::string_view code)
   simulator.Start();
   sites = SiteSettings::AllAt(simulator.HostPort());
   form.SetDialogs(&dialogs);
-  BindRealEntryPoints(entries, form, sites);
-  ConnectHandlers(form, entries);
+  BindRealEntryPoints(entries, form, state, sites);
+  ConnectHandlers(form, state, entries);
   OnMainWindowCreated(form, entries);
   form.Show();
   form.编辑框_股票代码.SetContent(code);
-  form.按钮_查询.SetTag(Gbk(u8"关"));
+  state.account.boardPending = false;
 }
 
 SimulatedProgram::~SimulatedProgram() {

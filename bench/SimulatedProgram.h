@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
 #include "sim/SimServer.h"
 #include "tests/support/RecordingDialogs.h"
@@ -29,6 +30,7 @@ struct SimulatedProgram {
   SiteSettings sites;
   testing::RecordingDialogs dialogs;
   EntryPoints entries;  // declared before the form: outlives it, its events call through it
+  QueryState state;
   MainForm form;
 };
 

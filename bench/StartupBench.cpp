@@ -14,6 +14,7 @@
 
 #include "bench/SimulatedProgram.h"
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
@@ -46,12 +47,13 @@ void WaitForFirstPaint(const FirstPaint& paint) {
 
 struct Program {
   explicit Program(const SiteSettings& sites) {
-    BindRealEntryPoints(entries, form, sites);
-    ConnectHandlers(form, entries);
+    BindRealEntryPoints(entries, form, state, sites);
+    ConnectHandlers(form, state, entries);
     OnMainWindowCreated(form, entries);
     form.Show();
   }
   EntryPoints entries;  // declared first: outlives the form, whose events call through it
+  QueryState state;
   MainForm form;
 };
 

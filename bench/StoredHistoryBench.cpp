@@ -16,6 +16,7 @@
 #include "components/MainForm.h"
 #include "queries/CapitalFlow.h"
 #include "queries/FlowGrids.h"
+#include "queries/QueryState.h"
 #include "queries/StoredLive.h"
 #include "queries/WindowStore.h"
 #include "tests/support/RecordingDialogs.h"
@@ -73,6 +74,7 @@ struct Ground {
   std::string folder;
   std::unique_ptr<WindowStore> store;
   testing::RecordingDialogs dialogs;
+  QueryState state;
   MainForm form;
 };
 
@@ -98,8 +100,10 @@ void StoredHistoryToGrid(benchmark::State& state) {
   const int days = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const LiveFlowTable table = HistoryTableOf(Served(ground, state), days);
-    if (!ShowFlowPage(ground.form, table.page)) state.SkipWithError("the grid was not filled");
-    ShowFlowSummary(ground.form);
+    if (!ShowFlowPage(ground.form, ground.state, table.page)) {
+      state.SkipWithError("the grid was not filled");
+    }
+    ShowFlowSummary(ground.form, ground.state.flow);
   }
   if (ground.form.高级表格.CellText(days, 0) != YearOfDays().days[250 - days].date) {
     state.SkipWithError("the grid's oldest row is not the store's");

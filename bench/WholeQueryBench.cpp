@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,14 +47,11 @@ struct QueryCase {
   bool loadBoard;  // as the first query, which also loads the account board
 };
 
-void Prepare(MainForm& form, const QueryCase& row) {
+void Prepare(MainForm& form, QueryState& state, const QueryCase& row) {
   form.高级选择夹1.SetCurrentPage(row.page);
   form.组合框1.SetCurrentSelection(row.dayItem);
   (row.realTime ? form.单选框_实时 : form.单选框_历史).SetSelected(true);
-  if (row.loadBoard) {
-    form.按钮_查询.SetTag(Gbk(u8"开"));
-    form.标签_余额.SetTag(Gbk(u8"开"));
-  }
+  if (row.loadBoard) state.account.boardPending = true;
 }
 
 // Every address the query fetches, in order.
@@ -63,7 +61,7 @@ std::vector<Text> AddressesOf(bench::SimulatedProgram& program, const QueryCase&
     urls.push_back(url);
     return GetDirectly(url);
   });
-  Prepare(program.form, row);
+  Prepare(program.form, program.state, row);
   program.PressEnter();
   SetPageSource({});
   return urls;
@@ -80,7 +78,7 @@ void WholeQuery(benchmark::State& state, const QueryCase& row) {
   double queryMs = 0;
   double fetchMs = 0;
   for (auto _ : state) {
-    Prepare(program.form, row);
+    Prepare(program.form, program.state, row);
     const auto start = Clock::now();
     program.PressEnter();
     const auto queried = Clock::now();
@@ -98,6 +96,49 @@ void WholeQuery(benchmark::State& state, const QueryCase& row) {
   state.counters["overhead_ms"] = (queryMs - fetchMs) / n;
   state.counters["ratio"] = fetchMs > 0 ? queryMs / fetchMs : 0;
 }
+
+// A history page of `rows` rows in the site's layout, far longer than the site ever sends.
+Text LongHistoryPage(int rows) {
+  Text page = "<table>\n";
+  for (int i = 1; i <= rows; ++i) {
+    const Text n = NumberToText(i % 997);
+    page += JoinTexts("<tr align=\"center\"><td>2026-10-", NumberToText(10 + i % 20),
+                      "</td><td>1.5%</td><td>10.5</td><td>0.3%</td><td>999</td><td>-", n,
+                      "</td><td>", n, "</td><td>", n, "</td><td>", n, "</td><td>", n, "</td><td>",
+                      n, "</td></tr>\n");
+  }
+  return page + "</table>";
+}
+
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// Enter with the flow page 50 000 rows long on the flow page's tab: the whole query, the page
+// answered from memory, every other page from the simulator.
+void FiftyThousandRowPage(benchmark::State& state) {
+  bench::SimulatedProgram& program = TheProgram();
+  const Text longPage = LongHistoryPage(50000);
+  const QueryCase row{"", 0, 1, false, false};
+  SetPageSource([&longPage](const Text& url) {
+    return FindText(url, "/history/") != -1 ? Bytes(longPage) : GetDirectly(url);
+  });
+  const long peakBefore = PeakResidentKb();
+  for (auto _ : state) {
+    Prepare(program.form, program.state, row);
+    program.PressEnter();
+  }
+  SetPageSource({});
+  state.counters["page_MB"] = static_cast<double>(longPage.size()) / 1e6;
+  state.counters["peak_rss_growth_MB"] = static_cast<double>(PeakResidentKb() - peakBefore) / 1e3;
+  state.counters["grid_rows"] = program.form.高级表格.RowCount();
+}
+BENCHMARK(FiftyThousandRowPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 const std::vector<QueryCase>& QueryCases() {
   static const std::vector<QueryCase> cases = {

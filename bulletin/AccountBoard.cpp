@@ -6,24 +6,46 @@
 #include "bulletin/AccountPost.h"
 #include "bulletin/BulletinAddresses.h"
 #include "components/DirectionColours.h"
-#include "components/TagFlag.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
 namespace zembrin {
 namespace {
 
+// The header's first field opens the account with this word; any other closes it.
+const Text& AccountOpenWord() {
+  return Gbk(u8"开");
+}
+
 constexpr int kPixelsPerNoticeByte = 6;
 
-Text FetchText(const Text& url) {
-  return BytesToText(FetchPage(url));
+// The header record's fields, counted from 1.
+enum HeaderField : int {
+  kSwitchField = 1,
+  kNoticeField = 2,
+  kStartingFundsField = 3,
+  kAccountFundsField = 4,
+  kMarketValueField = 5,
+  kGainAmountField = 6,
+  kGainRatioField = 7,
+  kBalanceField = 8,
+  kSpareField = 9,
+};
+
+Text FetchText(const Text& url, const FetchOptions& options) {
+  return BytesToText(FetchPage(url, options));
 }
 
 // The blog may answer with nothing or with its unknown-account page; the forum thread carries a
-// copy of the post for those times.
-Text FetchAccountPage(const SiteSettings& sites) {
-  Text page = FetchText(AccountPostUrl(sites));
-  if (PostUnusable(page)) page = FetchText(ForumPageUrl(sites));
+// copy of the post for those times. Nothing when a newer load started meanwhile.
+std::optional<Text> FetchAccountPage(const QueryState& state, const QueryTicket& ticket,
+                                     const SiteSettings& sites) {
+  Text page = FetchText(AccountPostUrl(sites), SupersededFetch(state, ticket));
+  if (!state.IsNewest(ticket)) return std::nullopt;
+  if (PostUnusable(page)) {
+    page = FetchText(ForumPageUrl(sites), SupersededFetch(state, ticket));
+    if (!state.IsNewest(ticket)) return std::nullopt;
+  }
   return page;
 }
 
@@ -51,28 +73,28 @@ void FillTrades(GridControl& grid, const TextArray& records) {
 
 }  // namespace
 
-void LoadAccountBoard(MainForm& form, const SiteSettings& sites) {
-  const std::optional<AccountPost> post = ParseAccountPost(FetchAccountPage(sites));
+void LoadAccountBoard(MainForm& form, QueryState& state, const SiteSettings& sites) {
+  const QueryTicket ticket = state.Start(QueryKind::AccountBoard);
+  const std::optional<Text> page = FetchAccountPage(state, ticket, sites);
+  if (!page) return;
+  const std::optional<AccountPost> post = ParseAccountPost(*page);
   if (!post) return;
-  ShowScrollingNotice(form, FieldAt(post->header, 2));
-  if (CompareTexts(FieldAt(post->header, 1), TagOn()) != 0) {
-    form.标签_刷新信息.SetTag(TagOff());
-    return;
-  }
-  form.标签_刷新信息.SetTag(TagOn());
+  ShowScrollingNotice(form, FieldAt(post->header, kNoticeField));
+  state.account.open = CompareTexts(FieldAt(post->header, kSwitchField), AccountOpenWord()) == 0;
+  if (!state.account.open) return;
   FillAccountBoard(form, post->header, post->records);
 }
 
 void FillAccountBoard(MainForm& form, const TextArray& header, const TextArray& records) {
-  form.标签_启动资金.SetCaption(FieldAt(header, 3));
-  form.标签_帐户资金.SetCaption(FieldAt(header, 4));
-  form.标签_市值.SetCaption(FieldAt(header, 5));
-  form.标签_盈亏额.SetTextColour(GainColour(FieldAt(header, 6)));
-  form.标签_盈亏比.SetTextColour(GainColour(FieldAt(header, 7)));
-  form.标签_盈亏额.SetCaption(FieldAt(header, 6));
-  form.标签_盈亏比.SetCaption(FieldAt(header, 7));
-  form.标签_余额.SetCaption(FieldAt(header, 8));
-  form.标签_帐户备用.SetCaption(FieldAt(header, 9));
+  form.标签_启动资金.SetCaption(FieldAt(header, kStartingFundsField));
+  form.标签_帐户资金.SetCaption(FieldAt(header, kAccountFundsField));
+  form.标签_市值.SetCaption(FieldAt(header, kMarketValueField));
+  form.标签_盈亏额.SetTextColour(GainColour(FieldAt(header, kGainAmountField)));
+  form.标签_盈亏比.SetTextColour(GainColour(FieldAt(header, kGainRatioField)));
+  form.标签_盈亏额.SetCaption(FieldAt(header, kGainAmountField));
+  form.标签_盈亏比.SetCaption(FieldAt(header, kGainRatioField));
+  form.标签_余额.SetCaption(FieldAt(header, kBalanceField));
+  form.标签_帐户备用.SetCaption(FieldAt(header, kSpareField));
   FillTrades(form.高级表格_交易, records);
 }
 

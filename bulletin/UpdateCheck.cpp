@@ -23,9 +23,11 @@ void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
 
 }  // namespace
 
-void CheckForUpdate(MainForm& form, const SiteSettings& sites) {
-  const std::optional<ReleaseNotice> notice =
-      ParseUpdatePost(BytesToText(FetchPage(UpdatePostUrl(sites))));
+void CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites) {
+  const QueryTicket ticket = state.Start(QueryKind::UpdateCheck);
+  const Text page = BytesToText(FetchPage(UpdatePostUrl(sites), SupersededFetch(state, ticket)));
+  if (!state.IsNewest(ticket)) return;
+  const std::optional<ReleaseNotice> notice = ParseUpdatePost(page);
   UserDialogs& dialogs = form.Dialogs();
   if (!notice) {
     dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::Ok);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin {
 
-void CheckForUpdate(MainForm& form, const SiteSettings& sites);
+// Superseded by the next check: after that one starts, this one shows nothing.
+void CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 }  // namespace zembrin

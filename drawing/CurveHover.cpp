@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QObject>
 #include <QString>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -19,8 +20,10 @@ float SquaredDistance(CurvePoint a, CurvePoint b) {
   return dx * dx + dy * dy;
 }
 
+// A label holds a day or time from a page: escaped, so that mark-up in it is shown, never
+// rendered or followed.
 QString TipText(const std::string& gbk) {
-  return QString::fromStdString(GbkToUtf8(gbk));
+  return Qt::convertFromPlainText(QString::fromStdString(GbkToUtf8(gbk)), Qt::WhiteSpaceNormal);
 }
 
 // Takes the tooltip events of one surface; every other event goes on to it.

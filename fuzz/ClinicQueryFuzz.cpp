@@ -4,6 +4,6 @@
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
-  zembrin::QueryStockClinic(window.form, window.sites);
+  zembrin::QueryStockClinic(window.form, window.state, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
 }

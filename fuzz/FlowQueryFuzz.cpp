@@ -9,9 +9,9 @@ void RunFlowQuery(QueryWindow& window, bool realTime) {
   MainForm& form = window.form;
   (realTime ? form.单选框_实时 : form.单选框_历史).SetSelected(true);
   const std::size_t before = window.dialogs.messages.size();
-  QueryCapitalFlow(form, window.sites);
-  // The chart reads what the query left in the flow and trend grids; it never fetches itself.
-  DrawNetFlowTrend(form, window.sites, {});
+  QueryCapitalFlow(form, window.state, window.sites);
+  // The chart reads what the query left in the flow result; it never fetches itself.
+  DrawNetFlowTrend(form, window.state, {});
   CheckMessages(window.dialogs, before, 1);
   PaintCurveOver(form.高级表格_净流);
 }

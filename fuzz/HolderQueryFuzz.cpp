@@ -4,7 +4,7 @@
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
-  zembrin::QueryHolderDetail(window.form, window.sites);
+  zembrin::QueryHolderDetail(window.form, window.state, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
   zembrin::fuzz::Paint(window.form.柱状图控件_明细.Widget());
 }

@@ -40,13 +40,14 @@ class ServedPages {
 struct StartedWindow {
   StartedWindow() {
     form.SetDialogs(&dialogs);
-    BindRealEntryPoints(entries, form, sites);
+    BindRealEntryPoints(entries, form, state, sites);
     OnMainWindowCreated(form, entries);
   }
   StartedWindow(const StartedWindow&) = delete;
   StartedWindow& operator=(const StartedWindow&) = delete;
 
   SiteSettings sites;
+  QueryState state;
   MainForm form;
   testing::RecordingDialogs dialogs;
   EntryPoints entries;
@@ -75,7 +76,7 @@ void RunQueries(const std::uint8_t* data, std::size_t size, const QueryRun& run,
   window.dialogs.messages.clear();
   window.dialogs.openedUrls.clear();
   window.form.编辑框_股票代码.SetContent("600000");
-  QueryWindow query{window.form, window.sites, window.dialogs};
+  QueryWindow query{window.form, window.state, window.sites, window.dialogs};
   int runs = 0;
   do {
     run(query);

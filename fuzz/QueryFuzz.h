@@ -8,6 +8,7 @@
 
 #include "components/MainForm.h"
 #include "fuzz/PageInput.h"
+#include "queries/QueryState.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Text.h"
 #include "web/SiteSettings.h"
@@ -17,6 +18,7 @@ namespace zembrin::fuzz {
 // What a query run sees: the window in its state after start-up, and its messages recorded.
 struct QueryWindow {
   MainForm& form;
+  QueryState& state;
   const SiteSettings& sites;
   testing::RecordingDialogs& dialogs;
 };

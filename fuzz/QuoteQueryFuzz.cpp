@@ -5,6 +5,7 @@
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
-  zembrin::QueryQuote(window.form, window.sites);
+  zembrin::QueryQuote(window.form, window.state, window.sites,
+                      window.state.Start(zembrin::QueryKind::CapitalFlow));
   zembrin::fuzz::CheckMessages(window.dialogs, before, 0);
 }

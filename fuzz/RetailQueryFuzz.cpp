@@ -4,7 +4,7 @@
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
-  zembrin::QueryRetailTrend(window.form, window.sites);
+  zembrin::QueryRetailTrend(window.form, window.state, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
   zembrin::fuzz::PaintCurveOver(window.form.高级表格_帐号);
 }

@@ -7,7 +7,7 @@
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
   const std::size_t opened = window.dialogs.openedUrls.size();
-  zembrin::CheckForUpdate(window.form, window.sites);
+  zembrin::CheckForUpdate(window.form, window.state, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 1);
   zembrin::fuzz::Check(window.dialogs.openedUrls.size() - opened <= 1, "one address at most");
 }

@@ -1,5 +1,7 @@
 #include "queries/CapitalFlow.h"
 
+#include <optional>
+
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "queries/FlowGrids.h"
@@ -14,10 +16,11 @@
 namespace zembrin {
 namespace {
 
-constexpr int kMinimumFlowRows = 12;
+// Every trend column header is right-aligned, as many columns as the grid may get.
+constexpr int kLastTrendColumn = 60;
 
-Text FetchFlowPage(const SiteSettings& sites, const Text& path) {
-  return BytesToText(FetchPage(SiteSettings::Url(sites.siteA, path)));
+Text FetchFlowPage(const SiteSettings& sites, const Text& path, const FetchOptions& options) {
+  return BytesToText(FetchPage(SiteSettings::Url(sites.siteA, path), options));
 }
 
 int DaysValue(const MainForm& form) {
@@ -44,33 +47,35 @@ void WriteFlowRows(GridControl& grid, const std::vector<FlowRow>& rows) {
 
 // Row N: the caption in column 0, columns 1-3 cleared, and the total of each order-size column
 // and of the net flow over the shown rows.
-void WriteSummaryRow(GridControl& grid, const FlowPage& page) {
-  const int row = page.rowMatches;
-  for (int column = 1; column < kFirstSummaryColumn; ++column) {
-    grid.SetCellText(row, column, {});
-  }
-  const auto totals = FlowColumnTotals(page.rows);
-  for (std::size_t k = 0; k < totals.size(); ++k) {
-    grid.SetCellNumber(row, kFirstSummaryColumn + static_cast<int>(k), totals[k]);
+void WriteSummaryRow(GridControl& grid, const FlowResult& flow) {
+  const int row = flow.rowMatches;
+  for (int column = 0; column < kFlowColumns; ++column) {
+    grid.SetCellText(row, column, FlowGridText(flow, row, column));
   }
 }
 
-void FinishFlowGrid(MainForm& form, const FlowPage& page) {
+void FinishFlowGrid(MainForm& form, const FlowResult& flow) {
   GridControl& grid = form.高级表格;
-  const int n = page.rowMatches;
-  form.标签1.SetTag(NumberToText(n));
   form.标签_代码显示.SetCaption(JoinTexts("(", StockCode(form), ")"));
-  grid.SetCellText(n, 0, Gbk(u8"数据总汇 "));
   form.标签_通道显示.SetCaption(Gbk(u8"当前数据站 ②"));
-  WriteSummaryRow(grid, page);
-  if (n < 11) {
+  WriteSummaryRow(grid, flow);
+  if (flow.rowMatches + 1 < kMinimumFlowRows) {
     grid.SetRowCount(kMinimumFlowRows);
   }
 }
 
+// A page without shown rows leaves the grid cut to its rows, then padded with empty ones: the
+// rows it kept are what the grid still shows.
+void KeepShownRows(FlowResult& flow, int rowCount) {
+  if (CountOf(flow.rows) > rowCount - 1) flow.rows.resize(static_cast<std::size_t>(rowCount - 1));
+  flow.rowMatches = 0;  // the summary row is gone with the rest
+}
+
 }  // namespace
 
-void PrepareTrendGrid(MainForm& form, int rowMatches) {
+void PrepareTrendGrid(MainForm& form, QueryState& state) {
+  const FlowResult& flow = state.flow;
+  const int rowMatches = flow.rowMatches;
   if (rowMatches < 2) {
     return;  // no shown row, no trend column
   }
@@ -78,55 +83,58 @@ void PrepareTrendGrid(MainForm& form, int rowMatches) {
   trend.SetColumnCount(rowMatches - 1);
   const std::vector<int> headerRows = TrendHeaderRows(rowMatches);
   for (int k = 0; k < CountOf(headerRows); ++k) {
-    const Text cell = form.高级表格.CellText(headerRows[static_cast<std::size_t>(k)], 0);
+    const Text cell = FlowGridText(flow, headerRows[static_cast<std::size_t>(k)], kDateColumn);
     trend.SetCellText(0, k, TrendHeaderText(cell, rowMatches, form.单选框_实时.Selected()));
   }
   const TrendWidths widths = TrendColumnWidths(rowMatches);
   trend.SetColumnWidth(0, widths.column0Width);
   trend.SetDefaultColumnWidth(widths.defaultWidth);
-  form.高级选择夹1.SetTag(NumberToText(widths.extraWidth));
-  trend.SetAlignment(0, 0, 0, 60, kAlignRight);
+  state.trend = TrendLayout{rowMatches - 1, widths.extraWidth};
+  trend.SetAlignment(0, 0, 0, kLastTrendColumn, kAlignRight);
 }
 
-bool ShowFlowPage(MainForm& form, const FlowPage& flow) {
-  if (flow.noData) {
+bool ShowFlowPage(MainForm& form, QueryState& state, const FlowPage& page) {
+  if (page.noData) {
     ShowNotice(form, Gbk(u8"抱歉,暂无该股票数据"));
     return false;
   }
-  form.高级表格.SetRowCount(flow.rowMatches + 1);
-  if (flow.rowMatches < 2) {
+  form.高级表格.SetRowCount(page.rowMatches + 1);
+  if (page.rowMatches < 2) {
+    KeepShownRows(state.flow, page.rowMatches + 1);
     form.高级表格.SetRowCount(kMinimumFlowRows);
     ShowNotice(form, Gbk(u8"数据链接失败,请稍后重试"));
     return false;
   }
-  WriteFlowRows(form.高级表格, flow.rows);
-  FinishFlowGrid(form, flow);
+  state.flow = FlowResultOf(page);
+  WriteFlowRows(form.高级表格, state.flow.rows);
+  FinishFlowGrid(form, state.flow);
   return true;
 }
 
-void QueryCapitalFlow(MainForm& form, const SiteSettings& sites) {
-  if (!IsStockCode(StockCode(form))) {
-    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
-    return;
-  }
+void QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
+  const QueryTicket ticket = state.Start(QueryKind::CapitalFlow);
+  const std::optional<Text> code = CheckedStockCode(form);
+  if (!code) return;
   // Both buttons are read on their own; the real-time page wins should both be selected.
   Text page;
   FlowMode mode = FlowMode::History;
   if (form.单选框_历史.Selected()) {
-    page = FetchFlowPage(sites, FlowHistoryPath(StockCode(form), DaysValue(form)));
+    page = FetchFlowPage(sites, FlowHistoryPath(StockCode(form), DaysValue(form)),
+                         SupersededFetch(state, ticket));
+    if (!state.IsNewest(ticket)) return;
   }
   if (form.单选框_实时.Selected()) {
-    page = FetchFlowPage(sites, FlowRealTimePath(StockCode(form)));
+    page = FetchFlowPage(sites, FlowRealTimePath(StockCode(form)), SupersededFetch(state, ticket));
+    if (!state.IsNewest(ticket)) return;
     mode = FlowMode::RealTime;
   }
-  const FlowPage flow = ParseFlowPage(page, mode);
-  if (!ShowFlowPage(form, flow)) {
+  if (!ShowFlowPage(form, state, ParseFlowPage(page, mode))) {
     return;
   }
   SetupFlowGrids(form);
-  ShowFlowSummary(form);
-  QueryQuote(form, sites);
-  PrepareTrendGrid(form, flow.rowMatches);
+  ShowFlowSummary(form, state.flow);
+  if (!QueryQuote(form, state, sites, ticket)) return;
+  PrepareTrendGrid(form, state);
 }
 
 }  // namespace zembrin

@@ -1,5 +1,7 @@
 #include "queries/FlowPage.h"
 
+#include <algorithm>
+
 #include "components/Pattern.h"
 
 namespace zembrin {
@@ -107,7 +109,7 @@ FlowPage ParseFlowPage(std::string_view page, FlowMode mode) {
   CompilePattern(rowPattern, mode == FlowMode::History ? kHistoryRowPattern : kRealTimeRowPattern,
                  false);
   const MatchArray rowMatches = FindAllMatches(rowPattern, subject);
-  result.rowMatches = CountOf(rowMatches);
+  result.rowMatches = std::min(CountOf(rowMatches), kMaxFlowRows + 1);
   Pattern runPattern;
   CompilePattern(runPattern, kRunPattern, false);
   for (int i = 0; i + 1 < result.rowMatches; ++i) {

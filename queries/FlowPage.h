@@ -13,6 +13,12 @@ namespace zembrin {
 enum class FlowMode { History, RealTime };
 
 inline constexpr int kFlowColumns = 10;
+inline constexpr int kDateColumn = 0;  // the day, or the time in real-time mode
+inline constexpr int kChangeColumn = 1;
+inline constexpr int kNetFlowColumn = 9;
+// The site's longest page holds 60 trading days or one session's minutes; rows past this many
+// are never shown, so that a page of any length costs no more than one the site really sends.
+inline constexpr int kMaxFlowRows = 250;
 // The summary row totals the order-size columns and the net flow.
 inline constexpr int kFirstSummaryColumn = 4;
 inline constexpr int kLastSummaryColumn = 9;
@@ -30,8 +36,9 @@ struct FlowCell {
 using FlowRow = std::array<FlowCell, kFlowColumns>;
 
 struct FlowPage {
-  bool noData = false;        // the site's page for a code without data
-  int rowMatches = 0;         // every row the row pattern finds, the never-shown last one included
+  bool noData = false;  // the site's page for a code without data
+  // Every row the row pattern finds, the never-shown last one included, up to kMaxFlowRows + 1.
+  int rowMatches = 0;
   std::vector<FlowRow> rows;  // the shown rows: all row matches but the last
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "components/DirectionColours.h"
 #include "components/Notice.h"
@@ -46,7 +47,7 @@ void ShowNoData(MainForm& form) {
     chart.SetBarValue(0);
   }
   const Text& sorry = Gbk(u8"抱歉 暂无超赢数据提供!");
-  if (LeftBytes(form.编辑框_股票代码.Content(), 1) == "0") {
+  if (HolderSiteLacksCode(StockCode(form))) {
     form.标签_明细.SetCaption(Gbk(u8"无此超赢数据"));
     ShowNotice(form, sorry);
   }
@@ -55,14 +56,14 @@ void ShowNoData(MainForm& form) {
 
 }  // namespace
 
-void QueryHolderDetail(MainForm& form, const SiteSettings& sites) {
-  if (!IsStockCode(StockCode(form))) {
-    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
-    return;
-  }
-  const Text url =
-      SiteSettings::Url(sites.siteC, JoinTexts("/stockxview.aspx?stockcode=", StockCode(form)));
-  ShowHolderFigures(form, ParseHolderPage(BytesToText(FetchPage(url))));
+void QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& sites) {
+  const QueryTicket ticket = state.Start(QueryKind::HolderDetail);
+  const std::optional<Text> code = CheckedStockCode(form);
+  if (!code) return;
+  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code)),
+                                          SupersededFetch(state, ticket)));
+  if (!state.IsNewest(ticket)) return;
+  ShowHolderFigures(form, ParseHolderPage(page));
 }
 
 void ShowHolderFigures(MainForm& form, const HolderFigures& figures) {

@@ -1,6 +1,5 @@
 #include "queries/LiveSource.h"
 
-#include "components/Notice.h"
 #include "queries/CapitalFlow.h"
 #include "queries/FlowGrids.h"
 #include "queries/LivePages.h"
@@ -13,90 +12,110 @@
 namespace zembrin {
 namespace {
 
-// The code box's code, or the designed message and nothing.
-std::optional<Text> CheckedCode(MainForm& form) {
-  const Text code = StockCode(form);
-  if (IsStockCode(code)) return code;
-  ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
-  return std::nullopt;
-}
-
 int DaysValue(const MainForm& form) {
   return form.组合框1.ItemValue(form.组合框1.CurrentSelection());
 }
 
-// The classic summary row totals every order-size column; the live one has its own texts (the
-// day's totals in real time, no total of a percentage).
-void WriteLiveSummaryRow(GridControl& grid, const LiveFlowTable& table) {
-  const int row = table.page.rowMatches;
+Superseded SupersededTest(const QueryState& state, const QueryTicket& ticket) {
+  return [&state, ticket] { return !state.IsNewest(ticket); };
+}
+
+// The summary row once the live texts are in the result.
+void RewriteSummaryRow(GridControl& grid, const FlowResult& flow) {
   for (int column = 0; column < kFlowColumns; ++column) {
-    grid.SetCellText(row, column, table.summary[static_cast<std::size_t>(column)]);
+    grid.SetCellText(flow.rowMatches, column, FlowGridText(flow, flow.rowMatches, column));
   }
 }
 
-void SetIfGiven(LabelControl& label, const Text& text) {
-  if (!text.empty()) label.SetCaption(text);
+void SetIfGiven(Text& value, const Text& given) {
+  if (!given.empty()) value = given;
 }
 
 }  // namespace
 
-void QueryLiveCapitalFlow(MainForm& form, LiveFetcher& fetcher, WindowStore* store) {
-  const std::optional<Text> code = CheckedCode(form);
+void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                          WindowStore* store) {
+  const QueryTicket ticket = state.Start(QueryKind::CapitalFlow);
+  const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   // As in classic mode the real-time page wins should both buttons be selected.
   const FlowMode mode = form.单选框_实时.Selected() ? FlowMode::RealTime : FlowMode::History;
-  const StoredFlow flow = FetchFlowThroughStore(fetcher, store, *code, mode, DaysValue(form));
+  const StoredFlow flow = FetchFlowThroughStore(fetcher, store, *code, mode, DaysValue(form),
+                                                SupersededTest(state, ticket));
   const LiveFlowTable& table = flow.table;
-  if (!ShowFlowPage(form, table.page)) return;
-  WriteLiveSummaryRow(form.高级表格, table);
+  if (!state.IsNewest(ticket)) return;
+  if (!ShowFlowPage(form, state, table.page)) return;
+  state.flow.summaryTexts = table.summary;
+  RewriteSummaryRow(form.高级表格, state.flow);
   form.标签_通道显示.SetCaption(LiveReadingStatus());
   SetupFlowGrids(form);
-  ShowFlowSummary(form);
+  ShowFlowSummary(form, state.flow);
   ShowLiveFlowHeaders(form, table);
-  QueryLiveQuote(form, fetcher);
-  PrepareTrendGrid(form, table.page.rowMatches);
+  if (!QueryLiveQuote(form, state, fetcher, ticket)) return;
+  PrepareTrendGrid(form, state);
   ShowStoreOrigin(form, store, flow.origin, flow.mark);
 }
 
-void QueryLiveQuote(MainForm& form, LiveFetcher& fetcher) {
-  const std::optional<LiveStationQuote> quote = FetchLiveQuote(fetcher, StockCode(form));
-  if (!quote) return;
+bool QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                    const QueryTicket& ticket) {
+  const std::optional<LiveStationQuote> quote =
+      FetchLiveQuote(fetcher, StockCode(form), SupersededTest(state, ticket));
+  if (!state.IsNewest(ticket)) return false;
+  if (!quote) return true;
   form.标签_行情站号.SetCaption(quote->station == 1 ? Gbk(u8"当前行情站 ①")
                                                     : Gbk(u8"当前行情站 ②"));
-  SetIfGiven(form.标签_股名显示, quote->texts.name);
-  SetIfGiven(form.标签_现价, quote->texts.price);
-  SetIfGiven(form.标签_涨跌, quote->texts.change);
-  SetIfGiven(form.标签_现涨幅, quote->texts.percent);
-  ColorQuoteLabels(form);
+  SetIfGiven(state.quote.name, quote->texts.name);
+  SetIfGiven(state.quote.price, quote->texts.price);
+  SetIfGiven(state.quote.change, quote->texts.change);
+  SetIfGiven(state.quote.percent, quote->texts.percent);
+  ShowQuote(form, state.quote);
+  return true;
 }
 
-void QueryLiveSectorFlow(MainForm& form, LiveFetcher& fetcher, WindowStore* store) {
-  const SectorAnswer answer = FetchStoredSectors(fetcher, store);
+void QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                         WindowStore* store) {
+  const QueryTicket ticket = state.Start(QueryKind::SectorFlow);
+  const SectorAnswer answer = FetchStoredSectors(fetcher, store, SupersededTest(state, ticket));
   const LiveSectorTable& table = answer.table;
-  ShowSectorFlow(form, table.page);
+  if (!state.IsNewest(ticket)) return;
+  ShowSectorFlow(form, state, table.page);
   if (table.page.status == SectorPageStatus::Ok) ShowLiveSectorHeaders(form, table);
   ShowStoreOrigin(form, store, answer.origin, answer.mark);
 }
 
-void QueryLiveStockClinic(MainForm& form, LiveFetcher& fetcher) {
-  const std::optional<Text> code = CheckedCode(form);
+void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetcher) {
+  const QueryTicket ticket = state.Start(QueryKind::StockClinic);
+  const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
-  ShowLiveClinic(form, FetchLiveClinic(fetcher, *code), form.标签_股名显示.Caption());
+  const std::optional<LiveClinicView> view =
+      FetchLiveClinic(fetcher, *code, SupersededTest(state, ticket));
+  if (!state.IsNewest(ticket)) return;
+  if (ShowLiveClinic(form, view, state.quote.name)) {
+    state.clinicCosts = {(*view)[0][1], (*view)[0][2]};
+  }
 }
 
-void QueryLiveHolderDetail(MainForm& form, LiveFetcher& fetcher, WindowStore* store) {
-  const std::optional<Text> code = CheckedCode(form);
+void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                           WindowStore* store) {
+  const QueryTicket ticket = state.Start(QueryKind::HolderDetail);
+  const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
-  const HolderViewAnswer answer = FetchStoredHolders(fetcher, store, *code);
+  const HolderViewAnswer answer =
+      FetchStoredHolders(fetcher, store, *code, SupersededTest(state, ticket));
+  if (!state.IsNewest(ticket)) return;
   ShowLiveHolders(form, answer.view);
   ShowStoreOrigin(form, store, answer.origin, answer.mark);
 }
 
-void QueryLiveRetailTrend(MainForm& form, LiveFetcher& fetcher, WindowStore* store) {
+void QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                          WindowStore* store) {
+  const QueryTicket ticket = state.Start(QueryKind::RetailTrend);
   form.高级表格_帐号.Redraw();
-  const std::optional<Text> code = CheckedCode(form);
+  const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
-  const HolderCountsAnswer answer = FetchStoredHolderCounts(fetcher, store, *code);
+  const HolderCountsAnswer answer =
+      FetchStoredHolderCounts(fetcher, store, *code, SupersededTest(state, ticket));
+  if (!state.IsNewest(ticket)) return;
   ShowLiveRetailTrend(form, answer.reports ? LiveRetailTrendOf(*answer.reports) : std::nullopt);
   ShowStoreOrigin(form, store, answer.origin, answer.mark);
 }

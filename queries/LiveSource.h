@@ -1,10 +1,12 @@
-// The page queries in live mode: each reads the controls it needs, fetches through the
-// process's one LiveFetcher and writes the same controls as its classic counterpart, so that the
-// handlers, the trend chart and the other pages do not know which source ran.
+// The page queries in live mode: each takes its ticket, reads the controls it needs, fetches
+// through the process's one LiveFetcher and keeps and shows the same values as its classic
+// counterpart, so that the handlers, the net-flow chart and the other pages do not know which
+// source ran. A query superseded while it waits sends nothing more and writes nothing.
 #pragma once
 
 #include "components/MainForm.h"
 #include "queries/LiveFetch.h"
+#include "queries/QueryState.h"
 #include "queries/WindowStore.h"
 
 namespace zembrin {
@@ -12,12 +14,18 @@ namespace zembrin {
 // With a `store` the history, holder and sector pages are saved after each fetch and read from it
 // when their service fails (marked offline on the status label).
 // The flow grid, its summary, the quote strip and the trend grid's layout.
-void QueryLiveCapitalFlow(MainForm& form, LiveFetcher& fetcher, WindowStore* store = nullptr);
-// The quote strip alone, as the capital-flow query's last step; nothing when no station answers.
-void QueryLiveQuote(MainForm& form, LiveFetcher& fetcher);
-void QueryLiveSectorFlow(MainForm& form, LiveFetcher& fetcher, WindowStore* store = nullptr);
-void QueryLiveStockClinic(MainForm& form, LiveFetcher& fetcher);
-void QueryLiveHolderDetail(MainForm& form, LiveFetcher& fetcher, WindowStore* store = nullptr);
-void QueryLiveRetailTrend(MainForm& form, LiveFetcher& fetcher, WindowStore* store = nullptr);
+void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                          WindowStore* store = nullptr);
+// The quote strip, as the capital-flow query's last step under its ticket; nothing changes when
+// no station answers. False when a newer capital-flow query started meanwhile.
+bool QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                    const QueryTicket& ticket);
+void QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                         WindowStore* store = nullptr);
+void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetcher);
+void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                           WindowStore* store = nullptr);
+void QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                          WindowStore* store = nullptr);
 
 }  // namespace zembrin

@@ -1,5 +1,6 @@
 #include "queries/NetFlowChart.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace zembrin {
@@ -31,6 +32,7 @@ double PixelsFromZero(double value, double scale) {
 NetFlowChart NetFlowChartOf(std::span<const double> values, int offset) {
   NetFlowChart chart;
   if (values.empty()) return chart;
+  values = values.first(std::min(values.size(), static_cast<std::size_t>(kMaxChartPoints)));
   chart.descending = WholeDescending(values);
   chart.scale = ScaleOf(chart.descending);
   const double highest = chart.descending.front();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/CurvePoint.h"
+#include "queries/FlowPage.h"
 #include "text/Text.h"
 
 namespace zembrin {
@@ -15,6 +16,8 @@ inline constexpr double kChartWidth = 600.0;
 inline constexpr double kZeroLine = 111.0;
 inline constexpr double kScalePixels = 80.0;
 inline constexpr double kSameValue = 0.0000001;
+// One point per shown flow row at most; values past this many are not charted.
+inline constexpr int kMaxChartPoints = kMaxFlowRows;
 
 struct LabelSpot {
   int left = 0;
@@ -34,7 +37,7 @@ struct NetFlowChart {
 
 // `values` in point order (point 1 is the last flow row); `offset` is T, the extra width of the
 // trend grid's first column. No value at all gives an empty chart; S = 0 puts every point on
-// the zero line.
+// the zero line. Only the first kMaxChartPoints values are charted.
 NetFlowChart NetFlowChartOf(std::span<const double> values, int offset);
 
 }  // namespace zembrin

@@ -1,12 +1,13 @@
 #include "queries/NetFlowTrend.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "components/DirectionColours.h"
-#include "components/Notice.h"
 #include "drawing/CurvePainter.h"
+#include "queries/FlowGrids.h"
 #include "queries/NetFlowChart.h"
 #include "queries/StockCode.h"
 #include "text/Gbk.h"
@@ -14,7 +15,6 @@
 namespace zembrin {
 namespace {
 
-constexpr int kNetFlowColumn = 9;
 constexpr Colour kCurveColour = 0x0000FFFF;
 
 // True while a query handler started from here is running: a chart reached again inside it
@@ -30,21 +30,21 @@ class RunningQuery {
 };
 
 // Point i charts flow row n + 1 - i: the last data row comes first.
-NumberArray ChartValues(const MainForm& form, int n) {
+NumberArray ChartValues(const FlowResult& flow, int n) {
   NumberArray values;
   for (int i = 1; i <= n; ++i) {
-    values.push_back(TextToNumber(form.高级表格.CellText(n + 1 - i, kNetFlowColumn)));
+    values.push_back(TextToNumber(FlowGridText(flow, n + 1 - i, kNetFlowColumn)));
   }
   return values;
 }
 
 // What a resting mouse shows at point i: the day (or time) and net flow of its flow row.
-std::vector<std::string> PointLabels(const MainForm& form, int n) {
+std::vector<std::string> PointLabels(const FlowResult& flow, int n) {
   std::vector<std::string> labels;
   for (int i = 1; i <= n; ++i) {
     const int row = n + 1 - i;
-    labels.push_back(JoinTexts(form.高级表格.CellText(row, 0), Gbk(u8" 净流入 "),
-                               form.高级表格.CellText(row, kNetFlowColumn)));
+    labels.push_back(JoinTexts(FlowGridText(flow, row, kDateColumn), Gbk(u8" 净流入 "),
+                               FlowGridText(flow, row, kNetFlowColumn)));
   }
   return labels;
 }
@@ -69,10 +69,11 @@ void ShowValueLabels(MainForm& form, const NetFlowChart& chart) {
   MoveLabel(form.透明标签_最低, chart.lowestSpot);
 }
 
-void ShowChartTexts(MainForm& form, int n) {
-  form.标签_成本显示1.SetCaption(form.高级表格_个股门诊.CellText(0, 1));
-  form.标签_成本显示2.SetCaption(form.高级表格_个股门诊.CellText(0, 2));
-  form.标签_更新时间.SetCaption(JoinTexts(Gbk(u8"更新时间:"), form.高级表格.CellText(1, 0)));
+void ShowChartTexts(MainForm& form, const QueryState& state, int n) {
+  form.标签_成本显示1.SetCaption(state.clinicCosts[0]);
+  form.标签_成本显示2.SetCaption(state.clinicCosts[1]);
+  form.标签_更新时间.SetCaption(
+      JoinTexts(Gbk(u8"更新时间:"), FlowGridText(state.flow, 1, kDateColumn)));
   form.标签_净流趋势提示.SetCaption(
       form.单选框_历史.Selected() ? JoinTexts(NumberToText(n), Gbk(u8"日资金净流向趋势分析线"))
                                   : Gbk(u8"今日资金净流向趋势分析线"));
@@ -86,24 +87,20 @@ void RunQueryOnce(const std::function<void()>& runQuery) {
 
 }  // namespace
 
-void DrawNetFlowTrend(MainForm& form, const SiteSettings& /*sites*/,
+void DrawNetFlowTrend(MainForm& form, const QueryState& state,
                       const std::function<void()>& runQuery) {
-  if (!IsStockCode(StockCode(form))) {
-    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
-    return;
-  }
-  if (form.高级表格.CellText(1, 0).empty()) {
+  if (!CheckedStockCode(form)) return;
+  if (FlowGridText(state.flow, 1, kDateColumn).empty()) {
     RunQueryOnce(runQuery);
     return;
   }
-  const int n = form.高级表格_净流.ColumnCount();
+  const int n = std::min(state.trend.columns, kMaxChartPoints);
   if (n <= 0) return;  // nothing to chart: the chart stays as it was
-  const NumberArray values = ChartValues(form, n);
-  const int offset = TextToInteger(form.高级选择夹1.Tag());
-  const NetFlowChart chart = NetFlowChartOf(values, offset);
+  const NumberArray values = ChartValues(state.flow, n);
+  const NetFlowChart chart = NetFlowChartOf(values, state.trend.extraWidth);
   ShowValueLabels(form, chart);
-  ShowChartTexts(form, n);
-  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, chart.points, PointLabels(form, n)};
+  ShowChartTexts(form, state, n);
+  CurrentTrendCurve() = TrendCurve{kCurveColour, 1, chart.points, PointLabels(state.flow, n)};
   form.高级表格_净流.Redraw();
 }
 

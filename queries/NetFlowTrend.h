@@ -1,19 +1,20 @@
-// Tab page 5: the net inflow of the flow grid's rows as a curve over the trend grid.
+// Tab page 5: the net inflow of the flow result's rows as a curve over the trend grid.
 #pragma once
 
 #include <functional>
 
 #include "components/MainForm.h"
-#include "web/SiteSettings.h"
+#include "queries/QueryState.h"
 
 namespace zembrin {
 
-// Charts column 9 of the flow grid, labels the highest, lowest and zero values, the update
-// time, the caption and the two cost lines of the clinic grid, then puts the curve over the
-// trend grid. Fetches nothing itself: with an empty flow grid it runs `runQuery` (the query
+// Charts the net flow of the rows the flow grid shows (`state.flow`) over the trend grid's
+// layout (`state.trend`), labels the highest, lowest and zero values, the update time, the
+// caption and the two cost lines of the clinic (`state.clinicCosts`), then puts the curve over
+// the trend grid. Fetches nothing itself: with no flow rows shown it runs `runQuery` (the query
 // handler, which runs the capital-flow query and this chart again), at most once per user
-// action, and ends without drawing if the grid is still empty.
-void DrawNetFlowTrend(MainForm& form, const SiteSettings& sites,
+// action, and ends without drawing.
+void DrawNetFlowTrend(MainForm& form, const QueryState& state,
                       const std::function<void()>& runQuery);
 
 }  // namespace zembrin

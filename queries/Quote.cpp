@@ -16,70 +16,81 @@ constexpr int kPriceCell = 14;
 constexpr int kPercentCell = 15;
 constexpr int kReferenceCell = 18;
 
-Text FetchQuote(const Text& host, const Text& path) {
-  return BytesToText(FetchPage(SiteSettings::Url(host, path)));
+Text FetchQuote(const Text& host, const Text& path, const FetchOptions& options) {
+  return BytesToText(FetchPage(SiteSettings::Url(host, path), options));
 }
 
 bool HasCell(const TextArray& cells, int index) {
   return index < CountOf(cells);
 }
 
-// A page with fewer cells than the values need leaves the labels of the missing values as
-// they were.
-void ShowStation2Prices(MainForm& form, const TextArray& cells) {
+// A page with fewer cells than the values need leaves the missing values as they were.
+void ReadStation2Prices(QuoteValues& quote, const TextArray& cells) {
   if (HasCell(cells, kReferenceCell)) {
-    form.标签_现价.SetTag(Station2Value(PieceAt(cells, kReferenceCell)));
+    quote.reference = Station2Value(PieceAt(cells, kReferenceCell));
   }
   if (HasCell(cells, kPriceCell)) {
-    form.标签_现价.SetCaption(Station2Value(PieceAt(cells, kPriceCell)));
+    quote.price = Station2Value(PieceAt(cells, kPriceCell));
   }
   if (HasCell(cells, kPriceCell) && HasCell(cells, kReferenceCell)) {
-    const double change =
-        TextToNumber(form.标签_现价.Caption()) - TextToNumber(form.标签_现价.Tag());
-    form.标签_涨跌.SetCaption(NumberToText(change));
+    quote.change = NumberToText(TextToNumber(quote.price) - TextToNumber(quote.reference));
   }
   if (HasCell(cells, kPercentCell)) {
-    form.标签_现涨幅.SetCaption(Station2Value(PieceAt(cells, kPercentCell)));
+    quote.percent = Station2Value(PieceAt(cells, kPercentCell));
   }
+}
+
+// Unlike the other figures, an unchanged price has a colour of its own.
+Colour QuoteColourOf(const Text& percent) {
+  return percent == "0.00%" ? kUnchangedColour : SignColourOf(percent);
 }
 
 }  // namespace
 
-void QueryQuote(MainForm& form, const SiteSettings& sites) {
+bool QueryQuote(MainForm& form, QueryState& state, const SiteSettings& sites,
+                const QueryTicket& ticket) {
   const Text code = StockCode(form);
-  const auto quote = ParseStation1Answer(FetchQuote(sites.quote1, QuoteStation1Path(code)));
+  const Text answer =
+      FetchQuote(sites.quote1, QuoteStation1Path(code), SupersededFetch(state, ticket));
+  if (!state.IsNewest(ticket)) return false;
+  const auto quote = ParseStation1Answer(answer);
   if (!quote) {
-    QueryQuoteStation2(form, sites);
-    return;
+    return QueryQuoteStation2(form, state, sites, ticket);
   }
   form.标签_行情站号.SetCaption(Gbk(u8"当前行情站 ①"));
-  form.标签_股名显示.SetCaption(quote->name);
-  form.标签_现价.SetCaption(quote->price);
-  form.标签_涨跌.SetCaption(quote->change);
-  form.标签_现涨幅.SetCaption(quote->percent);
-  ColorQuoteLabels(form);
+  state.quote.name = quote->name;
+  state.quote.price = quote->price;
+  state.quote.change = quote->change;
+  state.quote.percent = quote->percent;
+  ShowQuote(form, state.quote);
+  return true;
 }
 
-void QueryQuoteStation2(MainForm& form, const SiteSettings& sites) {
+bool QueryQuoteStation2(MainForm& form, QueryState& state, const SiteSettings& sites,
+                        const QueryTicket& ticket) {
   const Text codeBox = form.编辑框_股票代码.Content();
-  const TextArray cells = Station2Cells(FetchQuote(sites.quote2, QuoteStation2Path(codeBox)));
+  const Text page =
+      FetchQuote(sites.quote2, QuoteStation2Path(codeBox), SupersededFetch(state, ticket));
+  if (!state.IsNewest(ticket)) return false;
+  const TextArray cells = Station2Cells(page);
   if (cells.empty()) {
-    return;
+    return true;
   }
   form.标签_行情站号.SetCaption(Gbk(u8"当前行情站 ②"));
   const Station2Name name = Station2NameOf(PieceAt(cells, 0));
-  form.标签_股名显示.SetCaption(name.name);
+  state.quote.name = name.name;
   form.标签_代码显示.SetCaption(name.codeCaption);
-  ShowStation2Prices(form, cells);
-  ColorQuoteLabels(form);
+  ReadStation2Prices(state.quote, cells);
+  ShowQuote(form, state.quote);
+  return true;
 }
 
-void ColorQuoteLabels(MainForm& form) {
-  const Text percent = form.标签_现涨幅.Caption();
-  Colour colour = !percent.empty() && percent.front() == '-' ? kFallingColour : kRisingColour;
-  if (percent == "0.00%") {
-    colour = kUnchangedColour;
-  }
+void ShowQuote(MainForm& form, const QuoteValues& quote) {
+  form.标签_股名显示.SetCaption(quote.name);
+  form.标签_现价.SetCaption(quote.price);
+  form.标签_涨跌.SetCaption(quote.change);
+  form.标签_现涨幅.SetCaption(quote.percent);
+  const Colour colour = QuoteColourOf(quote.percent);
   for (LabelControl* label : {&form.标签_现价, &form.标签_现涨幅, &form.标签_涨跌}) {
     label->SetTextColour(colour);
   }

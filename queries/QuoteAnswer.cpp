@@ -1,6 +1,7 @@
 #include "queries/QuoteAnswer.h"
 
 #include "components/Pattern.h"
+#include "live/Exchange.h"
 
 namespace zembrin {
 namespace {
@@ -8,8 +9,9 @@ namespace {
 constexpr int kStation1Fields = 17;
 constexpr int kValueBytes = 6;
 
+// The stations know two markets: Shanghai's, and Shenzhen's for every other code.
 bool ShanghaiCode(std::string_view code) {
-  return !code.empty() && code.front() == '6';
+  return ExchangeOf(code) == Exchange::kShanghai;
 }
 
 }  // namespace

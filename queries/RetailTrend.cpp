@@ -26,7 +26,7 @@ constexpr int kEdgeRowHeight = 22;
 constexpr Colour kCurveColour = 0x0000FFFF;
 
 void ShowNoData(MainForm& form) {
-  if (LeftBytes(form.编辑框_股票代码.Content(), 1) == "0") {
+  if (HolderSiteLacksCode(StockCode(form))) {
     const Text& sorry = Gbk(u8"抱歉 深交所无此超赢数据提供!");
     form.标签_帐号.SetCaption(sorry);
     ShowNotice(form, sorry);
@@ -43,19 +43,17 @@ void WriteChanges(GridControl& grid, const RetailFigures& figures) {
   }
 }
 
-void SignChange(GridControl& grid, int column) {
-  const Text change = grid.CellText(kChangeRow, column);
-  if (LeftBytes(change, 1) == "-") {
-    grid.SetTextColour(kChangeRow, column, kFallingColour);
-  } else {
-    grid.SetCellText(kChangeRow, column, JoinTexts("+", change));
-    grid.SetTextColour(kChangeRow, column, kRisingColour);
-  }
+// A rise is written with its "+", in the colour of its sign.
+void SignChange(GridControl& grid, const RetailFigures& figures, int column) {
+  const Text change = NumberToText(RetailChange(figures, column));
+  const Colour colour = SignColourOf(change);
+  if (colour == kRisingColour) grid.SetCellText(kChangeRow, column, JoinTexts("+", change));
+  grid.SetTextColour(kChangeRow, column, colour);
 }
 
 void WriteDaysAndSigns(GridControl& grid, const RetailFigures& figures) {
   for (int i = 1; i <= kRetailDays; ++i) {
-    if (kRetailDays - i >= 1) SignChange(grid, kRetailDays - i);
+    if (kRetailDays - i >= 1) SignChange(grid, figures, kRetailDays - i);
     const Text& day = figures.days[static_cast<std::size_t>(kRetailDays - i)];
     grid.SetCellText(kDayRow, i - 1, JoinTexts(day, Gbk(u8"日")));
   }
@@ -104,18 +102,18 @@ void ShowRetailFigures(MainForm& form, const RetailFigures& figures) {
 
 }  // namespace
 
-void QueryRetailTrend(MainForm& form, const SiteSettings& sites) {
+void QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sites) {
+  const QueryTicket ticket = state.Start(QueryKind::RetailTrend);
   GridControl& grid = form.高级表格_帐号;
   grid.Redraw();
   grid.SetRowHeight(kDayRow, kEdgeRowHeight);
   grid.SetRowHeight(kChangeRow, kEdgeRowHeight);
-  if (!IsStockCode(StockCode(form))) {
-    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
-    return;
-  }
-  const Text url =
-      SiteSettings::Url(sites.siteC, JoinTexts("/stockxview.aspx?stockcode=", StockCode(form)));
-  ShowRetailTrend(form, BytesToText(FetchPage(url)));
+  const std::optional<Text> code = CheckedStockCode(form);
+  if (!code) return;
+  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code)),
+                                          SupersededFetch(state, ticket)));
+  if (!state.IsNewest(ticket)) return;
+  ShowRetailTrend(form, page);
 }
 
 void ShowRetailTrend(MainForm& form, std::string_view pageText) {

@@ -4,13 +4,15 @@
 #include <string_view>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin {
 
 // Fetches the holder statistics page of data site C, fills the account grid's day and change
-// rows and the axis labels, and puts the 20-day curve over the account grid.
-void QueryRetailTrend(MainForm& form, const SiteSettings& sites);
+// rows and the axis labels, and puts the 20-day curve over the account grid. Superseded by the
+// next retail-trend query: after that one starts, this one writes nothing more.
+void QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 // Everything after the fetch: the page text (GBK) into the page's controls and the curve; a
 // page with fewer than 21 retail lines takes the no-data path and changes nothing else.

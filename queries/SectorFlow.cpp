@@ -15,12 +15,11 @@ constexpr Colour kNameColour = 0xFFFF00;
 constexpr Colour kCountColour = 0x808080;
 constexpr int kLastColumn = kSectorColumns - 1;
 
-const Text& RealTimeTag() {
-  return Gbk(u8"实时");
-}
+constexpr int kColumnWidth = 59;
+constexpr int kNameColumnWidth = 68;
+constexpr int kFirstSignedColumn = 2;
 
-std::array<Text, kSectorColumns> Headers(const Text& tag) {
-  const bool realTime = CompareTexts(tag, RealTimeTag()) == 0;
+std::array<Text, kSectorColumns> Headers(bool realTime) {
   return {Gbk(u8"板块名称"),  Gbk(u8"股票数量"),  realTime ? Gbk(u8"现成交量") : Gbk(u8"平均涨幅"),
           Gbk(u8"20万以下"),  Gbk(u8"20-50万"),   Gbk(u8"50-100万"),
           Gbk(u8"100万以上"), Gbk(u8"500万以上"), Gbk(u8"800万以上"),
@@ -30,7 +29,7 @@ std::array<Text, kSectorColumns> Headers(const Text& tag) {
 void ColourBySign(GridControl& grid) {
   const int rows = grid.RowCount();
   for (int row = 1; row < rows; ++row) {
-    for (int column = 2; column <= kLastColumn; ++column) {
+    for (int column = kFirstSignedColumn; column <= kLastColumn; ++column) {
       grid.SetTextColour(row, column, SignColourOf(grid.CellText(row, column)));
     }
   }
@@ -38,12 +37,15 @@ void ColourBySign(GridControl& grid) {
 
 }  // namespace
 
-void QuerySectorFlow(MainForm& form, const SiteSettings& sites) {
-  const Bytes body = FetchPage(SiteSettings::Url(sites.siteA, "/board.html"));
-  ShowSectorFlow(form, ParseSectorPage(body));
+void QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
+  const QueryTicket ticket = state.Start(QueryKind::SectorFlow);
+  const Bytes body =
+      FetchPage(SiteSettings::Url(sites.siteA, "/board.html"), SupersededFetch(state, ticket));
+  if (!state.IsNewest(ticket)) return;
+  ShowSectorFlow(form, state, ParseSectorPage(body));
 }
 
-void ShowSectorFlow(MainForm& form, const SectorPage& page) {
+void ShowSectorFlow(MainForm& form, QueryState& state, const SectorPage& page) {
   if (page.status == SectorPageStatus::NoTableBody) {
     ShowNotice(form, Gbk(u8"板块资金数据连接失败，请过些时间再试！"));
     return;
@@ -62,22 +64,22 @@ void ShowSectorFlow(MainForm& form, const SectorPage& page) {
   }
   // Once the real-time board has been seen, column 2 keeps its real-time header for good.
   if (page.lastRowLacksNetFlow) {
-    grid.SetTag(RealTimeTag());
+    state.sectorRealTime = true;
   }
-  SetupSectorGrid(form);
+  SetupSectorGrid(form, state.sectorRealTime);
 }
 
-void SetupSectorGrid(MainForm& form) {
+void SetupSectorGrid(MainForm& form, bool realTimeSeen) {
   GridControl& grid = form.高级表格_板块;
-  grid.SetDefaultColumnWidth(59);
-  grid.SetColumnWidth(0, 68);
+  grid.SetDefaultColumnWidth(kColumnWidth);
+  grid.SetColumnWidth(0, kNameColumnWidth);
   const int rows = grid.RowCount();
   grid.SetAlignment(0, 0, 1, kLastColumn, kAlignCentre);
   grid.SetAlignment(1, 0, rows, kLastColumn, kAlignRight);
   grid.SetTextColour(1, 0, rows, 0, kNameColour);
   grid.SetTextColour(1, 1, rows, 1, kCountColour);
   grid.SetTextColour(0, 0, 0, kLastColumn, kHeadingColour);
-  const std::array<Text, kSectorColumns> headers = Headers(grid.Tag());
+  const std::array<Text, kSectorColumns> headers = Headers(realTimeSeen);
   for (int column = 0; column < kSectorColumns; ++column) {
     grid.SetCellText(0, column, headers[static_cast<std::size_t>(column)]);
   }

@@ -1,5 +1,7 @@
 #include "queries/SectorPage.h"
 
+#include <algorithm>
+
 #include "text/Text.h"
 
 namespace zembrin {
@@ -37,7 +39,7 @@ SectorPage ParseSectorPage(std::string_view pageBytes) {
     return page;
   }
   const TextArray pieces = SplitText(body, "</tr>");
-  page.pieceCount = CountOf(pieces);
+  page.pieceCount = std::min(CountOf(pieces), kMaxSectorRows + 1);
   if (page.pieceCount < kMinSectorPieces) {
     page.status = SectorPageStatus::TooFewSectors;
     return page;

@@ -12,6 +12,9 @@ namespace zembrin {
 inline constexpr int kSectorColumns = 10;
 // Fewer pieces than this means fewer than 19 sectors: the page is taken as holding no data.
 inline constexpr int kMinSectorPieces = 20;
+// The board lists the market's industry sectors, well under a hundred; rows past this many are
+// never read, so that a page of any length costs no more than one the site really sends.
+inline constexpr int kMaxSectorRows = 200;
 
 using SectorRow = std::array<Text, kSectorColumns>;
 
@@ -19,7 +22,8 @@ enum class SectorPageStatus { NoTableBody, TooFewSectors, Ok };
 
 struct SectorPage {
   SectorPageStatus status = SectorPageStatus::NoTableBody;
-  int pieceCount = 0;                // the table body split at "</tr>": the grid's row count
+  // The table body split at "</tr>": the grid's row count, at most kMaxSectorRows + 1.
+  int pieceCount = 0;
   std::vector<SectorRow> rows;       // grid rows 1 to pieceCount - 1, when status is Ok
   bool lastRowLacksNetFlow = false;  // the page is the real-time board
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "components/DirectionColours.h"
 #include "components/Notice.h"
@@ -14,6 +15,7 @@ namespace zembrin {
 namespace {
 
 constexpr int kClinicRows = 7;
+constexpr int kCostRow = 0;  // its two values are the cost lines of the net-flow chart
 
 void WriteLabelColumn(GridControl& grid) {
   const std::array<const Text*, kClinicRows> labels = {
@@ -31,30 +33,30 @@ void WriteLabelColumn(GridControl& grid) {
 
 }  // namespace
 
-void QueryStockClinic(MainForm& form, const SiteSettings& sites) {
+void QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sites) {
+  const QueryTicket ticket = state.Start(QueryKind::StockClinic);
   WriteLabelColumn(form.高级表格_个股门诊);
-  if (!IsStockCode(StockCode(form))) {
-    ShowNotice(form, Gbk(u8"输入的代码有误,请重新输入"));
-    return;
-  }
-  const Text url =
-      SiteSettings::Url(sites.siteB, JoinTexts("/quote/html/zj/", StockCode(form), ".html"));
-  const Text page = BytesToText(FetchPage(url));
-  ShowClinicCells(form, ClinicCellTexts(page));
+  const std::optional<Text> code = CheckedStockCode(form);
+  if (!code) return;
+  const Text url = SiteSettings::Url(sites.siteB, JoinTexts("/quote/html/zj/", *code, ".html"));
+  const Text page = BytesToText(FetchPage(url, SupersededFetch(state, ticket)));
+  if (!state.IsNewest(ticket)) return;
+  ShowClinicCells(form, state, ClinicCellTexts(page));
 }
 
-void ShowClinicCells(MainForm& form, const TextArray& cellTexts) {
+void ShowClinicCells(MainForm& form, QueryState& state, const TextArray& cellTexts) {
   const int count = CountOf(cellTexts);
   if (count < kMinClinicMatches) {
-    ShowNotice(form, JoinTexts(Gbk(u8"暂无 ["), form.标签_股名显示.Caption(),
-                               Gbk(u8"] 个股资讯,请稍后重试")));
+    ShowNotice(form, JoinTexts(Gbk(u8"暂无 ["), state.quote.name, Gbk(u8"] 个股资讯,请稍后重试")));
     return;
   }
   // A short page fills the cells it has texts for; the others keep the previous stock's values.
   GridControl& grid = form.高级表格_个股门诊;
   for (const ClinicCell& cell : kClinicCells) {
     if (cell.match <= count) {
-      grid.SetCellText(cell.row, cell.column, cellTexts[static_cast<std::size_t>(cell.match - 1)]);
+      const Text& text = cellTexts[static_cast<std::size_t>(cell.match - 1)];
+      grid.SetCellText(cell.row, cell.column, text);
+      if (cell.row == kCostRow) state.clinicCosts[static_cast<std::size_t>(cell.column - 1)] = text;
     }
   }
 }

@@ -2,16 +2,19 @@
 #pragma once
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "text/Text.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin {
 
 // Rewrites the label column, then fetches the clinic page of data site B for the code box's
-// stock and fills the value columns.
-void QueryStockClinic(MainForm& form, const SiteSettings& sites);
+// stock and fills the value columns. Superseded by the next clinic query: after that one starts,
+// this one writes nothing more.
+void QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sites);
 
-// Fills the value columns from the cell texts of a clinic page, or says there are none.
-void ShowClinicCells(MainForm& form, const TextArray& cellTexts);
+// Fills the value columns from the cell texts of a clinic page, keeping row 0's values in
+// `state.clinicCosts`, or says there are none (naming the quote's stock).
+void ShowClinicCells(MainForm& form, QueryState& state, const TextArray& cellTexts);
 
 }  // namespace zembrin

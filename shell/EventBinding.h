@@ -2,11 +2,12 @@
 #pragma once
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
 
 namespace zembrin {
 
-// `entries` must outlive the form's events (the program keeps both until it exits).
-void ConnectHandlers(MainForm& form, const EntryPoints& entries);
+// `state` and `entries` must outlive the form's events (the program keeps them until it exits).
+void ConnectHandlers(MainForm& form, QueryState& state, const EntryPoints& entries);
 
 }  // namespace zembrin

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "components/Notice.h"
-#include "components/TagFlag.h"
 #include "components/WindowDesign.h"
 #include "text/Gbk.h"
 
@@ -35,9 +34,8 @@ void ShowTradingClosedMessage(MainForm& form) {
   ShowNotice(form, Gbk(u8"交易信息目前暂时关闭,请过些时间再来!"));
 }
 
-void MarkBoardLoaded(MainForm& form) {
-  form.标签_余额.SetTag(TagOff());
-  form.按钮_查询.SetTag(TagOff());
+void MarkBoardLoaded(QueryState& state) {
+  state.account.boardPending = false;
 }
 
 }  // namespace
@@ -56,17 +54,17 @@ void OnMainWindowClosing(MainForm& /*form*/, const EntryPoints& entries) {
   Run(entries.StopGraphics);
 }
 
-void OnQueryClicked(MainForm& form, const EntryPoints& entries) {
+void OnQueryClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
   Run(entries.QueryCapitalFlow);
   RunPageQuery(form.高级选择夹1, entries);
-  if (form.图形按钮_模拟.Tag() == TagOff() && form.按钮_查询.Tag() == TagOn()) {
+  if (!state.account.tradingShown && state.account.boardPending) {
     Run(entries.LoadAccountBoard);
-    MarkBoardLoaded(form);
+    MarkBoardLoaded(state);
   }
 }
 
-void OnCodeKeyDown(MainForm& form, const EntryPoints& entries, int keyCode) {
-  if (keyCode == kEnterKeyCode) OnQueryClicked(form, entries);
+void OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries, int keyCode) {
+  if (keyCode == kEnterKeyCode) OnQueryClicked(form, state, entries);
 }
 
 void OnTabPageChanged(MainForm& form, const EntryPoints& entries) {
@@ -108,24 +106,25 @@ void HideTradingPage(MainForm& form) {
   form.外形框_滚动通告.SetWidth(kNoticeFrameWidth);
 }
 
-void OnSimulateClicked(MainForm& form, const EntryPoints& entries) {
-  if (form.标签_刷新信息.Tag() == TagOn()) {
-    if (form.图形按钮_模拟.Tag() != TagOff()) {
+void OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
+  AccountSwitches& account = state.account;
+  if (account.open) {
+    if (account.tradingShown) {
       HideTradingPage(form);
-      form.图形按钮_模拟.SetTag(TagOff());
+      account.tradingShown = false;
     } else {
-      if (form.标签_余额.Tag() == TagOn()) {
-        MarkBoardLoaded(form);
+      if (account.boardPending) {
+        MarkBoardLoaded(state);
         Run(entries.LoadAccountBoard);
       }
       ShowTradingPage(form);
-      form.图形按钮_模拟.SetTag(TagOn());
+      account.tradingShown = true;
     }
   }
   // The board load above may have found the account closed.
-  if (form.标签_刷新信息.Tag() == TagOff()) {
+  if (!account.open) {
     HideTradingPage(form);
-    form.图形按钮_模拟.SetTag(TagOff());
+    account.tradingShown = false;
     ShowTradingClosedMessage(form);
   }
 }

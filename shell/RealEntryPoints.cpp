@@ -16,21 +16,23 @@
 
 namespace zembrin {
 
-void BindRealEntryPoints(EntryPoints& entries, MainForm& form, const SiteSettings& sites) {
+void BindRealEntryPoints(EntryPoints& entries, MainForm& form, QueryState& state,
+                         const SiteSettings& sites) {
   MainForm* f = &form;
+  QueryState* q = &state;
   const SiteSettings* s = &sites;
-  entries.QueryCapitalFlow = [f, s] { QueryCapitalFlow(*f, *s); };
+  entries.QueryCapitalFlow = [f, q, s] { QueryCapitalFlow(*f, *q, *s); };
   entries.SetupFlowGrids = [f] { SetupFlowGrids(*f); };
-  entries.QuerySectorFlow = [f, s] { QuerySectorFlow(*f, *s); };
-  entries.QueryStockClinic = [f, s] { QueryStockClinic(*f, *s); };
-  entries.QueryHolderDetail = [f, s] { QueryHolderDetail(*f, *s); };
-  entries.QueryRetailTrend = [f, s] { QueryRetailTrend(*f, *s); };
+  entries.QuerySectorFlow = [f, q, s] { QuerySectorFlow(*f, *q, *s); };
+  entries.QueryStockClinic = [f, q, s] { QueryStockClinic(*f, *q, *s); };
+  entries.QueryHolderDetail = [f, q, s] { QueryHolderDetail(*f, *q, *s); };
+  entries.QueryRetailTrend = [f, q, s] { QueryRetailTrend(*f, *q, *s); };
   const EntryPoints* table = &entries;
-  entries.DrawNetFlowTrend = [f, s, table] {
-    DrawNetFlowTrend(*f, *s, [f, table] { OnQueryClicked(*f, *table); });
+  entries.DrawNetFlowTrend = [f, q, table] {
+    DrawNetFlowTrend(*f, *q, [f, q, table] { OnQueryClicked(*f, *q, *table); });
   };
-  entries.LoadAccountBoard = [f, s] { LoadAccountBoard(*f, *s); };
-  entries.CheckForUpdate = [f, s] { CheckForUpdate(*f, *s); };
+  entries.LoadAccountBoard = [f, q, s] { LoadAccountBoard(*f, *q, *s); };
+  entries.CheckForUpdate = [f, q, s] { CheckForUpdate(*f, *q, *s); };
   entries.StartGraphics = [] { InitCurveState(); };
   entries.StopGraphics = [] { FreeCurveState(); };
   entries.AttachCurvePainters = [f] {

@@ -2,13 +2,15 @@
 #pragma once
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin {
 
-// `entries`, `form` and `sites` must outlive every call through the table: the net-flow chart
-// calls the query handler back through `entries` itself.
-void BindRealEntryPoints(EntryPoints& entries, MainForm& form, const SiteSettings& sites);
+// `entries`, `form`, `state` and `sites` must outlive every call through the table: the
+// net-flow chart calls the query handler back through `entries` itself.
+void BindRealEntryPoints(EntryPoints& entries, MainForm& form, QueryState& state,
+                         const SiteSettings& sites);
 
 }  // namespace zembrin

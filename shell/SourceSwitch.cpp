@@ -73,8 +73,8 @@ void SourceSwitch::Show(MainForm& form) const {
   ShowDayRanges(form, Live());
 }
 
-void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& source,
-                    LiveFetcher& fetcher, WindowStore* store) {
+void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
+                    const SourceSwitch& source, LiveFetcher& fetcher, WindowStore* store) {
   const auto either = [&source](std::function<void()> classic, std::function<void()> live) {
     return [&source, classic = std::move(classic), live = std::move(live)] {
       if (source.Live()) {
@@ -85,20 +85,21 @@ void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& so
     };
   };
   MainForm* f = &form;
+  QueryState* q = &state;
   LiveFetcher* l = &fetcher;
   fetcher.SetStatusSink([f](const Text& status) {
     if (!f->Closed()) f->标签_通道显示.SetCaption(status);
   });
-  entries.QueryCapitalFlow =
-      either(entries.QueryCapitalFlow, [f, l, store] { QueryLiveCapitalFlow(*f, *l, store); });
+  entries.QueryCapitalFlow = either(entries.QueryCapitalFlow,
+                                    [f, q, l, store] { QueryLiveCapitalFlow(*f, *q, *l, store); });
   entries.QuerySectorFlow =
-      either(entries.QuerySectorFlow, [f, l, store] { QueryLiveSectorFlow(*f, *l, store); });
+      either(entries.QuerySectorFlow, [f, q, l, store] { QueryLiveSectorFlow(*f, *q, *l, store); });
   entries.QueryStockClinic =
-      either(entries.QueryStockClinic, [f, l] { QueryLiveStockClinic(*f, *l); });
-  entries.QueryHolderDetail =
-      either(entries.QueryHolderDetail, [f, l, store] { QueryLiveHolderDetail(*f, *l, store); });
-  entries.QueryRetailTrend =
-      either(entries.QueryRetailTrend, [f, l, store] { QueryLiveRetailTrend(*f, *l, store); });
+      either(entries.QueryStockClinic, [f, q, l] { QueryLiveStockClinic(*f, *q, *l); });
+  entries.QueryHolderDetail = either(
+      entries.QueryHolderDetail, [f, q, l, store] { QueryLiveHolderDetail(*f, *q, *l, store); });
+  entries.QueryRetailTrend = either(entries.QueryRetailTrend,
+                                    [f, q, l, store] { QueryLiveRetailTrend(*f, *q, *l, store); });
 }
 
 }  // namespace zembrin

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "shell/DataSource.h"
 #include "shell/EntryPoints.h"
 #include "text/Text.h"
@@ -56,7 +57,7 @@ class WindowStore;
 // sites in both modes. The fetcher's pauses are shown on 标签_通道显示. `source` and `fetcher`
 // outlive the entries.
 // With a `store` (outliving the entries too) the live pages keep what they fetch in it.
-void BindLiveSource(EntryPoints& entries, MainForm& form, const SourceSwitch& source,
-                    LiveFetcher& fetcher, WindowStore* store = nullptr);
+void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
+                    const SourceSwitch& source, LiveFetcher& fetcher, WindowStore* store = nullptr);
 
 }  // namespace zembrin

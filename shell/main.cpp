@@ -76,15 +76,16 @@ int main(int argc, char** argv) {
   zembrin::WindowStore marketStore(
       zembrin::store::LocateStore(zembrin::store::ProcessEnvironment()));
   zembrin::EntryPoints entries;  // outlives the form, whose events call through it
+  zembrin::QueryState state;     // what the queries found, beside the controls that show it
   zembrin::MainForm form;
-  zembrin::BindRealEntryPoints(entries, form, sites);
+  zembrin::BindRealEntryPoints(entries, form, state, sites);
   entries.AbandonFetches = [abandon = entries.AbandonFetches, &liveFetcher] {
     liveFetcher.Abandon();
     if (abandon) abandon();
   };
-  zembrin::BindLiveSource(entries, form, source, liveFetcher, &marketStore);
+  zembrin::BindLiveSource(entries, form, state, source, liveFetcher, &marketStore);
   entries.ToggleSource = [&source, &form] { source.Toggle(form); };
-  zembrin::ConnectHandlers(form, entries);
+  zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);

@@ -101,10 +101,11 @@ int OnProgress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return flag != nullptr && flag->load() ? 1 : 0;
 }
 
-// Port 0 stands for the service's default; a number outside the range of ports cannot be
+// Port 0 stands for the scheme's default; a number outside the range of ports cannot be
 // reached at all.
-long ConnectPort(int port) {
-  return port == 0 ? 80 : port;
+long ConnectPort(int port, const Text& scheme) {
+  if (port != 0) return port;
+  return scheme == "https" ? 443 : 80;
 }
 
 bool PortInRange(int port) {
@@ -117,8 +118,9 @@ milliseconds DeadlineOf(const RequestLimits& limits) {
 
 void SetTarget(CURL* easy, const Request& request) {
   const Text host = UrlHost(request.url, false);
+  const Text scheme = UrlScheme(request.url);
   const Text address =
-      JoinTexts("http://", host, ":", std::to_string(ConnectPort(UrlPort(request.url))),
+      JoinTexts(scheme, "://", host, ":", std::to_string(ConnectPort(UrlPort(request.url), scheme)),
                 UrlPath(request.url));
   curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
 }

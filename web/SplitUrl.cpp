@@ -3,11 +3,38 @@
 namespace zembrin {
 namespace {
 
-constexpr std::string_view kScheme = "http://";
+constexpr std::string_view kHttp = "http://";
+constexpr std::string_view kHttps = "https://";
+
+// Whichever scheme comes first; "http://" cannot occur inside "https://".
+std::string_view SchemeAt(std::string_view url, int* at) {
+  const int httpAt = FindText(url, kHttp);
+  const int httpsAt = FindText(url, kHttps);
+  if (httpsAt != -1 && (httpAt == -1 || httpsAt < httpAt)) {
+    *at = httpsAt;
+    return kHttps;
+  }
+  *at = httpAt;
+  return httpAt == -1 ? std::string_view{} : kHttp;
+}
 
 int HostStart(std::string_view url) {
-  const int schemeAt = FindText(url, kScheme);
-  return schemeAt == -1 ? 1 : schemeAt + TextLength(kScheme);
+  int at = -1;
+  const std::string_view scheme = SchemeAt(url, &at);
+  return at == -1 ? 1 : at + TextLength(scheme);
+}
+
+// Where the port's ":" is in host[:port], -1 without one.
+int PortColonAt(std::string_view hostAndPort) {
+  if (hostAndPort.starts_with("[")) {
+    const int closeAt = FindText(hostAndPort, "]");
+    if (closeAt == -1) return -1;
+    return TextLength(hostAndPort) > closeAt &&
+                   hostAndPort[static_cast<std::size_t>(closeAt)] == ':'
+               ? closeAt + 1
+               : -1;
+  }
+  return FindText(hostAndPort, ":");
 }
 
 }  // namespace
@@ -18,7 +45,7 @@ Text UrlHost(std::string_view url, bool keepPort) {
   const int end = slashAt == -1 ? TextLength(url) + 1 : slashAt;
   Text host = MiddleBytes(url, start, end - start);
   if (!keepPort) {
-    const int colonAt = FindText(host, ":");
+    const int colonAt = PortColonAt(host);
     if (colonAt != -1) host = LeftBytes(host, colonAt - 1);
   }
   return LowerAscii(host);
@@ -34,9 +61,14 @@ Text UrlPath(std::string_view url) {
 
 int UrlPort(std::string_view url) {
   const Text hostAndPort = UrlHost(url, true);
-  const int colonAt = FindText(hostAndPort, ":");
-  if (colonAt == -1) return 80;
+  const int colonAt = PortColonAt(hostAndPort);
+  if (colonAt == -1) return UrlScheme(url) == "https" ? 443 : 80;
   return TextToInteger(RightBytes(hostAndPort, TextLength(hostAndPort) - colonAt));
+}
+
+Text UrlScheme(std::string_view url) {
+  int at = -1;
+  return SchemeAt(url, &at) == kHttps ? "https" : "http";
 }
 
 }  // namespace zembrin

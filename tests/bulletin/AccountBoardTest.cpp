@@ -7,6 +7,7 @@
 
 #include "bulletin/AccountBoard.h"
 #include "bulletin/BulletinAddresses.h"
+#include "queries/QueryState.h"
 #include "tests/bulletin/BoardState.h"
 #include "tests/bulletin/BulletinPages.h"
 #include "tests/bulletin/PostServer.h"
@@ -63,23 +64,24 @@ class AccountBoardTest : public ::testing::Test {
   }
   void TearDown() override { form.SetDialogs(nullptr); }
 
-  void Load() { LoadAccountBoard(form, sites); }
+  void Load() { LoadAccountBoard(form, state, sites); }
   std::string AccountTarget() const { return PostServer::TargetOf(AccountPostUrl(sites)); }
   std::string ForumTarget() const { return PostServer::TargetOf(ForumPageUrl(sites)); }
 
   PostServer server;
   SiteSettings sites = server.Sites();
   MainForm form;
+  QueryState state;  // what the queries found, as the window keeps it
   RecordingDialogs dialogs;
 };
 
 TEST_F(AccountBoardTest, ThreeTradePostFillsTheLabelsAndThreeColumns) {
   server.SetAccountPost(ReadFixture("bulletin_account_post.html"));
-  form.标签_刷新信息.SetTag(Gbk(u8"关"));
+  state.account.open = false;
 
   Load();
 
-  EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
+  EXPECT_TRUE(state.account.open);
   EXPECT_EQ(Shown(form.简单超文本框_通告.Content()),
             Utf8(u8"<font color=#ff0000>实盘账户本周收益领先大盘</font> 欢迎关注"));
   EXPECT_EQ(form.简单超文本框_通告.Width(), 6 * 60);
@@ -200,12 +202,12 @@ TEST_F(AccountBoardTest, AnUnusableBlogAnswerFallsBackToTheForum) {
 TEST_F(AccountBoardTest, AUsableBlogAnswerIsNotReplacedByTheForum) {
   server.SetAccountPost(GbkOf(u8"<html><body>这篇日志暂时没有内容</body></html>"));
   server.SetForumPage(ReadFixture("bulletin_forum_thread.html"));
-  const Strings before = BoardState(form);
+  const Strings before = BoardState(form, state);
 
   Load();
 
   EXPECT_EQ(server.Targets(), Strings{AccountTarget()});
-  EXPECT_EQ(BoardState(form), before);
+  EXPECT_EQ(BoardState(form, state), before);
 }
 
 struct QuietRow {
@@ -238,12 +240,12 @@ TEST_F(AccountBoardTest, NoSectionChangesNothingAndSaysNothing) {
     sites.forum = row.forum ? forum.HostPort() : kUnreachable;
     if (row.post) blog.SetAccountPost(*row.post);
     if (row.forum) forum.SetForumPage(*row.forum);
-    form.标签_刷新信息.SetTag("kept");
-    const Strings before = BoardState(form);
+    state.account.open = false;  // kept unless the post is read
+    const Strings before = BoardState(form, state);
 
     Load();
 
-    EXPECT_EQ(BoardState(form), before);
+    EXPECT_EQ(BoardState(form, state), before);
     EXPECT_TRUE(dialogs.messages.empty());
   }
 }
@@ -261,18 +263,18 @@ const SwitchRow kClosedSwitches[] = {
     {"a blank entity before it", u8"&nbsp;开"},
 };
 
-TEST_F(AccountBoardTest, AClosedSwitchChangesOnlyTheNoticeAndTheTag) {
+TEST_F(AccountBoardTest, AClosedSwitchChangesOnlyTheNoticeAndTheSwitch) {
   for (const SwitchRow& row : kClosedSwitches) {
     SCOPED_TRACE(row.name);
     MarkBoard(form);
-    form.标签_刷新信息.SetTag(Gbk(u8"开"));
+    state.account.open = true;
     server.SetAccountPost(
         AccountPage(Section({Header(Utf8(row.switchField), Utf8(u8"休市通告")), Trade(1)})));
     const Strings accountBefore = AccountState(form);
 
     Load();
 
-    EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"关"));
+    EXPECT_FALSE(state.account.open);
     EXPECT_EQ(Shown(form.简单超文本框_通告.Content()), Utf8(u8"休市通告"));
     EXPECT_EQ(form.简单超文本框_通告.Width(), 6 * 8);
     EXPECT_EQ(AccountState(form), accountBefore);
@@ -280,12 +282,12 @@ TEST_F(AccountBoardTest, AClosedSwitchChangesOnlyTheNoticeAndTheTag) {
 }
 
 TEST_F(AccountBoardTest, AnOpenSwitchReopensTheBoard) {
-  form.标签_刷新信息.SetTag(Gbk(u8"关"));
+  state.account.open = false;
   server.SetAccountPost(AccountPage(Section({OpenHeader(), Trade(1)})));
 
   Load();
 
-  EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
+  EXPECT_TRUE(state.account.open);
   EXPECT_EQ(TradeColumn(form, 1), TradeCells(1));
 }
 
@@ -333,7 +335,7 @@ TEST_F(AccountBoardTest, ShortRecordsFillWhatTheyHaveAndLeaveTheRestEmpty) {
 
     Load();
 
-    EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
+    EXPECT_TRUE(state.account.open);
     EXPECT_EQ(LabelCaptions(form), row.labels);
     EXPECT_EQ(TradeColumn(form, 1), row.column1);
     EXPECT_EQ(TradeColumn(form, 2), row.column2);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "tests/bulletin/BulletinPages.h"
 
 namespace zembrin::testing {
@@ -58,10 +59,11 @@ inline std::vector<std::string> AccountState(MainForm& form) {
 }
 
 // The notice, the switch and the account.
-inline std::vector<std::string> BoardState(MainForm& form) {
-  std::vector<std::string> state{"notice: " + Shown(form.简单超文本框_通告.Content()),
-                                 "notice width: " + std::to_string(form.简单超文本框_通告.Width()),
-                                 "refresh tag: " + Shown(form.标签_刷新信息.Tag())};
+inline std::vector<std::string> BoardState(MainForm& form, const QueryState& found) {
+  std::vector<std::string> state{
+      "notice: " + Shown(form.简单超文本框_通告.Content()),
+      "notice width: " + std::to_string(form.简单超文本框_通告.Width()),
+      std::string("account open: ") + (found.account.open ? "yes" : "no")};
   for (std::string& line : AccountState(form)) state.push_back(std::move(line));
   return state;
 }

@@ -23,8 +23,8 @@ class SimulatorBulletinTest : public FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    entries.LoadAccountBoard = [this] { LoadAccountBoard(form, sites); };
-    entries.CheckForUpdate = [this] { CheckForUpdate(form, sites); };
+    entries.LoadAccountBoard = [this] { LoadAccountBoard(form, state, sites); };
+    entries.CheckForUpdate = [this] { CheckForUpdate(form, state, sites); };
     MarkBoard(form);
   }
 
@@ -40,9 +40,9 @@ class SimulatorBulletinTest : public FormWithSimulator {
 };
 
 TEST_F(SimulatorBulletinTest, TheFirstQueryFillsTheBoardFromThePost) {
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
 
-  EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
+  EXPECT_TRUE(state.account.open);
   const std::string notice = Shown(form.简单超文本框_通告.Content());
   EXPECT_EQ(notice.rfind(Utf8(u8"<font color=#FFFF00>【公告】</font>欢迎使用Zembrin"), 0), 0u)
       << notice;
@@ -75,19 +75,19 @@ TEST_F(SimulatorBulletinTest, TheNoticeScrollsOutOverTheWidthTheBoardSet) {
 }
 
 TEST_F(SimulatorBulletinTest, OnlyTheFirstQueryLoadsAndTheRefreshLabelReloads) {
-  OnQueryClicked(form, entries);
-  ASSERT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
+  OnQueryClicked(form, state, entries);
+  ASSERT_TRUE(state.account.open);
   ASSERT_TRUE(simulator.SetFault("blog", "switchoff"));
 
-  OnQueryClicked(form, entries);
-  EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"开"));
+  OnQueryClicked(form, state, entries);
+  EXPECT_TRUE(state.account.open);
 
   OnRefreshLabelPressed(form, entries);
-  EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"关"));
+  EXPECT_FALSE(state.account.open);
 }
 
 TEST_F(SimulatorBulletinTest, TheSimulateButtonShowsTheFilledTradingPage) {
-  OnSimulateClicked(form, entries);
+  OnSimulateClicked(form, state, entries);
 
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), kTradingPage);
@@ -99,9 +99,9 @@ TEST_F(SimulatorBulletinTest, AClosedAccountKeepsTheTradingPageHiddenWithTheMess
   ASSERT_TRUE(simulator.SetFault("blog", "switchoff"));
   const Strings accountBefore = AccountState(form);
 
-  OnSimulateClicked(form, entries);
+  OnSimulateClicked(form, state, entries);
 
-  EXPECT_EQ(Shown(form.标签_刷新信息.Tag()), Utf8(u8"关"));
+  EXPECT_FALSE(state.account.open);
   EXPECT_NE(Shown(form.简单超文本框_通告.Content()), "old notice");
   EXPECT_EQ(AccountState(form), accountBefore);
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
@@ -137,17 +137,17 @@ TEST_F(SimulatorBulletinTest, NoSectionAnywhereLeavesTheBoardAsItWas) {
     if (*fault.forum != '\0') {
       ASSERT_TRUE(simulator.SetFault("forum", fault.forum));
     }
-    const Strings before = BoardState(form);
+    const Strings before = BoardState(form, state);
 
     OnRefreshLabelPressed(form, entries);
 
-    EXPECT_EQ(BoardState(form), before);
+    EXPECT_EQ(BoardState(form, state), before);
     EXPECT_TRUE(dialogs.messages.empty());
   }
 }
 
 TEST_F(SimulatorBulletinTest, TheUpdateCheckAnswersThePublishedReleaseIsRunning) {
-  CheckForUpdate(form, sites);
+  CheckForUpdate(form, state, sites);
 
   EXPECT_EQ(Messages(), Strings{Utf8(u8"Kavelo提示: 你使用的已是最新版 V1.26")});
   EXPECT_TRUE(dialogs.openedUrls.empty());
@@ -156,7 +156,7 @@ TEST_F(SimulatorBulletinTest, TheUpdateCheckAnswersThePublishedReleaseIsRunning)
 TEST_F(SimulatorBulletinTest, TheUpdateCheckOffersALaterReleaseAndOkOpensIt) {
   ASSERT_TRUE(simulator.SetFault("update", "laterversion"));
 
-  CheckForUpdate(form, sites);
+  CheckForUpdate(form, state, sites);
 
   const std::string address = "http://" + simulator.HostPort() + "/download/Zembrin_V1.27.zip";
   EXPECT_EQ(Messages(),
@@ -173,7 +173,7 @@ TEST_F(SimulatorBulletinTest, AnUpdatePostWithoutItsSectionIsReportedUnreadable)
     simulator.ClearFaults();
     ASSERT_TRUE(simulator.SetFault("update", kind));
 
-    CheckForUpdate(form, sites);
+    CheckForUpdate(form, state, sites);
 
     EXPECT_EQ(Messages(), Strings{Utf8(u8"Kavelo提示: 暂时无法读取更新信息,请稍后重试")});
     EXPECT_TRUE(dialogs.openedUrls.empty());

@@ -8,6 +8,7 @@
 #include "bulletin/BulletinAddresses.h"
 #include "bulletin/UpdateCheck.h"
 #include "bulletin/UpdatePost.h"
+#include "queries/QueryState.h"
 #include "tests/bulletin/BulletinPages.h"
 #include "tests/bulletin/PostServer.h"
 #include "tests/support/RecordingDialogs.h"
@@ -41,7 +42,7 @@ class UpdateCheckTest : public ::testing::Test {
   }
   void TearDown() override { form.SetDialogs(nullptr); }
 
-  void Check() { CheckForUpdate(form, sites); }
+  void Check() { CheckForUpdate(form, state, sites); }
 
   // The one message shown, in readable form: title, buttons, text.
   Strings OnlyMessage() const {
@@ -55,6 +56,7 @@ class UpdateCheckTest : public ::testing::Test {
   PostServer server;
   SiteSettings sites = server.Sites();
   MainForm form;
+  QueryState state;  // what the queries found, as the window keeps it
   RecordingDialogs dialogs;
 };
 

@@ -18,6 +18,8 @@
 #include "drawing/CurveHover.h"
 #include "drawing/CurvePainter.h"
 #include "queries/NetFlowTrend.h"
+#include "queries/QueryState.h"
+#include "tests/support/FlowResults.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
 
@@ -73,18 +75,17 @@ class ChartForm : public ::testing::Test {
   // flow row n + 1 - i, dated 2026-12-(10 + row).
   void ChartNetFlow(const std::vector<std::string>& pointValues) {
     const int n = static_cast<int>(pointValues.size());
-    form.高级表格.SetRowCount(std::max(n + 2, 12));
+    testing::ChartableFlow(state, n);
     for (int i = 1; i <= n; ++i) {
       const int row = n + 1 - i;
-      form.高级表格.SetCellText(row, 0, "2026-12-" + std::to_string(10 + row));
-      form.高级表格.SetCellText(row, 9, pointValues[static_cast<std::size_t>(i - 1)]);
+      testing::SetFlowCell(state.flow, row, 0, "2026-12-" + std::to_string(10 + row));
+      testing::SetFlowCell(state.flow, row, 9, pointValues[static_cast<std::size_t>(i - 1)]);
     }
-    form.高级表格_净流.SetColumnCount(n);
-    form.高级选择夹1.SetTag("0");
-    DrawNetFlowTrend(form, SiteSettings{}, [] {});
+    DrawNetFlowTrend(form, state, [] {});
   }
 
   MainForm form;
+  QueryState state;  // what the queries found, as the window keeps it
   zembrin::testing::RecordingDialogs dialogs;
   QString answeredPath;  // what the save dialog answers; empty: the user cancels
   std::vector<QString> suggestedPaths;

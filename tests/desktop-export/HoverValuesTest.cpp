@@ -129,21 +129,20 @@ TEST_F(HoverTips, NetFlowPointShowsItsDayAndValue) {
   form.高级选择夹1.SetCurrentPage(5);
   form.Show();
   ASSERT_TRUE(RestMouse(form.高级表格_净流.Viewport(), {302, 148}));
-  EXPECT_EQ(QToolTip::text(), Utf8(u8"2026-12-13 净流入 -50"));
+  EXPECT_EQ(ShownTip(), Utf8(u8"2026-12-13 净流入 -50"));
   ASSERT_TRUE(RestMouse(form.高级表格_净流.Viewport(), {150, 33}));
-  EXPECT_EQ(QToolTip::text(), Utf8(u8"2026-12-14 净流入 100"));
+  EXPECT_EQ(ShownTip(), Utf8(u8"2026-12-14 净流入 100"));
   QToolTip::hideText();
 }
 
 TEST_F(HoverTips, RealTimePointShowsItsTime) {
   form.单选框_实时.SetSelected(true);
-  form.高级表格.SetCellText(1, 0, "14:55");
-  form.高级表格.SetCellText(1, 9, "-3.5");
-  form.高级表格.SetCellText(2, 0, "15:00");
-  form.高级表格.SetCellText(2, 9, "7");
-  form.高级表格_净流.SetColumnCount(2);
-  form.高级选择夹1.SetTag("0");
-  DrawNetFlowTrend(form, SiteSettings{}, [] {});
+  testing::ChartableFlow(state, 2);
+  testing::SetFlowCell(state.flow, 1, 0, "14:55");
+  testing::SetFlowCell(state.flow, 1, 9, "-3.5");
+  testing::SetFlowCell(state.flow, 2, 0, "15:00");
+  testing::SetFlowCell(state.flow, 2, 9, "7");
+  DrawNetFlowTrend(form, state, [] {});
   const TrendCurve& curve = CurrentTrendCurve();
   ASSERT_EQ(curve.points.size(), 2U);
   EXPECT_EQ(CurveTipAt(curve, curve.points[0]), Gbk(u8"15:00 净流入 7"));
@@ -173,7 +172,25 @@ TEST_F(HoverTips, RetailPointShowsItsDayAndCount) {
   const CurvePoint third = curve.points[2];
   ASSERT_TRUE(RestMouse(form.高级表格_帐号.Viewport(),
                         {static_cast<int>(third.x) + 2, static_cast<int>(third.y) - 1}));
-  EXPECT_EQ(QToolTip::text(), Utf8(u8"28日 散户数 7400"));
+  EXPECT_EQ(ShownTip(), Utf8(u8"28日 散户数 7400"));
+  QToolTip::hideText();
+}
+
+// A curve label comes from a page too: mark-up in it is shown as written.
+TEST_F(HoverTips, CurveLabelWithMarkupIsShownAsText) {
+  TrendCurve& curve = CurrentTrendCurve();
+  curve.points = {CurvePoint{100, 50}, CurvePoint{200, 80}};
+  curve.labels = {"<img src=/dev/zero>1", "<b>2</b>"};
+  form.高级选择夹1.SetCurrentPage(4);
+  form.Show();
+  for (std::size_t k = 0; k < curve.points.size(); ++k) {
+    SCOPED_TRACE(curve.labels[k]);
+    const CurvePoint point = curve.points[k];
+    ASSERT_TRUE(RestMouse(form.高级表格_帐号.Viewport(),
+                          {static_cast<int>(point.x), static_cast<int>(point.y)}));
+    EXPECT_EQ(ShownTip(), QString::fromLatin1(curve.labels[k]));
+    EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("<img"), Qt::CaseInsensitive));
+  }
   QToolTip::hideText();
 }
 

@@ -72,7 +72,7 @@ TEST_F(BusyCursorTest, AQueryShowsTheBusyCursorWhileItWaitsForASlowPage) {
   ASSERT_TRUE(simulator.SetFault("history", "delay", 400));
   TypeCode("600519");
   NoteCursorInsideTheWait("waiting");
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_EQ(seen, (Seen{"waiting: busy"}));
   EXPECT_EQ(CursorNow(), "none");
   EXPECT_TRUE(dialogs.messages.empty());
@@ -98,7 +98,7 @@ TEST_F(BusyCursorTest, AQueryWhoseFetchFailsRemovesTheCursorBeforeItsMessage) {
   sites.siteA = failing.HostPort();
   TypeCode("600519");
   NoteCursorInsideTheWait("waiting");
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_EQ(seen, (Seen{"waiting: busy"}));
   EXPECT_EQ(CursorNow(), "none");
   form.SetDialogs(&dialogs);

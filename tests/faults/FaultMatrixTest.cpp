@@ -88,8 +88,8 @@ struct QueryRow {
   std::vector<Text SiteSettings::*> hosts;
   std::function<void(TestWindow&, sim::SimServer&)> prepare;
   std::function<void(TestWindow&)> act;
-  std::function<FormState(MainForm&)> kept;   // what a failure must leave as it was
-  std::function<FormState(MainForm&)> shown;  // what a good page fills
+  std::function<FormState(TestWindow&)> kept;   // what a failure must leave as it was
+  std::function<FormState(TestWindow&)> shown;  // what a good page fills
   Outcome noPage;
   Outcome tenfold;
   Outcome utf8;
@@ -97,17 +97,18 @@ struct QueryRow {
   std::function<void(MainForm&)> afterNoPage;  // what a failure writes by design
 };
 
-void AddQuoteStrip(FormState& state, MainForm& form) {
+void AddQuoteStrip(FormState& state, const TestWindow& window) {
+  const MainForm& form = window.form;
   AddLabel(state, "股名显示", form.标签_股名显示);
   AddLabel(state, "现价", form.标签_现价);
   AddLabel(state, "涨跌", form.标签_涨跌);
   AddLabel(state, "现涨幅", form.标签_现涨幅);
   AddLabel(state, "行情站号", form.标签_行情站号);
-  AddTag(state, "现价", form.标签_现价);
+  state["reference"] = window.state.quote.reference;
 }
 
-void AddFlowSummary(FormState& state, MainForm& form) {
-  AddTag(state, "标签1", form.标签1);
+void AddFlowSummary(FormState& state, TestWindow& window) {
+  MainForm& form = window.form;
   for (LabelControl* label :
        {&form.标签1, &form.标签2, &form.标签3, &form.标签4, &form.标签5, &form.标签6}) {
     AddLabel(state, "summary" + std::to_string(label - &form.标签1), *label);
@@ -125,41 +126,48 @@ void AddChart(FormState& state, MainForm& form) {
   AddCurve(state);
 }
 
-FormState FlowKept(MainForm& form) {
+FormState FlowKept(TestWindow& window) {
+  MainForm& form = window.form;
   FormState state;
-  AddQuoteStrip(state, form);
-  AddFlowSummary(state, form);
+  AddQuoteStrip(state, window);
+  AddFlowSummary(state, window);
   AddLabel(state, "代码显示", form.标签_代码显示);
   AddGrid(state, "净流", form.高级表格_净流);
-  AddTag(state, "选择夹", form.高级选择夹1);
+  state["extraWidth"] = NumberToText(window.state.trend.extraWidth);
   return state;
 }
 
-FormState FlowShown(MainForm& form) {
-  FormState state = FlowKept(form);
+FormState FlowShown(TestWindow& window) {
+  MainForm& form = window.form;
+  FormState state = FlowKept(window);
+  // A page without rows cuts the grid and its summary row with it: not kept, but shown.
+  state["rowMatches"] = NumberToText(window.state.flow.rowMatches);
   AddGrid(state, "flow", form.高级表格);
   return state;
 }
 
-FormState QuoteStrip(MainForm& form) {
+FormState QuoteStrip(TestWindow& window) {
   FormState state;
-  AddQuoteStrip(state, form);
+  AddQuoteStrip(state, window);
   return state;
 }
 
-FormState SectorGrid(MainForm& form) {
+FormState SectorGrid(TestWindow& window) {
+  MainForm& form = window.form;
   FormState state;
   AddGrid(state, "板块", form.高级表格_板块);
   return state;
 }
 
-FormState ClinicGrid(MainForm& form) {
+FormState ClinicGrid(TestWindow& window) {
+  MainForm& form = window.form;
   FormState state;
   AddGrid(state, "门诊", form.高级表格_个股门诊);
   return state;
 }
 
-FormState HolderKept(MainForm& form) {
+FormState HolderKept(TestWindow& window) {
+  MainForm& form = window.form;
   FormState state;
   AddBars(state, form.柱状图控件_明细, false);
   for (LabelControl* label : {&form.标签_增减1, &form.标签_增减2, &form.标签_增减3,
@@ -169,15 +177,17 @@ FormState HolderKept(MainForm& form) {
   return state;
 }
 
-FormState HolderShown(MainForm& form) {
-  FormState state = HolderKept(form);
+FormState HolderShown(TestWindow& window) {
+  MainForm& form = window.form;
+  FormState state = HolderKept(window);
   AddBars(state, form.柱状图控件_明细, true);
   AddLabel(state, "明细日期", form.标签_明细日期);
   AddLabel(state, "帐户类名", form.标签_帐户类名);
   return state;
 }
 
-FormState RetailKept(MainForm& form) {
+FormState RetailKept(TestWindow& window) {
+  MainForm& form = window.form;
   FormState state;
   AddGrid(state, "帐号", form.高级表格_帐号);
   for (LabelControl* label : {&form.透明标签_明细1, &form.透明标签_明细2, &form.透明标签_明细3,
@@ -188,19 +198,22 @@ FormState RetailKept(MainForm& form) {
   return state;
 }
 
-FormState RetailShown(MainForm& form) {
-  FormState state = RetailKept(form);
+FormState RetailShown(TestWindow& window) {
+  MainForm& form = window.form;
+  FormState state = RetailKept(window);
   AddLabel(state, "帐号", form.标签_帐号);
   return state;
 }
 
-FormState ChartState(MainForm& form) {
+FormState ChartState(TestWindow& window) {
+  MainForm& form = window.form;
   FormState state;
   AddChart(state, form);
   return state;
 }
 
-FormState BoardState(MainForm& form) {
+FormState BoardState(TestWindow& window) {
+  MainForm& form = window.form;
   FormState state;
   for (LabelControl* label :
        {&form.标签_启动资金, &form.标签_帐户资金, &form.标签_市值, &form.标签_盈亏额,
@@ -208,13 +221,13 @@ FormState BoardState(MainForm& form) {
     AddLabel(state, "board" + std::to_string(label - &form.标签_启动资金), *label);
   }
   AddGrid(state, "交易", form.高级表格_交易);
-  AddTag(state, "刷新信息", form.标签_刷新信息);
+  state["account.open"] = window.state.account.open ? "1" : "0";
   state["notice"] = form.简单超文本框_通告.Content();
   state["notice.width"] = NumberToText(form.简单超文本框_通告.Width());
   return state;
 }
 
-FormState Nothing(MainForm&) {
+FormState Nothing(TestWindow&) {
   return {};
 }
 
@@ -437,7 +450,7 @@ class FaultMatrixTest : public ::testing::TestWithParam<Case> {
     query.prepare(*window, simulator);
     window->dialogs.messages.clear();
     Run run;
-    run.keptBefore = query.kept(window->form);
+    run.keptBefore = query.kept(*window);
     if (fault != nullptr) Spoil(query, *fault);
     window->noticeMoves.moves = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -446,8 +459,8 @@ class FaultMatrixTest : public ::testing::TestWithParam<Case> {
         std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start).count();
     run.noticeMoves = window->noticeMoves.moves;
     run.messages = Texts(window->dialogs.messages);
-    run.keptAfter = query.kept(window->form);
-    run.shown = query.shown(window->form);
+    run.keptAfter = query.kept(*window);
+    run.shown = query.shown(*window);
     if (fault != nullptr && query.afterNoPage && EndsWithoutPage(*fault)) {
       query.afterNoPage(window->form);
     }

@@ -38,8 +38,8 @@ class TestWindow {
   // `sites` is read by every query at the time it runs, so a test may move a site meanwhile.
   explicit TestWindow(const SiteSettings& sites) {
     form.SetDialogs(&dialogs);
-    BindRealEntryPoints(entries, form, sites);
-    ConnectHandlers(form, entries);
+    BindRealEntryPoints(entries, form, state, sites);
+    ConnectHandlers(form, state, entries);
     OnMainWindowCreated(form, entries);
     form.Show();
     form.简单超文本框_通告.Widget()->installEventFilter(&noticeMoves);
@@ -60,11 +60,9 @@ class TestWindow {
   }
   // As if the first query or the simulate button had loaded the board already, so that a query
   // fetches only its own pages.
-  void MarkBoardLoaded() {
-    form.标签_余额.SetTag(Gbk(u8"关"));
-    form.按钮_查询.SetTag(Gbk(u8"关"));
-  }
+  void MarkBoardLoaded() { state.account.boardPending = false; }
 
+  QueryState state;
   MainForm form;
   RecordingDialogs dialogs;
   EntryPoints entries;

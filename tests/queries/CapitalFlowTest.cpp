@@ -1,4 +1,6 @@
 #include "queries/CapitalFlow.h"
+#include "queries/NetFlowChart.h"
+#include "queries/SectorPage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "tests/queries/FlowFixtures.h"
 #include "tests/support/FormFixture.h"
 #include "text/Gbk.h"
+#include "web/Request.h"
 
 namespace zembrin {
 namespace {
@@ -46,8 +49,8 @@ struct FlowSnapshot {
   int trendColumns = 0;
   int trendColumn0Width = 0;
   std::vector<Text> captions;
-  Text rowsTag;
-  Text extraWidthTag;
+  int rowMatches = 0;  // as the query keeps them for the summary and the chart
+  int extraWidth = 0;
 
   bool operator==(const FlowSnapshot&) const = default;
 };
@@ -94,8 +97,8 @@ class CapitalFlow : public FormWithFixtureSite {
           &form.标签_现价, &form.标签_净流显示, &form.标签1, &form.标签2, &form.标签6}) {
       snapshot.captions.push_back(label->Caption());
     }
-    snapshot.rowsTag = form.标签1.Tag();
-    snapshot.extraWidthTag = form.高级选择夹1.Tag();
+    snapshot.rowMatches = state.flow.rowMatches;
+    snapshot.extraWidth = state.trend.extraWidth;
     return snapshot;
   }
 
@@ -117,7 +120,7 @@ class CapitalFlow : public FormWithFixtureSite {
 };
 
 TEST_F(CapitalFlow, HistoryOfFiveDays) {
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   const GridControl& grid = form.高级表格;
   EXPECT_EQ(grid.RowCount(), 12);
@@ -131,7 +134,7 @@ TEST_F(CapitalFlow, HistoryOfFiveDays) {
   EXPECT_EQ(grid.CellTextColour(1, 4), kSkyBlue);
   EXPECT_EQ(grid.CellTextColour(1, 5), kRed);
 
-  EXPECT_EQ(form.标签1.Tag(), "6");
+  EXPECT_EQ(state.flow.rowMatches, 6);
   EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
   EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"当前数据站 ②"));
   const std::array<const char*, 6> sums = {"2", "-2", "", "", "", ""};
@@ -154,14 +157,14 @@ TEST_F(CapitalFlow, HistoryOfFiveDays) {
   EXPECT_EQ(trend.DefaultColumnWidth(), 120);
   EXPECT_EQ(trend.ColumnWidth(0), 120);
   EXPECT_EQ(trend.CellAlignment(0, 4), kAlignRight);
-  EXPECT_EQ(form.高级选择夹1.Tag(), "0");
+  EXPECT_EQ(state.trend, (TrendLayout{5, 0}));
   EXPECT_EQ(site.Requests(), (std::vector<std::string>{kHistory5, kStation1}));
 }
 
 TEST_F(CapitalFlow, RealTimeMode) {
   SelectRealTime();
   form.组合框1.SetCurrentSelection(5);
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(site.Requests().front(), kRealTime);
   EXPECT_EQ(Row(1), (std::vector<Text>{"09:35", "0.52%", "10.60", "0.02%", "-50.2", "30.1", "-10.4",
@@ -206,7 +209,7 @@ TEST_F(CapitalFlow, CodeMustBeSixBytes) {
     sites.siteA = sites.quote1 = sites.quote2 = silent.HostPort();
     TypeCode(c.codeBox);
     const FlowSnapshot before = Snapshot();
-    QueryCapitalFlow(form, sites);
+    QueryCapitalFlow(form, state, sites);
     if (c.accepted) {
       ASSERT_FALSE(silent.Requests().empty());
       EXPECT_EQ(silent.Requests().front(),
@@ -225,7 +228,7 @@ TEST_F(CapitalFlow, CodeChangedWhileThePageLoadsIsReadAgain) {
              ReadFixture("quote_station1_600000.txt"));
   // Runs inside the wait for the flow page, as a handler nested in the query would.
   QTimer::singleShot(0, [this] { TypeCode(" 000001"); });
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
   EXPECT_EQ(site.Requests(), (std::vector<std::string>{
                                  kHistory5, "/N_StockQuote.aspx?StockCode=000001&StockMarket=2"}));
@@ -238,19 +241,19 @@ TEST_F(CapitalFlow, DaysOfTheComboGoIntoTheHistoryPath) {
     flow_test::FixtureSite silent;
     sites.siteA = silent.HostPort();
     form.组合框1.SetCurrentSelection(item);
-    QueryCapitalFlow(form, sites);
+    QueryCapitalFlow(form, state, sites);
     EXPECT_EQ(silent.Requests(),
               std::vector<std::string>{JoinTexts("/history/600000/", days[item], "/1.html")});
   }
 }
 
 TEST_F(CapitalFlow, UnknownCodeKeepsThePreviousResult) {
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   const FlowSnapshot before = Snapshot();
   site.Serve("/history/999999/5/1.html",
              "<html><img src=\"/img/error_02.gif\"><tr align=\"center\">1</tr></html>");
   TypeCode("999999");
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"抱歉,暂无该股票数据")});
   EXPECT_EQ(Snapshot(), before);
 }
@@ -274,7 +277,7 @@ TEST_F(CapitalFlow, PagesWithoutTwoRowsFailTheLink) {
       form.高级表格.SetCellText(row, 3, "old");
     }
     const FlowSnapshot before = Snapshot(false);
-    QueryCapitalFlow(form, sites);
+    QueryCapitalFlow(form, state, sites);
     EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"数据链接失败,请稍后重试")});
     EXPECT_EQ(form.高级表格.RowCount(), 12);
     for (int row = 2; row < 12; ++row) {
@@ -285,9 +288,9 @@ TEST_F(CapitalFlow, PagesWithoutTwoRowsFailTheLink) {
 }
 
 TEST_F(CapitalFlow, ShortRowsLeaveTheirMissingCellsEmpty) {
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   site.Serve(kHistory5, ReadFixture("flow_history_short.html"));
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(Row(1)[9], "1.9");
   EXPECT_EQ(Row(2), (std::vector<Text>{"2026-12-10", "-0.47%", "10.39", "0.28%", "12.5", "88.1", "",
@@ -308,12 +311,12 @@ TEST_F(CapitalFlow, RowCountIsNPlusOneAndAtLeastTwelve) {
   for (const RowCountCase& c : cases) {
     SCOPED_TRACE(c.rowMatches);
     site.Serve(kHistory5, HistoryPage(c.rowMatches));
-    QueryCapitalFlow(form, sites);
+    QueryCapitalFlow(form, state, sites);
     EXPECT_EQ(form.高级表格.RowCount(), c.gridRows);
     EXPECT_EQ(form.高级表格.CellText(c.rowMatches, 0), Gbk(u8"数据总汇 "));
     EXPECT_EQ(form.高级表格.CellText(c.rowMatches - 1, 0),
               JoinTexts("2026-10-", c.rowMatches < 11 ? "0" : "", NumberToText(c.rowMatches - 1)));
-    EXPECT_EQ(form.标签1.Tag(), NumberToText(c.rowMatches));
+    EXPECT_EQ(state.flow.rowMatches, c.rowMatches);
   }
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -343,7 +346,7 @@ TEST_F(CapitalFlow, TrendGridHeadersAndWidths) {
     SCOPED_TRACE(c.name);
     form.高级表格_净流.SetColumnCount(0);
     site.Serve(kHistory5, HistoryPage(c.rowMatches));
-    QueryCapitalFlow(form, sites);
+    QueryCapitalFlow(form, state, sites);
     const std::vector<Text> headers = TrendHeaders();
     ASSERT_EQ(CountOf(headers), c.rowMatches - 1);
     EXPECT_EQ(headers.front(), Gbk(c.first));
@@ -353,7 +356,8 @@ TEST_F(CapitalFlow, TrendGridHeadersAndWidths) {
     }
     EXPECT_EQ(form.高级表格_净流.DefaultColumnWidth(), c.defaultWidth);
     EXPECT_EQ(form.高级表格_净流.ColumnWidth(0), c.column0Width);
-    EXPECT_EQ(form.高级选择夹1.Tag(), c.extraWidth);
+    EXPECT_EQ(NumberToText(state.trend.extraWidth), c.extraWidth);
+    EXPECT_EQ(state.trend.columns, c.rowMatches - 1);
   }
 }
 
@@ -379,7 +383,7 @@ class CapitalFlowOnSimulator : public testing::FormWithSimulator {
     form.单选框_实时.SetSelected(true);
     form.单选框_历史.SetSelected(false);
   }
-  int RowMatches() const { return TextToInteger(form.标签1.Tag()); }
+  int RowMatches() const { return state.flow.rowMatches; }
   Text Cell(int row, int column) const { return form.高级表格.CellText(row, column); }
   Text TrendHeader(int column) const { return form.高级表格_净流.CellText(0, column); }
 
@@ -408,7 +412,7 @@ class CapitalFlowOnSimulator : public testing::FormWithSimulator {
 };
 
 TEST_F(CapitalFlowOnSimulator, FiveDays) {
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   ASSERT_EQ(RowMatches(), 6);
   EXPECT_EQ(form.高级表格.RowCount(), 12);
@@ -433,7 +437,7 @@ TEST_F(CapitalFlowOnSimulator, FiveDays) {
 
 TEST_F(CapitalFlowOnSimulator, SixtyDaysUseEverySecondRowAndDoubleTheWidths) {
   SelectDays(5);
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   const int n = RowMatches();
   ASSERT_EQ(n, 61);
@@ -454,7 +458,7 @@ TEST_F(CapitalFlowOnSimulator, SixtyDaysUseEverySecondRowAndDoubleTheWidths) {
 
 TEST_F(CapitalFlowOnSimulator, RealTime) {
   SelectRealTime();
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   const int n = RowMatches();
   ASSERT_GT(n, 2);
@@ -476,15 +480,15 @@ TEST_F(CapitalFlowOnSimulator, RealTime) {
 }
 
 TEST_F(CapitalFlowOnSimulator, UnknownCodeKeepsThePreviousResult) {
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   const Text date = Cell(1, 0);
   const std::vector<Text> strip = Strip();
   TypeCode("999999");
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_EQ(Messages(), std::vector<Text>{Gbk(u8"抱歉,暂无该股票数据")});
   EXPECT_EQ(Cell(1, 0), date);
   EXPECT_EQ(Strip(), strip);
-  EXPECT_EQ(form.标签1.Tag(), "6");
+  EXPECT_EQ(state.flow.rowMatches, 6);
 }
 
 TEST_F(CapitalFlowOnSimulator, BrokenFlowPagesFailTheLink) {
@@ -493,7 +497,7 @@ TEST_F(CapitalFlowOnSimulator, BrokenFlowPagesFailTheLink) {
     dialogs.messages.clear();
     ASSERT_TRUE(simulator.SetFault("history", fault));
     const std::vector<Text> strip = Strip();
-    QueryCapitalFlow(form, sites);
+    QueryCapitalFlow(form, state, sites);
     EXPECT_EQ(Messages(), std::vector<Text>{Gbk(u8"数据链接失败,请稍后重试")});
     EXPECT_EQ(form.高级表格.RowCount(), 12);
     EXPECT_EQ(Strip(), strip);
@@ -508,7 +512,7 @@ TEST_F(CapitalFlowOnSimulator, QuoteFallsBackToStation2) {
     form.标签_行情站号.SetCaption("");
     form.标签_代码显示.SetCaption("");
     ASSERT_TRUE(simulator.SetFault("quote1", fault));
-    QueryCapitalFlow(form, sites);
+    QueryCapitalFlow(form, state, sites);
     EXPECT_EQ(form.标签_行情站号.Caption(), Gbk(u8"当前行情站 ②"));
     EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
     EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
@@ -519,18 +523,61 @@ TEST_F(CapitalFlowOnSimulator, QuoteFallsBackToStation2) {
 }
 
 TEST_F(CapitalFlowOnSimulator, StripKeptWhenBothStationsFail) {
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   const std::vector<Text> strip = Strip();
   ASSERT_EQ(strip[0], Gbk(u8"当前行情站 ①"));
   ASSERT_TRUE(simulator.SetFault("quote1", "empty"));
   ASSERT_TRUE(simulator.SetFault("quote2", "empty"));
   TypeCode("000001");
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(Cell(0, 0), Gbk(u8"日   期"));
   std::vector<Text> expected = strip;
   expected[2] = "(000001)";  // written by the flow query itself
   EXPECT_EQ(Strip(), expected);
+}
+
+}  // namespace
+}  // namespace zembrin
+
+namespace zembrin {
+namespace {
+
+// A page far longer than the site sends costs what the longest real page costs: the grids and
+// the chart stop at the rows the site can really send.
+TEST_F(CapitalFlow, AFiftyThousandRowPageIsCappedAtTheLongestRealPage) {
+  // Rows of one length, so that the whole page stays under the fetch's body cap.
+  Text page = "<table>\n";
+  for (int i = 1; i <= 50000; ++i) {
+    page +=
+        "<tr align=\"center\"><td>2026-10-01</td><td>1.5%</td><td>10.5</td><td>0.3%</td>"
+        "<td>9</td><td>-1</td><td>1</td><td>1</td><td>1</td><td>1</td><td>1</td></tr>\n";
+  }
+  ASSERT_LT(page.size(), kBodyCap);
+  site.Serve(kHistory5, page + "</table>");
+  QueryCapitalFlow(form, state, sites);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(state.flow.rowMatches, kMaxFlowRows + 1);
+  EXPECT_EQ(CountOf(state.flow.rows), kMaxFlowRows);
+  EXPECT_EQ(form.高级表格.RowCount(), kMaxFlowRows + 2);
+  EXPECT_EQ(form.高级表格.CellText(kMaxFlowRows + 1, 0), Gbk(u8"数据总汇 "));
+  EXPECT_EQ(form.高级表格_净流.ColumnCount(), kMaxFlowRows);
+  EXPECT_EQ(state.trend.columns, kMaxFlowRows);
+  const NumberArray values(50000, 1.0);
+  EXPECT_EQ(CountOf(NetFlowChartOf(values, 0).points), kMaxChartPoints);
+}
+
+TEST(SectorBoardCap, AFiftyThousandRowBoardIsCappedAtTheSectorsTheSiteLists) {
+  Text page = "<table><thead><tr><th>name</th></tr></thead><tbody>";
+  for (int r = 1; r <= 50000; ++r) {
+    page +=
+        "<tr><td>s</td><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td>"
+        "<td>7</td><td>8</td><td>9</td><td>10</td><td>11</td></tr>";
+  }
+  const SectorPage board = ParseSectorPage(page + "</tbody></table>");
+  EXPECT_EQ(board.status, SectorPageStatus::Ok);
+  EXPECT_EQ(board.pieceCount, kMaxSectorRows + 1);
+  EXPECT_EQ(CountOf(board.rows), kMaxSectorRows);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -85,6 +86,7 @@ class FormWithFixtureSite : public ::testing::Test {
 
   FixtureSite site;
   MainForm form;
+  QueryState state;  // what the queries found, as the window keeps it
   zembrin::testing::RecordingDialogs dialogs;
   SiteSettings sites;
 };

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
 
@@ -38,17 +39,24 @@ class FlowGrids : public ::testing::Test {
     return {&form.标签1, &form.标签2, &form.标签3, &form.标签4, &form.标签5, &form.标签6};
   }
 
-  // A flow grid of N + 1 rows (at least 12) whose column 9 holds the given net inflows.
+  // A flow result of N - 1 rows whose column 9 holds the given net inflows, on a grid of N + 1
+  // rows (at least 12).
   void FillNetInflows(const std::vector<Text>& inflows) {
     const int n = CountOf(inflows) + 1;
     form.高级表格.SetRowCount(std::max(n + 1, 12));
-    for (int row = 1; row < n; ++row) {
-      form.高级表格.SetCellText(row, 9, inflows[static_cast<std::size_t>(row - 1)]);
-    }
-    form.标签1.SetTag(NumberToText(n));
+    state.flow = FlowResult{n, {}, {}, std::nullopt};
+    for (const Text& inflow : inflows) SetCell(CountOf(state.flow.rows) + 1, 9, inflow);
+  }
+
+  // Cell (row, column) of the flow result, its rows grown to reach it.
+  void SetCell(int row, int column, const Text& text) {
+    if (CountOf(state.flow.rows) < row) state.flow.rows.resize(static_cast<std::size_t>(row));
+    state.flow.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] =
+        FlowCell{FlowCell::Kind::Run, text, 0};
   }
 
   MainForm form;
+  QueryState state;  // what the queries found, as the window keeps it
   zembrin::testing::RecordingDialogs dialogs;
 };
 
@@ -139,7 +147,7 @@ TEST_F(FlowGrids, HistorySummaryIsTheTruncatingRunningSum) {
     SCOPED_TRACE(c.name);
     form.高级表格.SetRowCount(1);
     FillNetInflows(c.inflows);
-    ShowFlowSummary(form);
+    ShowFlowSummary(form, state.flow);
     const auto labels = Labels();
     for (std::size_t i = 0; i < labels.size(); ++i) {
       SCOPED_TRACE(i + 1);
@@ -153,15 +161,15 @@ TEST_F(FlowGrids, HistorySummaryIsTheTruncatingRunningSum) {
 TEST_F(FlowGrids, SignColoursOfTheFlowGrid) {
   SetupFlowGrids(form);
   GridControl& grid = form.高级表格;
-  grid.SetCellText(1, 0, "-2026-12-11");
-  grid.SetCellText(1, 1, "-1.25%");
-  grid.SetCellText(1, 2, "-10.52");
-  grid.SetCellText(1, 4, "-1520.3");
-  grid.SetCellText(2, 4, "1520.3");
-  grid.SetCellText(2, 9, "3-4");
-  grid.SetCellText(11, 9, "-0");
-  form.标签1.SetTag("3");
-  ShowFlowSummary(form);
+  SetCell(1, 0, "-2026-12-11");
+  SetCell(1, 1, "-1.25%");
+  SetCell(1, 2, "-10.52");
+  SetCell(1, 4, "-1520.3");
+  SetCell(2, 4, "1520.3");
+  SetCell(2, 9, "3-4");
+  SetCell(11, 9, "-0");
+  state.flow.rowMatches = 12;
+  ShowFlowSummary(form, state.flow);
   struct Case {
     int row, column;
     Colour colour;
@@ -179,11 +187,9 @@ TEST_F(FlowGrids, SignColoursOfTheFlowGrid) {
 TEST_F(FlowGrids, RealTimeSummaryShowsTheSummaryRow) {
   SelectRealTime();
   FillNetInflows({"1", "2", "3", "4"});
-  const std::array<const char*, 6> row = {"-30.5", "12", "7-1", "", "0", "-3"};
-  for (int k = 0; k < 6; ++k) {
-    form.高级表格.SetCellText(5, 4 + k, row[static_cast<std::size_t>(k)]);
-  }
-  ShowFlowSummary(form);
+  state.flow.totals = {-30.5, 12, -7, 0.25, 0, -3};
+  const std::array<const char*, 6> row = {"-30.5", "12", "-7", "0.25", "0", "-3"};
+  ShowFlowSummary(form, state.flow);
   EXPECT_EQ(form.标签_净流显示.Caption(), Gbk(u8" 20万   50万    100万   500万   800万  总净流"));
   const std::array<Colour, 6> colours = {kSkyBlue, kRed, kSkyBlue, kRed, kRed, kSkyBlue};
   const auto labels = Labels();
@@ -196,9 +202,9 @@ TEST_F(FlowGrids, RealTimeSummaryShowsTheSummaryRow) {
 
 TEST_F(FlowGrids, SummaryWithARowCountBeyondTheGridReadsEmptyCells) {
   form.高级表格.SetRowCount(3);
-  form.高级表格.SetCellText(1, 9, "4");
-  form.标签1.SetTag("70");
-  ShowFlowSummary(form);
+  SetCell(1, 9, "4");
+  state.flow.rowMatches = 70;
+  ShowFlowSummary(form, state.flow);
   EXPECT_EQ(form.标签1.Caption(), "4");
   EXPECT_EQ(form.标签6.Caption(), "4");
 }

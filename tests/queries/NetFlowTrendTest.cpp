@@ -13,6 +13,7 @@
 #include "queries/NetFlowTrend.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/queries/TrendRendering.h"
+#include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
 #include "text/Gbk.h"
 
@@ -133,21 +134,20 @@ class NetFlowPage : public pages_test::OffscreenForm {
     OffscreenForm::TearDown();
   }
 
-  // The flow grid as the capital-flow query leaves it: point i charts flow row n + 1 - i.
+  // The flow result as the capital-flow query leaves it: point i charts flow row n + 1 - i.
   void FillFlow(const std::vector<Text>& pointValues) {
     const int n = static_cast<int>(pointValues.size());
-    form.高级表格.SetRowCount(std::max(n + 2, 12));
+    zembrin::testing::ChartableFlow(state, n);
     for (int i = 1; i <= n; ++i) {
       const int row = n + 1 - i;
-      form.高级表格.SetCellText(row, 0, JoinTexts("2026-12-", NumberToText(row)));
-      form.高级表格.SetCellText(row, 9, pointValues[static_cast<std::size_t>(i - 1)]);
+      zembrin::testing::SetFlowCell(state.flow, row, 0, JoinTexts("2026-12-", NumberToText(row)));
+      zembrin::testing::SetFlowCell(state.flow, row, 9,
+                                    pointValues[static_cast<std::size_t>(i - 1)]);
     }
-    form.高级表格_净流.SetColumnCount(n);
-    form.高级选择夹1.SetTag("0");
   }
 
   void Draw() {
-    DrawNetFlowTrend(form, SiteSettings{}, [this] { ++queryRuns; });
+    DrawNetFlowTrend(form, state, [this] { ++queryRuns; });
   }
 
   int queryRuns = 0;
@@ -155,8 +155,7 @@ class NetFlowPage : public pages_test::OffscreenForm {
 
 TEST_F(NetFlowPage, FourValuesChartAndLabel) {
   FillFlow({"100", "-50", "25", "0"});
-  form.高级表格_个股门诊.SetCellText(0, 1, Gbk(u8"主力成本 10.25"));
-  form.高级表格_个股门诊.SetCellText(0, 2, Gbk(u8"成本支撑"));
+  state.clinicCosts = {Gbk(u8"主力成本 10.25"), Gbk(u8"成本支撑")};
   Draw();
   EXPECT_EQ(OnlyMessage(), "");
   EXPECT_EQ(queryRuns, 0);
@@ -220,7 +219,7 @@ TEST_F(NetFlowPage, NoTrendColumnLeavesTheChartAsItWas) {
   FillFlow({"100", "-50"});
   Draw();
   const std::vector<CurvePoint> drawn = CurrentTrendCurve().points;
-  form.高级表格_净流.SetColumnCount(0);
+  state.trend.columns = 0;
   form.透明标签_最高.SetCaption("kept");
   Draw();
   EXPECT_EQ(CurrentTrendCurve().points, drawn);
@@ -242,25 +241,25 @@ TEST_F(NetFlowPage, AnEmptyFlowGridRunsTheQueryHandlerOnce) {
   // A query handler whose capital-flow query fails: the grid stays empty, page 5 is current.
   handler = [&] {
     ++runs;
-    DrawNetFlowTrend(form, SiteSettings{}, handler);
+    DrawNetFlowTrend(form, state, handler);
   };
   form.透明标签_最高.SetCaption("kept");
-  DrawNetFlowTrend(form, SiteSettings{}, handler);
+  DrawNetFlowTrend(form, state, handler);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(form.透明标签_最高.Caption(), "kept");
   EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
 
   // The next user action may run it once again.
-  DrawNetFlowTrend(form, SiteSettings{}, handler);
+  DrawNetFlowTrend(form, state, handler);
   EXPECT_EQ(runs, 2);
 }
 
 TEST_F(NetFlowPage, AQueryThatFillsTheGridIsCharted) {
   std::function<void()> handler = [&] {
     FillFlow({"30", "-80"});
-    DrawNetFlowTrend(form, SiteSettings{}, handler);
+    DrawNetFlowTrend(form, state, handler);
   };
-  DrawNetFlowTrend(form, SiteSettings{}, handler);
+  DrawNetFlowTrend(form, state, handler);
   EXPECT_EQ(CurrentTrendCurve().points, (std::vector<CurvePoint>{{300, 81}, {600, 191}}));
 }
 
@@ -295,8 +294,8 @@ TEST_F(NetFlowWithDeadSite, TheReRunIsBoundedWhenTheFetchFails) {
   int runs = 0;
   std::function<void()> onQueryClicked = [&] {
     ++runs;
-    QueryCapitalFlow(form, dead);
-    DrawNetFlowTrend(form, dead, onQueryClicked);
+    QueryCapitalFlow(form, state, dead);
+    DrawNetFlowTrend(form, state, onQueryClicked);
   };
   onQueryClicked();
   EXPECT_EQ(runs, 2);
@@ -327,10 +326,10 @@ class NetFlowFromSimulator : public zembrin::testing::FormWithSimulator {
 
 TEST_F(NetFlowFromSimulator, ChartsTheFlowGridOverTheTrendGrid) {
   TypeCode("600000");
-  QueryCapitalFlow(form, sites);
+  QueryCapitalFlow(form, state, sites);
   ASSERT_TRUE(dialogs.messages.empty());
   int runs = 0;
-  DrawNetFlowTrend(form, sites, [&runs] { ++runs; });
+  DrawNetFlowTrend(form, state, [&runs] { ++runs; });
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(dialogs.messages.empty());
   const int n = form.高级表格_净流.ColumnCount();

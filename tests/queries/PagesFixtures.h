@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
@@ -35,6 +36,7 @@ class OffscreenForm : public ::testing::Test {
   }
 
   MainForm form;
+  QueryState state;  // what the queries found, as the window keeps it
   zembrin::testing::RecordingDialogs dialogs;
 };
 

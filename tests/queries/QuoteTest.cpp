@@ -161,7 +161,7 @@ class QuoteStrip : public FormWithFixtureSite {
     form.标签_股名显示.SetCaption("old name");
     form.标签_代码显示.SetCaption("(000000)");
     form.标签_现价.SetCaption("1.00");
-    form.标签_现价.SetTag("0.90");
+    state.quote = QuoteValues{"old name", "1.00", "0.10", "old", "0.90"};
     form.标签_涨跌.SetCaption("0.10");
     form.标签_现涨幅.SetCaption("old");
     for (LabelControl* label : {&form.标签_现价, &form.标签_现涨幅, &form.标签_涨跌}) {
@@ -181,7 +181,7 @@ class QuoteStrip : public FormWithFixtureSite {
     return {form.标签_行情站号.Caption(), form.标签_股名显示.Caption(),
             form.标签_代码显示.Caption(), form.标签_现价.Caption(),
             form.标签_涨跌.Caption(),     form.标签_现涨幅.Caption(),
-            form.标签_现价.Tag(),         colour};
+            state.quote.reference,        colour};
   }
 };
 
@@ -220,7 +220,7 @@ TEST_F(QuoteStrip, StationsAndTheirFallBack) {
     ResetStrip();
     site.Serve(kStation1Path, c.station1Answer);
     site.Serve(kStation2Path, c.station2Page);
-    QueryQuote(form, sites);
+    QueryQuote(form, state, sites, state.Start(QueryKind::CapitalFlow));
     EXPECT_EQ(Shown(), c.strip);
     EXPECT_TRUE(dialogs.messages.empty());
   }
@@ -246,7 +246,7 @@ TEST_F(QuoteStrip, Station2PageWithFewCellsChangesOnlyWhatItHas) {
     SCOPED_TRACE(c.cells);
     ResetStrip();
     site.Serve(kStation2Path, Station2Page(c.cells));
-    QueryQuoteStation2(form, sites);
+    QueryQuoteStation2(form, state, sites, state.Start(QueryKind::CapitalFlow));
     EXPECT_EQ(Shown(), c.strip);
   }
 }
@@ -272,14 +272,14 @@ TEST_F(QuoteStrip, AsksEachStationForTheCodesMarket) {
     flow_test::FixtureSite silent;
     sites.quote1 = sites.quote2 = silent.HostPort();
     TypeCode(c.codeBox);
-    QueryQuote(form, sites);
+    QueryQuote(form, state, sites, state.Start(QueryKind::CapitalFlow));
     EXPECT_EQ(silent.Requests(), c.requests);
   }
 }
 
 TEST_F(QuoteStrip, LeadingSpaceTrimmedForStation1Only) {
   TypeCode(" 600000");
-  QueryQuote(form, sites);
+  QueryQuote(form, state, sites, state.Start(QueryKind::CapitalFlow));
   const auto requests = site.Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front(), kStation1Path);
@@ -296,8 +296,9 @@ TEST_F(QuoteStrip, ColoursFollowThePerCent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percent);
-    form.标签_现涨幅.SetCaption(c.percent);
-    ColorQuoteLabels(form);
+    state.quote.percent = c.percent;
+    ShowQuote(form, state.quote);
+    EXPECT_EQ(form.标签_现涨幅.Caption(), c.percent);
     EXPECT_EQ(form.标签_现价.TextColour(), c.colour);
     EXPECT_EQ(form.标签_现涨幅.TextColour(), c.colour);
     EXPECT_EQ(form.标签_涨跌.TextColour(), c.colour);

@@ -130,7 +130,7 @@ class SectorGrid : public pages_test::OffscreenForm {
  protected:
   GridControl& grid = form.高级表格_板块;
 
-  void Show(const Bytes& page) { ShowSectorFlow(form, ParseSectorPage(page)); }
+  void Show(const Bytes& page) { ShowSectorFlow(form, state, ParseSectorPage(page)); }
 };
 
 TEST_F(SectorGrid, BoardFillsNineteenRowsUnderTheHeaders) {
@@ -180,11 +180,11 @@ TEST_F(SectorGrid, RealTimeHeaderStaysOnceSeen) {
   Show(ReadFixture("sector_board.html"));
   EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"平均涨幅"));
   Show(ReadFixture("sector_realtime.html"));
-  EXPECT_EQ(grid.Tag(), Gbk(u8"实时"));
+  EXPECT_TRUE(state.sectorRealTime);
   EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
   EXPECT_EQ(grid.CellText(1, 9), "");
   Show(ReadFixture("sector_board.html"));
-  EXPECT_EQ(grid.Tag(), Gbk(u8"实时"));
+  EXPECT_TRUE(state.sectorRealTime);
   EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
   EXPECT_EQ(grid.CellText(1, 9), "-1500.25");
 }
@@ -229,7 +229,7 @@ class SectorQueryOnSite : public flow_test::FormWithFixtureSite {};
 TEST_F(SectorQueryOnSite, BoardPageThroughTheQuery) {
   site.Serve("/board.html", ReadFixture("sector_board.html"));
   TypeCode("");  // the board does not depend on the code
-  QuerySectorFlow(form, sites);
+  QuerySectorFlow(form, state, sites);
   EXPECT_EQ(site.Requests(), std::vector<std::string>{"/board.html"});
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(form.高级表格_板块.RowCount(), 20);
@@ -239,7 +239,7 @@ TEST_F(SectorQueryOnSite, BoardPageThroughTheQuery) {
 class SectorQuery : public zembrin::testing::FormWithSimulator {};
 
 TEST_F(SectorQuery, SimulatedBoardFillsTheGrid) {
-  QuerySectorFlow(form, sites);
+  QuerySectorFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   GridControl& grid = form.高级表格_板块;
   ASSERT_GE(grid.RowCount(), 20);
@@ -254,12 +254,12 @@ TEST_F(SectorQuery, SimulatedBoardFillsTheGrid) {
 
 TEST_F(SectorQuery, LiveBoardKeepsTheVolumeHeaderAfterwards) {
   ASSERT_TRUE(simulator.SetFault("board", "live"));
-  QuerySectorFlow(form, sites);
+  QuerySectorFlow(form, state, sites);
   GridControl& grid = form.高级表格_板块;
-  EXPECT_EQ(grid.Tag(), Gbk(u8"实时"));
+  EXPECT_TRUE(state.sectorRealTime);
   EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
   simulator.ClearFaults();
-  QuerySectorFlow(form, sites);
+  QuerySectorFlow(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
   EXPECT_NE(grid.CellText(1, 9), "");
@@ -277,7 +277,7 @@ TEST_F(SectorQuery, SiteFaultsShowTheirMessageAndKeepTheGrid) {
       {"nodata", u8"暂无板块资金数据！"},
       {"single", u8"暂无板块资金数据！"},
   };
-  QuerySectorFlow(form, sites);
+  QuerySectorFlow(form, state, sites);
   GridControl& grid = form.高级表格_板块;
   const int rows = grid.RowCount();
   const Text firstSector = grid.CellText(1, 0);
@@ -285,7 +285,7 @@ TEST_F(SectorQuery, SiteFaultsShowTheirMessageAndKeepTheGrid) {
     SCOPED_TRACE(c.kind);
     dialogs.messages.clear();
     ASSERT_TRUE(simulator.SetFault("board", c.kind));
-    QuerySectorFlow(form, sites);
+    QuerySectorFlow(form, state, sites);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text, Gbk(c.message));
     EXPECT_EQ(grid.RowCount(), rows);
@@ -296,7 +296,7 @@ TEST_F(SectorQuery, SiteFaultsShowTheirMessageAndKeepTheGrid) {
 
 TEST_F(SectorQuery, DeadSiteShowsTheConnectionMessage) {
   simulator.Stop();
-  QuerySectorFlow(form, sites);
+  QuerySectorFlow(form, state, sites);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"板块资金数据连接失败，请过些时间再试！"));
   EXPECT_EQ(dialogs.messages.front().title, pages_test::NoticeTitle());

@@ -56,7 +56,7 @@ class ClinicGrid : public pages_test::OffscreenForm {
 };
 
 TEST_F(ClinicGrid, FifteenCellsFillEveryValueButTheFifth) {
-  ShowClinicCells(form, ClinicCellTexts(ReadFixture("clinic_600000.html")));
+  ShowClinicCells(form, state, ClinicCellTexts(ReadFixture("clinic_600000.html")));
   EXPECT_EQ(OnlyMessage(), "");
   const char8_t* expected[7][2] = {
       {u8"最新主力成本 10.25 元，股价在成本之上", u8"成本支撑"},
@@ -90,7 +90,7 @@ TEST_F(ClinicGrid, ShortPagesFillWhatTheyHave) {
   for (const ShortPageCase& c : cases) {
     SCOPED_TRACE(c.name);
     FillWithOldValues();
-    ShowClinicCells(form, ClinicCellTexts(ClinicPage(c.matches)));
+    ShowClinicCells(form, state, ClinicCellTexts(ClinicPage(c.matches)));
     EXPECT_TRUE(dialogs.messages.empty());
     for (int i = 0; i < 14; ++i) {
       const auto [row, column, match] = cells[i];
@@ -105,15 +105,15 @@ TEST_F(ClinicGrid, FewerThanFiveCellsNameTheStockAndKeepTheValues) {
     SCOPED_TRACE(matches);
     dialogs.messages.clear();
     FillWithOldValues();
-    ShowClinicCells(form, ClinicCellTexts(ClinicPage(matches)));
+    ShowClinicCells(form, state, ClinicCellTexts(ClinicPage(matches)));
     // Before any quote the name label shows its design caption.
     EXPECT_EQ(OnlyMessage(), Gbk(u8"暂无 [股票名称] 个股资讯,请稍后重试"));
     EXPECT_EQ(grid.CellText(0, 1), "old");
     EXPECT_EQ(grid.CellText(6, 2), "old");
   }
   dialogs.messages.clear();
-  form.标签_股名显示.SetCaption(Gbk(u8"浦发银行"));
-  ShowClinicCells(form, {});
+  state.quote.name = Gbk(u8"浦发银行");  // as the quote of the capital-flow query left it
+  ShowClinicCells(form, state, {});
   EXPECT_EQ(OnlyMessage(), Gbk(u8"暂无 [浦发银行] 个股资讯,请稍后重试"));
 }
 
@@ -122,7 +122,7 @@ class ClinicQueryOnSite : public flow_test::FormWithFixtureSite {};
 TEST_F(ClinicQueryOnSite, CodeIsTrimmedInTheAddress) {
   site.Serve("/quote/html/zj/600000.html", ReadFixture("clinic_600000.html"));
   TypeCode("  600000   ");
-  QueryStockClinic(form, sites);
+  QueryStockClinic(form, state, sites);
   EXPECT_EQ(site.Requests(), std::vector<std::string>{"/quote/html/zj/600000.html"});
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(form.高级表格_个股门诊.CellText(6, 2), Gbk(u8"震荡"));
@@ -130,7 +130,7 @@ TEST_F(ClinicQueryOnSite, CodeIsTrimmedInTheAddress) {
 
 TEST_F(ClinicQueryOnSite, BadCodeFetchesNothing) {
   TypeCode("60000");
-  QueryStockClinic(form, sites);
+  QueryStockClinic(form, state, sites);
   EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"输入的代码有误,请重新输入")});
   EXPECT_TRUE(site.Requests().empty());
 }
@@ -155,7 +155,7 @@ class ClinicQuery : public zembrin::testing::FormWithSimulator {
 
 TEST_F(ClinicQuery, KnownStockFillsTheGrid) {
   TypeCode("  600000  ");
-  QueryStockClinic(form, sites);
+  QueryStockClinic(form, state, sites);
   EXPECT_TRUE(dialogs.messages.empty());
   ExpectLabelColumn();
   for (int row = 0; row < 7; ++row) {
@@ -171,7 +171,7 @@ TEST_F(ClinicQuery, BadCodeRewritesLabelsAndFetchesNothing) {
     grid.SetCellText(0, 0, "junk");
     grid.SetCellText(0, 1, "old");
     TypeCode(code);
-    QueryStockClinic(form, sites);
+    QueryStockClinic(form, state, sites);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"输入的代码有误,请重新输入"));
     ExpectLabelColumn();
@@ -191,7 +191,7 @@ TEST_F(ClinicQuery, PagesWithoutAnEvaluationKeepThePreviousStock) {
       {"no-data page", "nodata", "600000"}, {"one indicator", "single", "600000"},
       {"unknown code", "", "999999"},       {"six letters", "", "abcdef"}};
   TypeCode("600519");
-  QueryStockClinic(form, sites);
+  QueryStockClinic(form, state, sites);
   ASSERT_TRUE(dialogs.messages.empty());
   const Text first = grid.CellText(0, 1);
   const Text last = grid.CellText(6, 2);
@@ -202,7 +202,7 @@ TEST_F(ClinicQuery, PagesWithoutAnEvaluationKeepThePreviousStock) {
       ASSERT_TRUE(simulator.SetFault("clinic", c.kind));
     }
     TypeCode(c.code);
-    QueryStockClinic(form, sites);
+    QueryStockClinic(form, state, sites);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"暂无 [股票名称] 个股资讯,请稍后重试"));
     EXPECT_EQ(grid.CellText(0, 1), first);
@@ -213,11 +213,11 @@ TEST_F(ClinicQuery, PagesWithoutAnEvaluationKeepThePreviousStock) {
 
 TEST_F(ClinicQuery, FailedFetchKeepsThePreviousStock) {
   TypeCode("600000");
-  QueryStockClinic(form, sites);
+  QueryStockClinic(form, state, sites);
   ASSERT_TRUE(dialogs.messages.empty());
   const Text kept = grid.CellText(6, 2);
   simulator.Stop();
-  QueryStockClinic(form, sites);
+  QueryStockClinic(form, state, sites);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"暂无 [股票名称] 个股资讯,请稍后重试"));
   EXPECT_EQ(grid.CellText(6, 2), kept);

@@ -296,7 +296,7 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
 
     // The grid is filled as from a fetch, and the status label says what it is.
     TypeCode("600000");
-    ASSERT_TRUE(ShowFlowPage(form, HistoryTableOf(offline, 250).page));
+    ASSERT_TRUE(ShowFlowPage(form, state, HistoryTableOf(offline, 250).page));
     EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
     const int oldest = static_cast<int>(fetchedRows.size());
     EXPECT_EQ(form.高级表格.CellText(oldest, 0), fetchedRows.back()[0]);
@@ -319,7 +319,7 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
   // A code never stored gets the link-failed message, as without a store.
   const HistoryAnswer never = FetchStoredHistory(*fetcher, restarted.get(), "600519");
   EXPECT_EQ(never.origin, StoreOrigin::LinkFailed);
-  EXPECT_FALSE(ShowFlowPage(form, HistoryTableOf(never, 5).page));
+  EXPECT_FALSE(ShowFlowPage(form, state, HistoryTableOf(never, 5).page));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
 }

@@ -24,9 +24,8 @@ class EventTableTest : public ::testing::Test {
  protected:
   EventTableTest() {
     form.SetDialogs(&dialogs);
-    ConnectHandlers(form, recorded.entries);
-    form.按钮_查询.SetTag(Gbk(u8"关"));  // board loaded: only the queries are recorded
-    form.标签_余额.SetTag(Gbk(u8"关"));
+    ConnectHandlers(form, state, recorded.entries);
+    state.account.boardPending = false;  // board loaded: only the queries are recorded
   }
   ~EventTableTest() override { form.SetDialogs(nullptr); }
 
@@ -39,6 +38,7 @@ class EventTableTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.窗口.Widget()));
   }
 
+  QueryState state;
   MainForm form;
   testing::RecordingDialogs dialogs;
   testing::RecordedEntries recorded;

@@ -11,13 +11,6 @@ namespace {
 
 using testing::Calls;
 
-const Text& On() {
-  return Gbk(u8"开");
-}
-const Text& Off() {
-  return Gbk(u8"关");
-}
-
 class HandlersTest : public ::testing::Test {
  protected:
   HandlersTest() { form.SetDialogs(&dialogs); }
@@ -30,6 +23,7 @@ class HandlersTest : public ::testing::Test {
   void ClearCalls() { recorded.calls.clear(); }
 
   MainForm form;
+  QueryState state;
   testing::RecordingDialogs dialogs;
   testing::RecordedEntries recorded;
   const EntryPoints& entries = recorded.entries;
@@ -73,10 +67,9 @@ TEST_F(HandlersTest, AQueryRunsTheFlowQueryThenThePageQueryOnly) {
   for (const PageRow& row : kPages) {
     SCOPED_TRACE(row.name);
     SelectPage(row.page);
-    form.按钮_查询.SetTag(Off());  // the board is loaded already
-    form.标签_余额.SetTag(Off());
+    state.account.boardPending = false;  // the board is loaded already
     ClearCalls();
-    OnQueryClicked(form, entries);
+    OnQueryClicked(form, state, entries);
     Calls expected{"QueryCapitalFlow"};
     if (row.pageQuery) expected.push_back(row.pageQuery);
     EXPECT_EQ(recorded.calls, expected);
@@ -91,7 +84,7 @@ TEST_F(HandlersTest, APageChangeRunsOnlyThatPagesQuery) {
     OnTabPageChanged(form, entries);
     EXPECT_EQ(recorded.calls, row.pageQuery ? Calls{row.pageQuery} : Calls{});
   }
-  EXPECT_EQ(form.按钮_查询.Tag(), On()) << "a page change loads no board";
+  EXPECT_TRUE(state.account.boardPending) << "a page change loads no board";
 }
 
 TEST_F(HandlersTest, TheSectorPageRunsItsQueryWithAnEmptyCodeBox) {
@@ -134,58 +127,59 @@ TEST_F(HandlersTest, ThePageIsReadAnewBeforeEachTest) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     MainForm fresh;
+    QueryState freshState;
     testing::RecordedEntries record;
-    fresh.按钮_查询.SetTag(Off());
+    freshState.account.boardPending = false;
     fresh.高级选择夹1.SetCurrentPage(row.startPage);
     record.effects[row.changingEntry] = [&] { fresh.高级选择夹1.SetCurrentPage(row.newPage); };
-    OnQueryClicked(fresh, record.entries);
+    OnQueryClicked(fresh, freshState, record.entries);
     EXPECT_EQ(record.calls, row.expected);
   }
 }
 
 TEST_F(HandlersTest, TheFirstQueryLoadsTheBoardOnceAndOnlyOnce) {
-  Text balanceTagDuringLoad;
-  recorded.effects["LoadAccountBoard"] = [&] { balanceTagDuringLoad = form.标签_余额.Tag(); };
-  OnQueryClicked(form, entries);
+  bool pendingDuringLoad = false;
+  recorded.effects["LoadAccountBoard"] = [&] { pendingDuringLoad = state.account.boardPending; };
+  OnQueryClicked(form, state, entries);
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow", "LoadAccountBoard"}));
-  EXPECT_EQ(balanceTagDuringLoad, On()) << "the tags change after the load";
-  EXPECT_EQ(form.按钮_查询.Tag(), Off());
-  EXPECT_EQ(form.标签_余额.Tag(), Off());
+  EXPECT_TRUE(pendingDuringLoad) << "the switch changes after the load";
+  EXPECT_FALSE(state.account.boardPending);
+  EXPECT_FALSE(state.account.boardPending);
   ClearCalls();
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
 TEST_F(HandlersTest, NoBoardLoadByAQueryAfterTheTradingPageWasOpened) {
-  OnSimulateClicked(form, entries);
+  OnSimulateClicked(form, state, entries);
   ASSERT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
-  OnSimulateClicked(form, entries);  // hidden again: the simulate tag is back to off
+  OnSimulateClicked(form, state, entries);  // hidden again: the simulate tag is back to off
   form.高级选择夹1.SetCurrentPage(0);
   ClearCalls();
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
 TEST_F(HandlersTest, NoBoardLoadByAQueryWhileTheTradingPageIsShown) {
-  form.标签_余额.SetTag(Off());  // as if loaded, but the query tag still on
-  OnSimulateClicked(form, entries);
+  state.account.tradingShown = true;  // the board still pending: only the page keeps it unloaded
   ClearCalls();
   form.高级选择夹1.SetCurrentPage(0);
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
 TEST_F(HandlersTest, EnterRunsTheQueryAndOtherKeysDoNothing) {
   SelectPage(2);
-  OnCodeKeyDown(form, entries, 13);
+  OnCodeKeyDown(form, state, entries, 13);
   const Calls byEnter = recorded.calls;
   MainForm other;
+  QueryState otherState;
   testing::RecordedEntries byButton;
   other.高级选择夹1.SetCurrentPage(2);
-  OnQueryClicked(other, byButton.entries);
+  OnQueryClicked(other, otherState, byButton.entries);
   EXPECT_EQ(byEnter, byButton.calls);
   ClearCalls();
-  for (int key : {10, 27, 32, 65, 0x01000004}) OnCodeKeyDown(form, entries, key);
+  for (int key : {10, 27, 32, 65, 0x01000004}) OnCodeKeyDown(form, state, entries, key);
   EXPECT_TRUE(recorded.calls.empty());
 }
 
@@ -199,34 +193,34 @@ TEST_F(HandlersTest, TheModeButtonsEnableAndDisableTheDayRange) {
 }
 
 TEST_F(HandlersTest, TheRefreshLabelLoadsTheBoardOnEveryPress) {
-  form.按钮_查询.SetTag(Off());
-  form.标签_刷新信息.SetTag(Off());
+  state.account.boardPending = false;
+  state.account.open = false;
   OnRefreshLabelPressed(form, entries);
   OnRefreshLabelPressed(form, entries);
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard", "LoadAccountBoard"}));
 }
 
 TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
-  Text queryTagDuringLoad;
-  recorded.effects["LoadAccountBoard"] = [&] { queryTagDuringLoad = form.按钮_查询.Tag(); };
-  OnSimulateClicked(form, entries);
+  bool pendingDuringLoad = true;
+  recorded.effects["LoadAccountBoard"] = [&] { pendingDuringLoad = state.account.boardPending; };
+  OnSimulateClicked(form, state, entries);
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), kTradingPage);
   EXPECT_EQ(form.外形框_滚动通告.Left(), 454);
   EXPECT_EQ(form.外形框_滚动通告.Width(), 138);
-  EXPECT_EQ(form.图形按钮_模拟.Tag(), On());
-  EXPECT_EQ(queryTagDuringLoad, Off()) << "here the tags change before the load";
-  EXPECT_EQ(form.标签_余额.Tag(), Off());
+  EXPECT_TRUE(state.account.tradingShown);
+  EXPECT_FALSE(pendingDuringLoad) << "here the switch changes before the load";
+  EXPECT_FALSE(state.account.boardPending);
 
-  OnSimulateClicked(form, entries);
+  OnSimulateClicked(form, state, entries);
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
   EXPECT_EQ(form.外形框_滚动通告.Width(), 204);
-  EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+  EXPECT_FALSE(state.account.tradingShown);
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"})) << "the board loads on the first show";
   EXPECT_TRUE(dialogs.messages.empty());
 
-  OnSimulateClicked(form, entries);
+  OnSimulateClicked(form, state, entries);
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(recorded.calls.size(), 1u);
 }
@@ -238,13 +232,13 @@ void ExpectClosedTradingMessage(const testing::RecordedMessage& message) {
 }
 
 TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {
-  form.标签_刷新信息.SetTag(Off());
+  state.account.open = false;
   for (int click = 1; click <= 3; ++click) {
     SCOPED_TRACE(click);
-    OnSimulateClicked(form, entries);
+    OnSimulateClicked(form, state, entries);
     EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
     EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
-    EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+    EXPECT_FALSE(state.account.tradingShown);
     ASSERT_EQ(dialogs.messages.size(), static_cast<size_t>(click));
     ExpectClosedTradingMessage(dialogs.messages.back());
   }
@@ -252,24 +246,24 @@ TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {
 }
 
 TEST_F(HandlersTest, ABoardLoadThatFindsTheAccountClosedHidesThePageAgain) {
-  recorded.effects["LoadAccountBoard"] = [&] { form.标签_刷新信息.SetTag(Off()); };
-  OnSimulateClicked(form, entries);
+  recorded.effects["LoadAccountBoard"] = [&] { state.account.open = false; };
+  OnSimulateClicked(form, state, entries);
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
   EXPECT_EQ(form.外形框_滚动通告.Width(), 204);
-  EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+  EXPECT_FALSE(state.account.tradingShown);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   ExpectClosedTradingMessage(dialogs.messages[0]);
 }
 
 TEST_F(HandlersTest, AnAccountClosedWhileThePageIsShownHidesItOnTheNextClick) {
-  OnSimulateClicked(form, entries);
+  OnSimulateClicked(form, state, entries);
   ASSERT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
-  form.标签_刷新信息.SetTag(Off());  // a refresh found it closed
-  OnSimulateClicked(form, entries);
+  state.account.open = false;  // a refresh found it closed
+  OnSimulateClicked(form, state, entries);
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
-  EXPECT_EQ(form.图形按钮_模拟.Tag(), Off());
+  EXPECT_FALSE(state.account.tradingShown);
   EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 

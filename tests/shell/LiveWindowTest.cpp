@@ -4,6 +4,9 @@
 // fetcher waits, so the one-request-a-second rule costs no time here.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "drawing/CurvePainter.h"
 #include "queries/LiveFetch.h"
 #include "shell/Handlers.h"
@@ -31,9 +34,13 @@ class LiveWindow : public testing::FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     fetcher.emplace(SimulatedLiveHosts(simulator.HostPort()),
-                    LiveClock{[this] { return now; }, [this](LiveMillis ms) { now += ms; }});
-    BindRealEntryPoints(entries, form, sites);
-    BindLiveSource(entries, form, source, *fetcher);
+                    LiveClock{[this] { return now; },
+                              [this](LiveMillis ms) {
+                                now += ms;
+                                if (auto act = std::exchange(onWait, nullptr)) act();
+                              }});
+    BindRealEntryPoints(entries, form, state, sites);
+    BindLiveSource(entries, form, state, source, *fetcher);
     entries.ToggleSource = [this] { source.Toggle(form); };
     OnMainWindowCreated(form, entries);
     source.Show(form);
@@ -44,14 +51,16 @@ class LiveWindow : public testing::FormWithSimulator {
   }
 
   LiveMillis now = 0;
+  std::function<void()> onWait;  // once, inside the next wait for a host's turn
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
+  QueryState state;
   EntryPoints entries;
 };
 
 TEST_F(LiveWindow, AQueryFillsTheFlowGridWithLiveColumnsAndTheQuote) {
   TypeCode("600000");
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   EXPECT_TRUE(dialogs.messages.empty());
   GridControl& grid = form.高级表格;
   EXPECT_EQ(grid.CellText(0, 3), Gbk(u8"主力占比"));
@@ -72,7 +81,7 @@ TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
   form.单选框_实时.SetSelected(true);
   form.单选框_历史.SetSelected(false);
   TypeCode("000001");
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.高级表格.CellText(1, 0), "09:35");
   EXPECT_EQ(form.高级表格.CellText(48, 0), "15:00");
@@ -121,7 +130,7 @@ TEST_F(LiveWindow, EveryPageFillsFromTheLiveServices) {
 TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {
   TypeCode("600000");
   source.Toggle(form);
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   EXPECT_EQ(form.高级表格.CellText(0, 3), Gbk(u8"换 手 率"));
   EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"当前数据站 ②"));
   EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 经典"));
@@ -130,15 +139,30 @@ TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {
 TEST_F(LiveWindow, ADeadLiveHostGivesTheDesignedMessageAndAPause) {
   ASSERT_TRUE(simulator.SetFault("livehistory", "reset"));
   TypeCode("600000");
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
   EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"实时源 退避 2 秒"));
 }
 
+// The user asks for another stock while the first query waits for the quote host's turn: the
+// first query sends nothing more and leaves the window to the second.
+TEST_F(LiveWindow, AQueryStartedWhileAnotherWaitsWins) {
+  TypeCode("600000");
+  onWait = [this] {
+    TypeCode("000001");
+    OnQueryClicked(form, state, entries);
+  };
+  OnQueryClicked(form, state, entries);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"平安银行"));
+  EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
+  EXPECT_EQ(state.quote.name, Gbk(u8"平安银行"));
+}
+
 TEST_F(LiveWindow, AnUnknownCodeHasNoData) {
   TypeCode("600001");
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"抱歉,暂无该股票数据"));
 }

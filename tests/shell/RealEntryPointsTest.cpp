@@ -15,7 +15,7 @@ class RealEntryPointsTest : public testing::FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    BindRealEntryPoints(entries, form, sites);
+    BindRealEntryPoints(entries, form, state, sites);
     OnMainWindowCreated(form, entries);  // as the program does: history mode, 5 days
   }
   void TearDown() override {
@@ -35,11 +35,11 @@ TEST_F(RealEntryPointsTest, TheWindowStartsWithTheFlowGridHeadersAndTheCurveOfOn
 
 TEST_F(RealEntryPointsTest, AQueryFillsTheFlowGridAndTheQuoteAndLoadsTheBoard) {
   TypeCode("600000");
-  OnQueryClicked(form, entries);
+  OnQueryClicked(form, state, entries);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
   EXPECT_NE(form.高级表格.CellText(1, 0), "");
-  EXPECT_EQ(form.按钮_查询.Tag(), Gbk(u8"关"));
+  EXPECT_FALSE(state.account.boardPending);
   EXPECT_FALSE(form.简单超文本框_通告.Content().empty()) << "the board brought the notice";
 }
 

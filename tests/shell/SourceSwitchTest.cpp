@@ -42,7 +42,8 @@ TEST(SourceSwitch, PressingTheLabelSwitchesShowsAndSavesTheSource) {
   SourceSwitch source(DataSource::kClassic, [&](DataSource s) { saved.push_back(s); });
   EntryPoints entries;
   entries.ToggleSource = [&] { source.Toggle(form); };
-  ConnectHandlers(form, entries);
+  QueryState state;
+  ConnectHandlers(form, state, entries);
   source.Show(form);
   EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 经典"));
   EXPECT_EQ(form.标签_通道显示.Caption(), "");

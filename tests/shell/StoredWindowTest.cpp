@@ -31,13 +31,13 @@ live::LiveHosts SimulatedLiveHosts(const std::string& hostPort) {
 
 // The window as main() binds it, with a store of its own; several may share one store file.
 struct BoundWindow {
-  BoundWindow(MainForm& form, const SiteSettings& sites, const std::string& hostPort,
-              DataSource chosen, WindowStore* store)
+  BoundWindow(MainForm& form, QueryState& state, const SiteSettings& sites,
+              const std::string& hostPort, DataSource chosen, WindowStore* store)
       : source(chosen, nullptr) {
     fetcher.emplace(SimulatedLiveHosts(hostPort),
                     LiveClock{[this] { return pace; }, [this](LiveMillis ms) { pace += ms; }});
-    BindRealEntryPoints(entries, form, sites);
-    BindLiveSource(entries, form, source, *fetcher, store);
+    BindRealEntryPoints(entries, form, state, sites);
+    BindLiveSource(entries, form, state, source, *fetcher, store);
     OnMainWindowCreated(form, entries);
     source.Show(form);
   }
@@ -73,7 +73,8 @@ class StoredWindow : public testing::FormWithSimulator {
   }
   void Bind(DataSource chosen, bool storeEnabled = true) {
     store = MakeStore(storeEnabled);
-    window = std::make_unique<BoundWindow>(form, sites, simulator.HostPort(), chosen, store.get());
+    window = std::make_unique<BoundWindow>(form, state, sites, simulator.HostPort(), chosen,
+                                           store.get());
   }
   long long StoredRows(const char* table) {
     store->Flush();
@@ -96,7 +97,7 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   Bind(DataSource::kLive);
   TypeCode("600000");
   ChooseDays(250);
-  OnQueryClicked(form, window->entries);
+  OnQueryClicked(form, state, window->entries);
   ASSERT_TRUE(dialogs.messages.empty());
   const int rowMatches = form.高级表格.RowCount() - 1;
   ASSERT_GE(rowMatches, 100) << "every day the service sent";
@@ -108,7 +109,7 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
 
   simulator.Stop();
   form.高级表格.SetCellText(1, 0, "");
-  OnQueryClicked(form, window->entries);
+  OnQueryClicked(form, state, window->entries);
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
   EXPECT_EQ(form.高级表格.CellText(1, 0), newest);
   EXPECT_EQ(form.高级表格.CellText(rowMatches - 1, 0), oldest);
@@ -124,11 +125,12 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   restarted.SetDialogs(&restartedDialogs);
   auto restartedStore = MakeStore();
   {
-    BoundWindow again(restarted, sites, simulator.HostPort(), DataSource::kLive,
+    QueryState restartedState;
+    BoundWindow again(restarted, restartedState, sites, simulator.HostPort(), DataSource::kLive,
                       restartedStore.get());
     restarted.编辑框_股票代码.SetContent("600000");
     restarted.组合框1.SetCurrentSelection(2);  // 10 days
-    OnQueryClicked(restarted, again.entries);
+    OnQueryClicked(restarted, restartedState, again.entries);
     EXPECT_TRUE(restartedDialogs.messages.empty());
     EXPECT_EQ(restarted.高级表格.CellText(1, 0), newest);
     EXPECT_EQ(restarted.高级表格.CellText(11, 0), Gbk(u8"数据总汇 "));
@@ -143,7 +145,7 @@ TEST_F(StoredWindow, TheClassicSitesNeverWriteTheStore) {
   ASSERT_EQ(form.组合框1.ItemCount(), 6);
   for (const int page : {0, 1, 3, 4}) {
     form.高级选择夹1.SetCurrentPage(page);
-    OnQueryClicked(form, window->entries);
+    OnQueryClicked(form, state, window->entries);
   }
   EXPECT_FALSE(form.高级表格.CellText(1, 0).empty()) << "the classic query ran";
   for (const char* table : {"flow_days", "holder_counts", "holder_classes", "sector_rankings"}) {
@@ -157,7 +159,7 @@ TEST_F(StoredWindow, LivePagesAreSavedAfterTheirFetches) {
   TypeCode("600000");
   for (const int page : {1, 3, 4}) {
     form.高级选择夹1.SetCurrentPage(page);
-    OnQueryClicked(form, window->entries);
+    OnQueryClicked(form, state, window->entries);
   }
   EXPECT_TRUE(dialogs.messages.empty());
   for (const char* table : {"flow_days", "holder_counts", "holder_classes", "sector_rankings"}) {
@@ -169,13 +171,13 @@ TEST_F(StoredWindow, LivePagesAreSavedAfterTheirFetches) {
 TEST_F(StoredWindow, WithoutTheStoreLiveModeRunsAsBefore) {
   Bind(DataSource::kLive, false);
   TypeCode("600000");
-  OnQueryClicked(form, window->entries);
+  OnQueryClicked(form, state, window->entries);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
   EXPECT_FALSE(std::filesystem::exists(StorePath()));
 
   simulator.Stop();
-  OnQueryClicked(form, window->entries);
+  OnQueryClicked(form, state, window->entries);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
   EXPECT_NE(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "components/MainForm.h"
+#include "queries/QueryState.h"
 #include "sim/SimServer.h"
 #include "tests/support/RecordingDialogs.h"
 #include "web/SiteSettings.h"
@@ -33,6 +34,7 @@ class FormWithSimulator : public ::testing::Test {
 
   sim::SimServer simulator;
   MainForm form;
+  QueryState state;  // what the queries found, as the window keeps it
   RecordingDialogs dialogs;
   SiteSettings sites;
 };

@@ -36,7 +36,21 @@ const UrlRow kUrlRows[] = {
     {"path with a second scheme in its query", "http://a.example/r?to=http://b.example/x",
      "a.example", "a.example", 80, "/r?to=http://b.example/x"},
     {"empty URL", "", "", "", 80, "/"},
+    {"https without a port", "https://Push2His.Example.com/api/qt?secid=1.600000",
+     "push2his.example.com", "push2his.example.com", 443, "/api/qt?secid=1.600000"},
+    {"https with a port", "https://h.example:8443/p", "h.example", "h.example:8443", 8443, "/p"},
+    {"IPv6 host with a port", "http://[::1]:8650/now/600000.html", "[::1]", "[::1]:8650", 8650,
+     "/now/600000.html"},
+    {"IPv6 host without a port", "http://[fe80::1]/p", "[fe80::1]", "[fe80::1]", 80, "/p"},
+    {"https after http text", "see http-docs https://h.example/p", "h.example", "h.example", 443,
+     "/p"},
 };
+
+TEST(SplitUrl, SchemeIsHttpsOnlyWhenNamed) {
+  EXPECT_EQ(UrlScheme("https://h.example/p"), "https");
+  EXPECT_EQ(UrlScheme("http://h.example/r?to=https://b.example/x"), "http");
+  EXPECT_EQ(UrlScheme("h.example:81/p"), "http");
+}
 
 TEST(SplitUrl, CutsHostPortAndPath) {
   for (const UrlRow& row : kUrlRows) {

@@ -80,11 +80,12 @@ bool SavePage(QWidget* window, const QString& directory, int page) {
 int Capture(const Arguments& arguments) {
   const auto sites = zembrin::SiteSettings::AllAt(arguments.sites);
   zembrin::EntryPoints entries;
+  zembrin::QueryState state;
   zembrin::MainForm form;
   PrintedDialogs dialogs;
   form.SetDialogs(&dialogs);
-  zembrin::BindRealEntryPoints(entries, form, sites);
-  zembrin::ConnectHandlers(form, entries);
+  zembrin::BindRealEntryPoints(entries, form, state, sites);
+  zembrin::ConnectHandlers(form, state, entries);
   zembrin::OnMainWindowCreated(form, entries);
   form.Show();
   Settle(300);
@@ -96,14 +97,14 @@ int Capture(const Arguments& arguments) {
   QDir().mkpath(out);
 
   form.编辑框_股票代码.SetContent(arguments.code);
-  zembrin::OnQueryClicked(form, entries);
+  zembrin::OnQueryClicked(form, state, entries);
   bool saved = true;
   for (int page = 0; page < zembrin::kTradingPage; ++page) {
     tabs->TabBar()->setCurrentIndex(page);  // as a click on the tab: the page's query runs
     Settle(1500);
     saved = SavePage(window, out, page) && saved;
   }
-  zembrin::OnSimulateClicked(form, entries);
+  zembrin::OnSimulateClicked(form, state, entries);
   Settle(1500);
   saved = SavePage(window, out, zembrin::kTradingPage) && saved;
 

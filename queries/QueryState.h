@@ -1,0 +1,106 @@
+// What the queries found, kept as plain values that the window owns beside its controls: each
+// query writes its own part and shows it, and reads another query's part from here, never from
+// that query's controls. A second data source fills the same values.
+//
+// Each kind of query also counts its runs. A query takes a ticket when it starts and, after
+// every fetch, goes on only while no newer query of its kind has started: the user may start
+// one while an older one still waits for its page, and the older answer must not overwrite what
+// the user asked for last.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "queries/FlowPage.h"
+#include "text/Gbk.h"
+#include "text/Text.h"
+#include "web/FetchPage.h"
+
+namespace zembrin {
+
+enum class QueryKind {
+  CapitalFlow,  // the flow page with its quote
+  SectorFlow,
+  StockClinic,
+  HolderDetail,
+  RetailTrend,
+  AccountBoard,
+  UpdateCheck,
+};
+inline constexpr std::size_t kQueryKinds = 7;
+
+struct QueryTicket {
+  QueryKind kind = QueryKind::CapitalFlow;
+  std::uint64_t generation = 0;
+};
+
+using FlowTotals = std::array<double, kLastSummaryColumn - kFirstSummaryColumn + 1>;
+
+// What the flow grid shows: the rows of the last page that filled it and their summary row.
+struct FlowResult {
+  int rowMatches = 0;         // the summary row; 0 while no page has filled the grid
+  std::vector<FlowRow> rows;  // grid rows 1 to rowMatches - 1
+  FlowTotals totals{};        // the summary row from kFirstSummaryColumn on
+  // The summary row's cells as a source gives them (the live services' day totals, no total of
+  // a percentage); when set they stand in place of the caption and the totals.
+  std::optional<std::array<Text, kFlowColumns>> summaryTexts;
+};
+
+// The quote strip as it stands, from the captions the window starts with; a station answer that
+// lacks a value leaves it as it was.
+struct QuoteValues {
+  Text name = Gbk(u8"股票名称");
+  Text price = "- -";
+  Text change = "- -";
+  Text percent = "- -";
+  Text reference;  // station 2's reference price, the base of its change
+};
+
+// Where the trend grid's columns lie, for the net-flow chart drawn over it.
+struct TrendLayout {
+  int columns = 0;     // one per shown flow row; 0 while no flow page has laid it out
+  int extraWidth = 0;  // added to column 0, and so to every point of the chart
+  friend bool operator==(const TrendLayout&, const TrendLayout&) = default;
+};
+
+// The simulated trading account's switches, as the board and the handlers leave them.
+struct AccountSwitches {
+  bool open = true;           // the post says the account is open ("开")
+  bool boardPending = true;   // the board has not been loaded by a query or the button yet
+  bool tradingShown = false;  // the trading page is shown
+};
+
+class QueryState {
+ public:
+  // A query's ticket; every query taken before of the same kind is superseded from now on.
+  QueryTicket Start(QueryKind kind) { return {kind, ++generations_[Index(kind)]}; }
+  // False once a newer query of the ticket's kind has started: its result is to be dropped.
+  bool IsNewest(const QueryTicket& ticket) const {
+    return generations_[Index(ticket.kind)] == ticket.generation;
+  }
+
+  FlowResult flow;
+  QuoteValues quote;
+  TrendLayout trend;
+  // Row 0 of the clinic grid, value columns: the cost lines that the net-flow chart shows.
+  std::array<Text, 2> clinicCosts;
+  bool sectorRealTime = false;  // once the real-time board has been seen, for good
+  AccountSwitches account;
+
+ private:
+  static std::size_t Index(QueryKind kind) { return static_cast<std::size_t>(kind); }
+  std::array<std::uint64_t, kQueryKinds> generations_{};
+};
+
+// The options of a query's fetch: its transfer ends as soon as a newer query of its kind starts,
+// since its answer would be dropped anyway. The state outlives every fetch.
+inline FetchOptions SupersededFetch(const QueryState& state, const QueryTicket& ticket) {
+  FetchOptions options;
+  options.superseded = [&state, ticket] { return !state.IsNewest(ticket); };
+  return options;
+}
+
+}  // namespace zembrin
