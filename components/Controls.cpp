@@ -70,6 +70,12 @@ void Control::SetDisabled(bool disabled) {
 void Control::GiveFocus() {
   if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }
+Text Control::ToolTip() const {
+  return widget_ ? QStringToGbk(widget_->toolTip()) : Text();
+}
+void Control::SetToolTip(std::string_view tip) {
+  if (widget_) widget_->setToolTip(GbkToQString(tip));
+}
 
 Text WindowControl::Caption() const {
   return widget_ ? QStringToGbk(widget_->windowTitle()) : Text();
@@ -144,6 +150,15 @@ Text ComboControl::ItemText(int index) const {
 int ComboControl::ItemValue(int index) const {
   const auto* combo = As<QComboBox>(widget_);
   return combo && index >= 0 && index < combo->count() ? combo->itemData(index).toInt() : 0;
+}
+
+void ComboControl::AddItem(std::string_view text, int value) {
+  if (auto* combo = As<QComboBox>(widget_)) combo->addItem(GbkToQString(text), value);
+}
+
+void ComboControl::RemoveItem(int index) {
+  auto* combo = As<QComboBox>(widget_);
+  if (combo && index >= 0 && index < combo->count()) combo->removeItem(index);
 }
 
 bool RadioControl::Selected() const {

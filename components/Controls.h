@@ -38,6 +38,8 @@ class Control {
   bool Disabled() const;
   void SetDisabled(bool disabled);
   void GiveFocus();
+  Text ToolTip() const;
+  void SetToolTip(std::string_view tip);  // GBK; empty removes it
 
  protected:
   QWidget* widget_;
@@ -82,7 +84,9 @@ class ComboControl : public Control {
   void SetCurrentSelection(int index);
   int ItemCount() const;
   Text ItemText(int index) const;
-  int ItemValue(int index) const;  // 0 outside the items
+  int ItemValue(int index) const;                  // 0 outside the items
+  void AddItem(std::string_view text, int value);  // at the end; text is GBK
+  void RemoveItem(int index);                      // nothing outside the items
 };
 
 class RadioControl : public Control {

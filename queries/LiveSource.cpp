@@ -6,6 +6,7 @@
 #include "queries/Quote.h"
 #include "queries/SectorFlow.h"
 #include "queries/StockCode.h"
+#include "queries/StoredLive.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -32,14 +33,16 @@ void SetIfGiven(Text& value, const Text& given) {
 
 }  // namespace
 
-void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher) {
+void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                          WindowStore* store) {
   const QueryTicket ticket = state.Start(QueryKind::CapitalFlow);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   // As in classic mode the real-time page wins should both buttons be selected.
   const FlowMode mode = form.单选框_实时.Selected() ? FlowMode::RealTime : FlowMode::History;
-  const LiveFlowTable table =
-      FetchLiveFlow(fetcher, *code, mode, DaysValue(form), SupersededTest(state, ticket));
+  const StoredFlow flow = FetchFlowThroughStore(fetcher, store, *code, mode, DaysValue(form),
+                                                SupersededTest(state, ticket));
+  const LiveFlowTable& table = flow.table;
   if (!state.IsNewest(ticket)) return;
   if (!ShowFlowPage(form, state, table.page)) return;
   state.flow.summaryTexts = table.summary;
@@ -50,6 +53,7 @@ void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetche
   ShowLiveFlowHeaders(form, table);
   if (!QueryLiveQuote(form, state, fetcher, ticket)) return;
   PrepareTrendGrid(form, state);
+  ShowStoreOrigin(form, store, flow.origin, flow.mark);
 }
 
 bool QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
@@ -68,12 +72,15 @@ bool QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
   return true;
 }
 
-void QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher) {
+void QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                         WindowStore* store) {
   const QueryTicket ticket = state.Start(QueryKind::SectorFlow);
-  const LiveSectorTable table = FetchLiveSectors(fetcher, SupersededTest(state, ticket));
+  const SectorAnswer answer = FetchStoredSectors(fetcher, store, SupersededTest(state, ticket));
+  const LiveSectorTable& table = answer.table;
   if (!state.IsNewest(ticket)) return;
   ShowSectorFlow(form, state, table.page);
   if (table.page.status == SectorPageStatus::Ok) ShowLiveSectorHeaders(form, table);
+  ShowStoreOrigin(form, store, answer.origin, answer.mark);
 }
 
 void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetcher) {
@@ -88,25 +95,29 @@ void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetche
   }
 }
 
-void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher) {
+void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                           WindowStore* store) {
   const QueryTicket ticket = state.Start(QueryKind::HolderDetail);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
-  const std::optional<LiveHolderView> view =
-      FetchLiveHolders(fetcher, *code, SupersededTest(state, ticket));
+  const HolderViewAnswer answer =
+      FetchStoredHolders(fetcher, store, *code, SupersededTest(state, ticket));
   if (!state.IsNewest(ticket)) return;
-  ShowLiveHolders(form, view);
+  ShowLiveHolders(form, answer.view);
+  ShowStoreOrigin(form, store, answer.origin, answer.mark);
 }
 
-void QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher) {
+void QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                          WindowStore* store) {
   const QueryTicket ticket = state.Start(QueryKind::RetailTrend);
   form.高级表格_帐号.Redraw();
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
-  const std::optional<LiveRetailTrend> trend =
-      FetchLiveRetailTrend(fetcher, *code, SupersededTest(state, ticket));
+  const HolderCountsAnswer answer =
+      FetchStoredHolderCounts(fetcher, store, *code, SupersededTest(state, ticket));
   if (!state.IsNewest(ticket)) return;
-  ShowLiveRetailTrend(form, trend);
+  ShowLiveRetailTrend(form, answer.reports ? LiveRetailTrendOf(*answer.reports) : std::nullopt);
+  ShowStoreOrigin(form, store, answer.origin, answer.mark);
 }
 
 }  // namespace zembrin

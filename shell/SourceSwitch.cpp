@@ -7,6 +7,7 @@
 
 #include "queries/LiveFetch.h"
 #include "queries/LiveSource.h"
+#include "queries/StoredLive.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -69,10 +70,11 @@ void SourceSwitch::Toggle(MainForm& form) {
 void SourceSwitch::Show(MainForm& form) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
   form.标签_通道显示.SetCaption(Live() ? LiveReadingStatus() : Text());
+  ShowDayRanges(form, Live());
 }
 
 void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
-                    const SourceSwitch& source, LiveFetcher& fetcher) {
+                    const SourceSwitch& source, LiveFetcher& fetcher, WindowStore* store) {
   const auto either = [&source](std::function<void()> classic, std::function<void()> live) {
     return [&source, classic = std::move(classic), live = std::move(live)] {
       if (source.Live()) {
@@ -88,16 +90,16 @@ void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
   fetcher.SetStatusSink([f](const Text& status) {
     if (!f->Closed()) f->标签_通道显示.SetCaption(status);
   });
-  entries.QueryCapitalFlow =
-      either(entries.QueryCapitalFlow, [f, q, l] { QueryLiveCapitalFlow(*f, *q, *l); });
+  entries.QueryCapitalFlow = either(entries.QueryCapitalFlow,
+                                    [f, q, l, store] { QueryLiveCapitalFlow(*f, *q, *l, store); });
   entries.QuerySectorFlow =
-      either(entries.QuerySectorFlow, [f, q, l] { QueryLiveSectorFlow(*f, *q, *l); });
+      either(entries.QuerySectorFlow, [f, q, l, store] { QueryLiveSectorFlow(*f, *q, *l, store); });
   entries.QueryStockClinic =
       either(entries.QueryStockClinic, [f, q, l] { QueryLiveStockClinic(*f, *q, *l); });
-  entries.QueryHolderDetail =
-      either(entries.QueryHolderDetail, [f, q, l] { QueryLiveHolderDetail(*f, *q, *l); });
-  entries.QueryRetailTrend =
-      either(entries.QueryRetailTrend, [f, q, l] { QueryLiveRetailTrend(*f, *q, *l); });
+  entries.QueryHolderDetail = either(
+      entries.QueryHolderDetail, [f, q, l, store] { QueryLiveHolderDetail(*f, *q, *l, store); });
+  entries.QueryRetailTrend = either(entries.QueryRetailTrend,
+                                    [f, q, l, store] { QueryLiveRetailTrend(*f, *q, *l, store); });
 }
 
 }  // namespace zembrin

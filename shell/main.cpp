@@ -3,8 +3,10 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/MainForm.h"
@@ -12,9 +14,12 @@
 #include "drawing/CurvePainter.h"
 #include "live/LiveHosts.h"
 #include "queries/LiveFetch.h"
+#include "queries/StoredLive.h"
+#include "queries/WindowStore.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
 #include "shell/EventBinding.h"
+#include "shell/ExportStoreCommand.h"
 #include "shell/Handlers.h"
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
@@ -50,6 +55,11 @@ zembrin::live::LiveHosts LiveHostsFromEnvironment(std::vector<zembrin::SettingPr
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The export needs no window, and so no display either.
+  if (const auto folder =
+          zembrin::ExportStoreFolder(std::vector<std::string_view>(argv + 1, argv + argc))) {
+    return zembrin::ExportStore(zembrin::store::ProcessEnvironment(), *folder, std::cerr);
+  }
   QApplication app(argc, argv);
   zembrin::InitCurveState();
   std::atexit(zembrin::FreeCurveState);
@@ -61,6 +71,10 @@ int main(int argc, char** argv) {
   zembrin::SourceSwitch source(
       zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
       &zembrin::SaveSourceChoice);
+  // Opened before the window shows, so that the first query finds it; a locked file costs at
+  // most the store's short wait.
+  zembrin::WindowStore marketStore(
+      zembrin::store::LocateStore(zembrin::store::ProcessEnvironment()));
   zembrin::EntryPoints entries;  // outlives the form, whose events call through it
   zembrin::QueryState state;     // what the queries found, beside the controls that show it
   zembrin::MainForm form;
@@ -69,7 +83,7 @@ int main(int argc, char** argv) {
     liveFetcher.Abandon();
     if (abandon) abandon();
   };
-  zembrin::BindLiveSource(entries, form, state, source, liveFetcher);
+  zembrin::BindLiveSource(entries, form, state, source, liveFetcher, &marketStore);
   entries.ToggleSource = [&source, &form] { source.Toggle(form); };
   zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
@@ -82,6 +96,10 @@ int main(int argc, char** argv) {
       zembrin::ShowNotice(form, zembrin::Utf8ToGbk(problemText));
     });
   }
+  // What the store has to say waits until the window is up.
+  QTimer::singleShot(0, &app, [&form, &marketStore] {
+    if (!form.Closed()) zembrin::TellStoreNews(form, &marketStore);
+  });
   const zembrin::CloseOnSignal closeOnSignal(form.窗口.Widget());
   app.exec();
   return 0;

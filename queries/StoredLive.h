@@ -1,0 +1,123 @@
+// The live pages through the local market store. A history query shows the stored days at once
+// and asks the service only when a day can be missing; what a service sends is saved (off the
+// window's thread); and when a service fails, the stored values stand in, marked as such, so
+// that the window has something to show offline. Without a store each call is the plain fetch.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "live/Readers.h"
+#include "live/Records.h"
+#include "queries/LiveFetch.h"
+#include "queries/LiveQueries.h"
+#include "queries/LiveViews.h"
+#include "queries/WindowStore.h"
+#include "text/Text.h"
+
+namespace zembrin {
+
+class MainForm;
+
+// The days a history query keeps in view: the longest window of the day choice.
+inline constexpr int kStoredHistoryDays = live::kMaxFlowDays;
+
+enum class StoreOrigin {
+  Fetched,     // the service answered (possibly "no data"); what it sent is being saved
+  Stored,      // the store was current, so nothing was asked
+  Offline,     // the service failed and the stored values stand in
+  LinkFailed,  // the service failed and nothing is stored
+};
+
+// What stands in for a failed service: the newest day the stored values hold, and when they
+// were fetched (unix seconds).
+struct StoredMark {
+  Text day;
+  std::optional<long long> fetchedAt;
+};
+
+// A fetch of one service's reply; an empty body is a failure.
+using FetchReply = std::function<Bytes()>;
+
+// Stored and fetched days together, oldest first, the newest `maxDays`. A stored day up to the
+// newest stored closed day stays as it is (a closed day never changes); a fetched day replaces
+// any later one (today's open day: the newest fetch wins). The fetched name wins unless empty.
+live::FlowHistory MergeFlowHistory(const live::FlowHistory& stored,
+                                   const std::optional<Text>& newestClosedDay,
+                                   const live::FlowHistory& fetched, int maxDays);
+
+struct HistoryAnswer {
+  StoreOrigin origin = StoreOrigin::LinkFailed;
+  live::FlowHistory history;  // oldest first; no days: the service's "no data"
+  StoredMark mark;            // Stored and Offline
+};
+HistoryAnswer HistoryThroughStore(WindowStore* store, std::string_view code,
+                                  const FetchReply& fetch);
+HistoryAnswer FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
+                                 const Superseded& superseded = {});
+// The flow grid's table of an answer: the `days` newest days; a link failure gives a table
+// without rows that is not "no data", as a plain failed fetch does.
+LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days);
+
+// The flow grid's table in either mode: the history through the store, the real-time flow (of
+// the open day, never stored) as the plain fetch gives it.
+struct StoredFlow {
+  LiveFlowTable table;
+  StoreOrigin origin = StoreOrigin::Fetched;
+  StoredMark mark;
+};
+StoredFlow FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
+                                 FlowMode mode, int days, const Superseded& superseded = {});
+
+struct HolderCountsAnswer {
+  StoreOrigin origin = StoreOrigin::LinkFailed;
+  std::optional<std::vector<live::HolderCountReport>> reports;  // newest first; nullopt: failed
+  StoredMark mark;
+};
+HolderCountsAnswer HolderCountsThroughStore(WindowStore* store, std::string_view code,
+                                            const FetchReply& fetch);
+HolderCountsAnswer FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* store,
+                                           std::string_view code,
+                                           const Superseded& superseded = {});
+
+// The holder bars: the newest holder-class report against the one before it, both saved. Offline
+// the newest stored report stands in, without the changes (only its classes are kept).
+struct HolderViewAnswer {
+  StoreOrigin origin = StoreOrigin::LinkFailed;
+  std::optional<LiveHolderView> view;
+  StoredMark mark;
+};
+HolderViewAnswer FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
+                                    const Superseded& superseded = {});
+
+// The sector ranking, saved under its trading day (the boards' own time stamp, else today).
+struct SectorAnswer {
+  StoreOrigin origin = StoreOrigin::LinkFailed;
+  LiveSectorTable table;
+  StoredMark mark;
+};
+SectorAnswer SectorsThroughStore(WindowStore* store, const FetchReply& fetch);
+SectorAnswer FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
+                                const Superseded& superseded = {});
+
+// "离线 截至 2026-12-11".
+Text OfflineCaption(const StoredMark& mark);
+// "数据获取于 2026-12-11 15:03:09" (China time); empty when the time is not known.
+Text FetchedAtTip(const StoredMark& mark);
+
+// The status label after a live query: offline, the mark and its tooltip; otherwise the tooltip
+// is cleared and the caption left to the query. Then what the store has to say (TellStoreNews).
+void ShowStoreOrigin(MainForm& form, WindowStore* store, StoreOrigin origin,
+                     const StoredMark& mark);
+
+// Tells the user what the store has to say (a locked or damaged file at start, a full disk
+// later), each condition once, in a message box. Nothing without a store.
+void TellStoreNews(MainForm& form, WindowStore* store);
+
+// The day choice of the history: live mode adds 120 and 250 days after the six classic
+// windows, which stay exactly as they are; back in classic mode a long window falls to 60 days.
+void ShowDayRanges(MainForm& form, bool live);
+
+}  // namespace zembrin

@@ -1,0 +1,450 @@
+// The live pages through the local store: how stored and fetched days merge, when a history is
+// asked for at all, what stands in when a service fails, and that a window without the store
+// runs as before. The clock is fixed per case; the store is a file in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "queries/CapitalFlow.h"
+#include "queries/StoredLive.h"
+#include "sim/SimServer.h"
+#include "tests/store/StoreFixture.h"
+#include "tests/support/FormFixture.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+using store::ChinaSeconds;
+
+live::FlowDay Day(const char* date, double mainNet) {
+  live::FlowDay day;
+  day.date = date;
+  day.mainNet = mainNet;
+  return day;
+}
+
+std::vector<Text> Dates(const live::FlowHistory& history) {
+  std::vector<Text> dates;
+  for (const live::FlowDay& day : history.days) dates.push_back(day.date);
+  return dates;
+}
+
+std::vector<double> MainNets(const live::FlowHistory& history) {
+  std::vector<double> nets;
+  for (const live::FlowDay& day : history.days) nets.push_back(day.mainNet.value_or(-1));
+  return nets;
+}
+
+TEST(MergeFlowHistory, KeepsClosedDaysAndLetsTheNewestFetchHaveTheOpenOne) {
+  const struct {
+    const char* name;
+    live::FlowHistory stored;
+    std::optional<Text> newestClosed;
+    live::FlowHistory fetched;
+    int maxDays;
+    std::vector<Text> dates;
+    std::vector<double> nets;
+  } cases[] = {
+      {"overlap: stored closed days stay",
+       {"", {Day("2026-12-08", 1), Day("2026-12-09", 2), Day("2026-12-10", 3)}},
+       "2026-12-10",
+       {"", {Day("2026-12-09", 20), Day("2026-12-10", 30), Day("2026-12-11", 40)}},
+       250,
+       {"2026-12-08", "2026-12-09", "2026-12-10", "2026-12-11"},
+       {1, 2, 3, 40}},
+      {"today's open day gives way",
+       {"", {Day("2026-12-10", 3), Day("2026-12-11", 4)}},
+       "2026-12-10",
+       {"", {Day("2026-12-10", 30), Day("2026-12-11", 44)}},
+       250,
+       {"2026-12-10", "2026-12-11"},
+       {3, 44}},
+      {"nothing closed stored: all fetched days win",
+       {"", {Day("2026-12-11", 4)}},
+       std::nullopt,
+       {"", {Day("2026-12-11", 44)}},
+       250,
+       {"2026-12-11"},
+       {44}},
+      {"a gap between stored and fetched days",
+       {"", {Day("2026-06-01", 1), Day("2026-06-02", 2)}},
+       "2026-06-02",
+       {"", {Day("2026-12-10", 3), Day("2026-12-11", 4)}},
+       250,
+       {"2026-06-01", "2026-06-02", "2026-12-10", "2026-12-11"},
+       {1, 2, 3, 4}},
+      {"the newest days only",
+       {"", {Day("2026-12-08", 1), Day("2026-12-09", 2)}},
+       "2026-12-09",
+       {"", {Day("2026-12-10", 3), Day("2026-12-11", 4)}},
+       3,
+       {"2026-12-09", "2026-12-10", "2026-12-11"},
+       {2, 3, 4}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const live::FlowHistory merged =
+        MergeFlowHistory(row.stored, row.newestClosed, row.fetched, row.maxDays);
+    EXPECT_EQ(Dates(merged), row.dates);
+    EXPECT_EQ(MainNets(merged), row.nets);
+  }
+}
+
+TEST(MergeFlowHistory, TheFetchedNameWinsUnlessEmpty) {
+  const live::FlowHistory stored{"old", {Day("2026-12-10", 1)}};
+  EXPECT_EQ(MergeFlowHistory(stored, {}, {"new", {}}, 250).name, "new");
+  EXPECT_EQ(MergeFlowHistory(stored, {}, {"", {}}, 250).name, "old");
+}
+
+// The history service's reply for `days`, each with its main net flow in yuan.
+Bytes HistoryReply(const std::vector<std::pair<const char*, double>>& days) {
+  std::string klines;
+  for (const auto& [date, net] : days) {
+    if (!klines.empty()) klines += ",";
+    klines += "\"" + std::string(date) + "," + std::to_string(net) +
+              ",1.0,2.0,3.0,4.0,-9.72,7.99,1.73,-2.23,-7.49,8.41,-0.94,0.00,0.00\"";
+  }
+  return "{\"data\":{\"code\":\"600000\",\"name\":"
+         "\"\xE6\xB5\xA6\xE5\x8F\x91\xE9\x93\xB6\xE8\xA1\x8C\","
+         "\"klines\":[" +
+         klines + "]}}";
+}
+
+class StoredHistory : public store::TempFolder {
+ protected:
+  std::unique_ptr<WindowStore> Open(long long* clock) {
+    WindowStoreOptions options;
+    options.now = [clock] { return *clock; };
+    return std::make_unique<WindowStore>(store::StoreLocation{true, File("market.sqlite"), {}},
+                                         std::move(options));
+  }
+  // A fetch that answers `reply` and counts its calls.
+  FetchReply Answering(const Bytes& reply) {
+    return [this, reply] {
+      ++fetches;
+      return reply;
+    };
+  }
+  int fetches = 0;
+};
+
+TEST_F(StoredHistory, ShowsStoredDaysWithoutAskingUntilADayCanBeMissing) {
+  long long now = ChinaSeconds(2026, 12, 11, 16, 0);  // Friday after the close
+  auto store = Open(&now);
+  const Bytes reply = HistoryReply({{"2026-12-10", 1e6}, {"2026-12-11", 2e6}});
+
+  const HistoryAnswer first = HistoryThroughStore(store.get(), "600000", Answering(reply));
+  EXPECT_EQ(first.origin, StoreOrigin::Fetched);
+  EXPECT_EQ(Dates(first.history), (std::vector<Text>{"2026-12-10", "2026-12-11"}));
+  store->Flush();
+
+  // Friday's close is stored: nothing more can have closed until Monday.
+  for (const long long later :
+       {ChinaSeconds(2026, 12, 11, 20, 0), ChinaSeconds(2026, 12, 13, 10, 0)}) {
+    now = later;
+    const HistoryAnswer stored = HistoryThroughStore(store.get(), "600000", Answering(reply));
+    EXPECT_EQ(stored.origin, StoreOrigin::Stored);
+    EXPECT_EQ(stored.history, first.history);
+    EXPECT_EQ(stored.mark.day, "2026-12-11");
+    EXPECT_EQ(stored.mark.fetchedAt, ChinaSeconds(2026, 12, 11, 16, 0));
+  }
+  EXPECT_EQ(fetches, 1);
+
+  // Monday after its close a day can be missing: the service is asked, the days merged.
+  now = ChinaSeconds(2026, 12, 14, 15, 30);
+  const HistoryAnswer monday = HistoryThroughStore(
+      store.get(), "600000", Answering(HistoryReply({{"2026-12-11", 9e6}, {"2026-12-14", 3e6}})));
+  EXPECT_EQ(fetches, 2);
+  EXPECT_EQ(monday.origin, StoreOrigin::Fetched);
+  EXPECT_EQ(Dates(monday.history), (std::vector<Text>{"2026-12-10", "2026-12-11", "2026-12-14"}));
+  EXPECT_EQ(MainNets(monday.history), (std::vector<double>{1e6, 2e6, 3e6}));  // Friday is final
+}
+
+TEST_F(StoredHistory, WhatStandsInWhenTheServiceFails) {
+  const struct {
+    const char* name;
+    bool storedFirst;
+    Bytes failure;
+    StoreOrigin origin;
+    bool noData;  // the table says "no data" rather than "link failed"
+  } cases[] = {
+      {"stored days, a dead service", true, "", StoreOrigin::Offline, false},
+      {"stored days, a reply that is no history", true, "<html>busy</html>", StoreOrigin::Offline,
+       false},
+      {"stored days, the service has none", true, "{\"data\":null}", StoreOrigin::Offline, false},
+      {"nothing stored, a dead service", false, "", StoreOrigin::LinkFailed, false},
+      {"nothing stored, the service has none", false, "{\"data\":null}", StoreOrigin::Fetched,
+       true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(File("market.sqlite"));
+    long long now = ChinaSeconds(2026, 12, 11, 14, 0);  // in session: always asks
+    auto store = Open(&now);
+    if (row.storedFirst) {
+      HistoryThroughStore(store.get(), "600000",
+                          Answering(HistoryReply({{"2026-12-10", 1e6}, {"2026-12-11", 2e6}})));
+      store->Flush();
+    }
+    now += 600;
+    const HistoryAnswer answer = HistoryThroughStore(store.get(), "600000", Answering(row.failure));
+    EXPECT_EQ(answer.origin, row.origin);
+    const LiveFlowTable table = HistoryTableOf(answer, 5);
+    EXPECT_EQ(table.page.noData, row.noData);
+    if (row.origin == StoreOrigin::Offline) {
+      EXPECT_EQ(table.page.rows.size(), 2u);
+      EXPECT_EQ(answer.mark.day, "2026-12-11");
+      EXPECT_EQ(answer.mark.fetchedAt, ChinaSeconds(2026, 12, 11, 14, 0));
+    } else {
+      EXPECT_TRUE(table.page.rows.empty());
+      if (!row.noData) {
+        EXPECT_EQ(table.page.rowMatches, 0);  // the link-failed message
+      }
+    }
+  }
+}
+
+TEST_F(StoredHistory, WithoutAStoreEveryQueryAsksAndNothingIsWritten) {
+  WindowStore off(store::LocateStore([](const std::string& name) -> std::optional<std::string> {
+    if (name == "ZEMBRIN_STORE") return "off";
+    return std::nullopt;
+  }));
+  EXPECT_EQ(off.Reader(), nullptr);
+  EXPECT_EQ(off.TakeMessage(), "");
+  const Bytes reply = HistoryReply({{"2026-12-11", 2e6}});
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering(reply)).origin, StoreOrigin::Fetched);
+  }
+  EXPECT_EQ(fetches, 2);
+  EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering("")).origin, StoreOrigin::LinkFailed);
+  EXPECT_EQ(HistoryThroughStore(nullptr, "600000", Answering(reply)).history.days.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+live::LiveHosts AllAt(const std::string& hostPort) {
+  live::LiveHosts hosts;
+  for (const live::HostVariable& variable : live::kHostVariables) {
+    hosts.*variable.base = "http://" + hostPort;
+  }
+  return hosts;
+}
+
+// A window's form, the in-process simulator speaking the live formats, a fetcher whose pacing
+// clock moves only when it waits, and a store file of the test's own.
+class StoredLiveWindow : public testing::FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    std::string pattern = ::testing::TempDir() + "zembrin-window-store-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    fetcher.emplace(AllAt(simulator.HostPort()),
+                    LiveClock{[this] { return pace; }, [this](LiveMillis ms) { pace += ms; }});
+  }
+  void TearDown() override {
+    FormWithSimulator::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  std::string StorePath() const { return folder + "/market.sqlite"; }
+  std::unique_ptr<WindowStore> OpenStore(store::OpenOptions open = {}) {
+    WindowStoreOptions options;
+    options.now = [this] { return now; };
+    options.open = open;
+    return std::make_unique<WindowStore>(store::StoreLocation{true, StorePath(), {}}, options);
+  }
+  void Fault(const char* site) { ASSERT_TRUE(simulator.SetFault(site, "empty")) << site; }
+
+  std::string folder;
+  LiveMillis pace = 0;
+  long long now = ChinaSeconds(2026, 12, 11, 14, 0);  // in session: the history is always asked
+  std::optional<LiveFetcher> fetcher;
+};
+
+// The table's cells as texts, row by row.
+std::vector<std::vector<Text>> CellsOf(const std::vector<FlowRow>& rows) {
+  std::vector<std::vector<Text>> cells;
+  for (const FlowRow& row : rows) {
+    std::vector<Text>& texts = cells.emplace_back();
+    for (const FlowCell& cell : row) texts.push_back(cell.text);
+  }
+  return cells;
+}
+
+std::vector<std::vector<Text>> RowsOf(const HistoryAnswer& answer, int days) {
+  return CellsOf(HistoryTableOf(answer, days).page.rows);
+}
+
+TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
+  std::vector<std::vector<Text>> fetchedRows;
+  {
+    auto store = OpenStore();
+    const HistoryAnswer fetched = FetchStoredHistory(*fetcher, store.get(), "600000");
+    ASSERT_EQ(fetched.origin, StoreOrigin::Fetched);
+    fetchedRows = RowsOf(fetched, 250);
+    ASSERT_GE(fetchedRows.size(), 100u);  // the service's window of about 120 days
+    store->Flush();
+
+    simulator.Stop();
+    now += 300;
+    const HistoryAnswer offline = FetchStoredHistory(*fetcher, store.get(), "600000");
+    ASSERT_EQ(offline.origin, StoreOrigin::Offline);
+    EXPECT_EQ(RowsOf(offline, 250), fetchedRows);
+    EXPECT_EQ(RowsOf(offline, 5).front()[0], testing::kFixtureDate);
+
+    // The grid is filled as from a fetch, and the status label says what it is.
+    TypeCode("600000");
+    ASSERT_TRUE(ShowFlowPage(form, state, HistoryTableOf(offline, 250).page));
+    EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
+    const int oldest = static_cast<int>(fetchedRows.size());
+    EXPECT_EQ(form.高级表格.CellText(oldest, 0), fetchedRows.back()[0]);
+    EXPECT_EQ(form.高级表格.CellText(oldest, 9), fetchedRows.back()[9]);
+    ShowStoreOrigin(form, store.get(), offline.origin, offline.mark);
+    EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));
+    EXPECT_EQ(form.标签_通道显示.ToolTip(), Gbk(u8"数据获取于 2026-12-11 14:00:00"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Back online, the mark goes with the tooltip; the caption is the query's again.
+    ShowStoreOrigin(form, store.get(), StoreOrigin::Fetched, {});
+    EXPECT_EQ(form.标签_通道显示.ToolTip(), "");
+  }
+  // A restarted window reads the same file.
+  auto restarted = OpenStore();
+  const HistoryAnswer again = FetchStoredHistory(*fetcher, restarted.get(), "600000");
+  EXPECT_EQ(again.origin, StoreOrigin::Offline);
+  EXPECT_EQ(RowsOf(again, 250), fetchedRows);
+
+  // A code never stored gets the link-failed message, as without a store.
+  const HistoryAnswer never = FetchStoredHistory(*fetcher, restarted.get(), "600519");
+  EXPECT_EQ(never.origin, StoreOrigin::LinkFailed);
+  EXPECT_FALSE(ShowFlowPage(form, state, HistoryTableOf(never, 5).page));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
+}
+
+TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
+  auto store = OpenStore();
+  const HolderCountsAnswer counts = FetchStoredHolderCounts(*fetcher, store.get(), "600000");
+  const HolderViewAnswer holders = FetchStoredHolders(*fetcher, store.get(), "600000");
+  const SectorAnswer sectors = FetchStoredSectors(*fetcher, store.get());
+  ASSERT_EQ(counts.origin, StoreOrigin::Fetched);
+  ASSERT_EQ(holders.origin, StoreOrigin::Fetched);
+  ASSERT_EQ(sectors.origin, StoreOrigin::Fetched);
+  ASSERT_TRUE(counts.reports && !counts.reports->empty());
+  ASSERT_TRUE(holders.view);
+  ASSERT_FALSE(sectors.table.page.rows.empty());
+  store->Flush();
+
+  Fault("livereports");
+  Fault("livef10");
+  Fault("livepush");
+  pace += 120'000;  // past the pause that follows each failure
+
+  const HolderCountsAnswer storedCounts = FetchStoredHolderCounts(*fetcher, store.get(), "600000");
+  EXPECT_EQ(storedCounts.origin, StoreOrigin::Offline);
+  EXPECT_EQ(storedCounts.reports, counts.reports);
+  EXPECT_EQ(storedCounts.mark.day, counts.reports->front().endDate);
+
+  const HolderViewAnswer storedHolders = FetchStoredHolders(*fetcher, store.get(), "600000");
+  ASSERT_EQ(storedHolders.origin, StoreOrigin::Offline);
+  ASSERT_TRUE(storedHolders.view);
+  EXPECT_EQ(storedHolders.view->date, holders.view->date);
+  EXPECT_EQ(storedHolders.mark.day, holders.view->date);
+  for (std::size_t i = 0; i < holders.view->bars.size(); ++i) {
+    EXPECT_EQ(storedHolders.view->bars[i].value, holders.view->bars[i].value) << i;
+    EXPECT_EQ(storedHolders.view->bars[i].caption, holders.view->bars[i].caption) << i;
+  }
+
+  const SectorAnswer storedSectors = FetchStoredSectors(*fetcher, store.get());
+  EXPECT_EQ(storedSectors.origin, StoreOrigin::Offline);
+  EXPECT_EQ(storedSectors.table.page.rows, sectors.table.page.rows);
+  EXPECT_EQ(storedSectors.mark.day, testing::kFixtureDate);
+
+  // Another code has nothing stored: the failure stands.
+  EXPECT_EQ(FetchStoredHolderCounts(*fetcher, store.get(), "600519").origin,
+            StoreOrigin::LinkFailed);
+  EXPECT_FALSE(FetchStoredHolders(*fetcher, store.get(), "600519").view);
+}
+
+TEST_F(StoredLiveWindow, TheStartsProblemsAreToldOnce) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> damage;  // before the window opens the store
+    bool storeWorks;
+    const char* said;  // a part of the message
+  } cases[] = {
+      {"a file of garbage bytes",
+       [](const std::string& path) { store::WriteFileBytes(path, std::string(8192, '\x7F')); },
+       true, ".corrupt-"},
+      {"a healthy file", [](const std::string&) {}, true, nullptr},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(StorePath());
+    row.damage(StorePath());
+    dialogs.messages.clear();
+    auto store = OpenStore();
+    EXPECT_EQ(store->Reader() != nullptr, row.storeWorks);
+    TellStoreNews(form, store.get());
+    TellStoreNews(form, store.get());
+    if (!row.said) {
+      EXPECT_TRUE(dialogs.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find(row.said), Text::npos);
+    // The damaged file is kept where the message says.
+    const Text& text = dialogs.messages[0].text;
+    const std::size_t at = text.find(folder);
+    ASSERT_NE(at, Text::npos);
+    const std::size_t end = text.find(Gbk(u8"，"), at);
+    EXPECT_TRUE(std::filesystem::exists(text.substr(at, end - at)));
+  }
+}
+
+TEST_F(StoredLiveWindow, ALockedFileLeavesTheWindowWithoutTheStoreAndSaysSo) {
+  { ASSERT_TRUE(store::OpenStore(StorePath()).status.Ok()); }
+  store::RawConnection other(StorePath());
+  ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+  auto store = OpenStore();
+  EXPECT_EQ(store->Reader(), nullptr);
+  TellStoreNews(form, store.get());
+  TellStoreNews(form, store.get());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"本地数据库被另一程序占用，本次不使用本地存储"));
+  // The window goes on as without a store.
+  const HistoryAnswer answer = FetchStoredHistory(*fetcher, store.get(), "600000");
+  EXPECT_EQ(answer.origin, StoreOrigin::Fetched);
+  EXPECT_FALSE(answer.history.days.empty());
+  other.Execute("ROLLBACK");
+}
+
+TEST_F(StoredLiveWindow, LongDayWindowsAreOfferedInLiveModeOnly) {
+  const auto items = [this] {
+    std::vector<std::pair<Text, int>> all;
+    for (int i = 0; i < form.组合框1.ItemCount(); ++i) {
+      all.emplace_back(form.组合框1.ItemText(i), form.组合框1.ItemValue(i));
+    }
+    return all;
+  };
+  const auto classic = items();
+  ASSERT_EQ(classic.size(), 6u);
+  ShowDayRanges(form, true);
+  ShowDayRanges(form, true);  // twice is once
+  auto live = items();
+  ASSERT_EQ(live.size(), 8u);
+  EXPECT_EQ(live[6], (std::pair<Text, int>{Gbk(u8"120日流向"), 120}));
+  EXPECT_EQ(live[7], (std::pair<Text, int>{Gbk(u8"250日流向"), 250}));
+  live.resize(6);
+  EXPECT_EQ(live, classic);
+
+  form.组合框1.SetCurrentSelection(7);
+  ShowDayRanges(form, false);
+  EXPECT_EQ(items(), classic);
+  EXPECT_EQ(form.组合框1.ItemValue(form.组合框1.CurrentSelection()), 60);
+}
+
+}  // namespace
+}  // namespace zembrin

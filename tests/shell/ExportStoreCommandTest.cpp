@@ -1,0 +1,112 @@
+// The store export from the command line: which arguments ask for it, and what it writes or
+// says for each state the store can be in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "shell/ExportStoreCommand.h"
+#include "tests/store/StoreFixture.h"
+
+namespace zembrin {
+namespace {
+
+TEST(ExportStoreFolder, ReadsTheOptionInBothSpellings) {
+  const struct {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::optional<std::string> folder;
+  } cases[] = {
+      {"separate folder", {"--export-store", "/tmp/out"}, "/tmp/out"},
+      {"joined folder", {"--source", "live", "--export-store=/tmp/out"}, "/tmp/out"},
+      {"no folder after it", {"--export-store"}, ""},
+      {"another option", {"--source", "live"}, std::nullopt},
+      {"a longer option name", {"--export-stores", "/tmp/out"}, std::nullopt},
+      {"nothing", {}, std::nullopt},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ExportStoreFolder(row.arguments), row.folder);
+  }
+}
+
+class ExportStoreRun : public store::TempFolder {
+ protected:
+  store::Environment With(std::map<std::string, std::string> variables) const {
+    return [variables](const std::string& name) -> std::optional<std::string> {
+      const auto found = variables.find(name);
+      if (found == variables.end()) return std::nullopt;
+      return found->second;
+    };
+  }
+  // One line, ending the message.
+  static void ExpectOneLine(const std::string& errors) {
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  }
+};
+
+TEST_F(ExportStoreRun, WritesOneCsvPerTableOfTheStoreTheEnvironmentNames) {
+  const std::string path = File("market.sqlite");
+  {
+    store::OpenResult opened = store::OpenStore(path);
+    ASSERT_TRUE(opened.status.Ok());
+    live::FlowDay day;
+    day.date = "2026-12-10";
+    day.mainNet = 1234.0;
+    ASSERT_TRUE(
+        opened.store
+            ->SaveFlowHistory("600000", {"", {day}}, store::ChinaSeconds(2026, 12, 11, 16, 0))
+            .Ok());
+  }
+  std::ostringstream errors;
+  ASSERT_EQ(ExportStore(With({{"ZEMBRIN_STORE", path}}), File("out"), errors), 0);
+  EXPECT_EQ(errors.str(), "");
+  int files = 0;
+  bool dayWritten = false;
+  for (const auto& entry : std::filesystem::directory_iterator(File("out"))) {
+    EXPECT_EQ(entry.path().extension(), ".csv");
+    ++files;
+    dayWritten |=
+        store::ReadFileBytes(entry.path().string()).find("2026-12-10") != std::string::npos;
+  }
+  EXPECT_GE(files, 4);  // flow days, holder counts, holder classes, sector rankings at least
+  EXPECT_TRUE(dayWritten);
+}
+
+TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrite) {
+  const std::string stored = File("market.sqlite");
+  ASSERT_TRUE(store::OpenStore(stored).status.Ok());
+  store::WriteFileBytes(File("plain-file"), "not a folder");
+  store::WriteFileBytes(File("damaged.sqlite"), std::string(4096, '\x5A'));
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::string folder;
+    const char* said;  // a part of the line
+  } cases[] = {
+      {"the store is off", {{"ZEMBRIN_STORE", "off"}}, File("out"), "ZEMBRIN_STORE=off"},
+      {"no store file yet",
+       {{"ZEMBRIN_STORE", File("absent.sqlite")}},
+       File("out"),
+       "absent.sqlite"},
+      {"no folder given", {{"ZEMBRIN_STORE", stored}}, "", "folder"},
+      {"the folder is a file's child",
+       {{"ZEMBRIN_STORE", stored}},
+       File("plain-file") + "/out",
+       "plain-file"},
+      {"a damaged store", {{"ZEMBRIN_STORE", File("damaged.sqlite")}}, File("out"), "moved"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::ostringstream errors;
+    EXPECT_EQ(ExportStore(With(row.environment), row.folder, errors), 1);
+    ExpectOneLine(errors.str());
+    EXPECT_NE(errors.str().find(row.said), std::string::npos) << errors.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("absent.sqlite")));  // an export makes no store
+}
+
+}  // namespace
+}  // namespace zembrin
