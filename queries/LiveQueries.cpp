@@ -71,8 +71,8 @@ LiveSectorTable FetchLiveSectors(LiveFetcher& fetcher, const Superseded& superse
   return LiveSectorTableOf(live::ReadSectorFlow(body));
 }
 
-std::optional<LiveHolderView> FetchLiveHolders(LiveFetcher& fetcher, std::string_view code,
-                                               const Superseded& superseded) {
+std::optional<LiveHolderReports> FetchLiveHolderReports(LiveFetcher& fetcher, std::string_view code,
+                                                        const Superseded& superseded) {
   const LiveService service = LiveService::kHolderClasses;
   const Text& base = BaseOf(fetcher, service);
   const auto dates = live::ReadHolderClassReportDates(
@@ -90,7 +90,14 @@ std::optional<LiveHolderView> FetchLiveHolders(LiveFetcher& fetcher, std::string
             Ask(fetcher, service, live::HolderClassesUrl(base, code, (*dates)[1]), superseded))
             .value_or(std::vector<live::HolderClassRow>{});
   }
-  return LiveHolderViewOf(newest, *current, previous);
+  return LiveHolderReports{newest, *current, std::move(previous)};
+}
+
+std::optional<LiveHolderView> FetchLiveHolders(LiveFetcher& fetcher, std::string_view code,
+                                               const Superseded& superseded) {
+  const auto reports = FetchLiveHolderReports(fetcher, code, superseded);
+  if (!reports) return std::nullopt;
+  return LiveHolderViewOf(reports->reportDate, reports->current, reports->previous);
 }
 
 std::optional<LiveRetailTrend> FetchLiveRetailTrend(LiveFetcher& fetcher, std::string_view code,

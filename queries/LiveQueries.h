@@ -35,6 +35,14 @@ LiveSectorTable FetchLiveSectors(LiveFetcher& fetcher, const Superseded& superse
 
 // The holder bars of the newest holder-class report against the one before it. Nullopt when the
 // report dates or the newest report could not be read.
+// The newest holder-class report and the one before it (empty when there is none).
+struct LiveHolderReports {
+  Text reportDate;
+  std::vector<live::HolderClassRow> current, previous;
+};
+std::optional<LiveHolderReports> FetchLiveHolderReports(LiveFetcher& fetcher, std::string_view code,
+                                                        const Superseded& superseded);
+
 std::optional<LiveHolderView> FetchLiveHolders(LiveFetcher& fetcher, std::string_view code,
                                                const Superseded& superseded = {});
 

@@ -153,31 +153,17 @@ HolderCountsAnswer FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* st
 
 HolderViewAnswer FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
                                     const Superseded& superseded) {
-  const LiveService service = LiveService::kHolderClasses;
-  const Text& base = BaseOf(fetcher, service);
   const auto fetched = [&]() -> std::optional<HolderViewAnswer> {
-    const auto dates = live::ReadHolderClassReportDates(
-        Ask(fetcher, service, live::HolderClassReportDatesUrl(base, code), superseded));
-    if (!dates || dates->empty()) return std::nullopt;
-    const Text& newest = dates->front();
-    const auto current = live::ReadHolderClasses(
-        Ask(fetcher, service, live::HolderClassesUrl(base, code, newest), superseded));
-    if (!current) return std::nullopt;
-    // Without the report before, the bars stand and their changes stay empty.
-    std::vector<live::HolderClassRow> previous;
-    if (dates->size() >= 2) {
-      previous =
-          live::ReadHolderClasses(
-              Ask(fetcher, service, live::HolderClassesUrl(base, code, (*dates)[1]), superseded))
-              .value_or(std::vector<live::HolderClassRow>{});
-    }
-    if (store && !current->empty()) {
+    const auto reports = FetchLiveHolderReports(fetcher, code, superseded);
+    if (!reports) return std::nullopt;
+    const auto& [newest, current, previous] = *reports;
+    if (store && !current.empty()) {
       std::vector<live::HolderClassRow> both = previous;
-      both.insert(both.end(), current->begin(), current->end());
+      both.insert(both.end(), current.begin(), current.end());
       store->Post([code = std::string(code), rows = std::move(both), now = store->Now()](
                       store::MarketStore& s) { return s.SaveHolderClasses(code, rows, now); });
     }
-    return HolderViewAnswer{StoreOrigin::Fetched, LiveHolderViewOf(newest, *current, previous), {}};
+    return HolderViewAnswer{StoreOrigin::Fetched, LiveHolderViewOf(newest, current, previous), {}};
   }();
   if (fetched) return *fetched;
   if (store::MarketStore* reader = ReaderOf(store)) {
