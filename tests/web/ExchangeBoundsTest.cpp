@@ -82,9 +82,11 @@ std::size_t PeakGrowth(const Request& request, Reply& reply) {
 }
 
 // The yardstick is a page just under the cap, read whole: the endless body may cost about as
-// much, not more. Without a cap it grows for as long as the deadline lets it, by hundreds of
-// MB on loopback.
+// much, plus a few caps of slack, since AddressSanitizer's quarantine keeps freed pieces from
+// being reused and the allocator's peaks shift by a cap or so from run to run. Without a cap
+// the body grows for as long as the deadline lets it, by hundreds of MB on loopback.
 TEST(ExchangeBounds, AnEndlessBodyEndsAtTheCapWithMemoryNearIt) {
+  constexpr std::size_t kSlackCaps = 4;
   SiteServer site;
   Reply reply;
   Request request = RequestOf({site.Url("/stream?n=" + std::to_string(kBodyCap - 1))});
@@ -99,7 +101,7 @@ TEST(ExchangeBounds, AnEndlessBodyEndsAtTheCapWithMemoryNearIt) {
   EXPECT_EQ(reply.error, FetchError::kBodyTooLarge);
   EXPECT_EQ(reply.body, "");
   EXPECT_EQ(reply.status, 200);
-  EXPECT_LT(growth, yardstick + kBodyCap) << "yardstick " << yardstick;
+  EXPECT_LT(growth, yardstick + kSlackCaps * kBodyCap) << "yardstick " << yardstick;
 }
 
 struct CapRow {
