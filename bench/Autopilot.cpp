@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library preloaded into the real program (LD_PRELOAD) so that the unchanged binary can be
 // measured as a whole process: it notes when the window is first painted, optionally plays
 // the user for a number of queries, prints what it saw on standard error and quits the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capital-flow query's own cost: a 60-day history page and a full-day real-time page parsed
 // into the flow grid, and the whole query (code to quote strip) against the in-process
 // simulator beside the two plain fetches it makes (flow page and quote station 1), whose

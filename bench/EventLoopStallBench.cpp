@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window can go without handling an event while a page is on its way: a 1 ms
 // precise timer on the user-interface thread notes the largest gap between two of its ticks.
 //

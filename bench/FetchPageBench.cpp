@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the worker thread and the event-loop wait add to one page fetch: FetchPage against a
 // plain blocking libcurl GET of the same 60 KB page from a server on the loopback interface.
 #include <benchmark/benchmark.h>

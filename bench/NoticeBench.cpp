@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice from a post to pixels: the allow-list, the document and one paint of the box, for a
 // post as the blog writes it and for hostile ones (deep nesting, a long post, a flood of tags).
 #include <benchmark/benchmark.h>

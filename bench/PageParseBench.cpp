@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every page the program reads, cut apart on its own (a pure function from page text to rows
 // and fields) and then written into the controls that show it. The pages are the simulator's
 // for one stock at the close of a fixed day, generated in memory: no network in these figures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every page of one stock from the simulator over loopback (one keep-alive client), and the
 // generation of the same pages without the network.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks of the whole program stand on: the window as main() builds it, shown and
 // served by an in-process simulator with a fixed trading day, and a main() that runs the
 // registered benchmarks on an offscreen application.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up inside one process: everything main() builds after the application object (the
 // form from the window design, the entry table, the event table, the created handler), shown,
 // until the window's first paint has run. The whole process, application object and dynamic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local market store on a disk file: a 250-day history read back into values (what a
 // history query shows at once), the writes a fetch makes, opening, and the file's size after a
 // year of 50 codes, from which the bytes per stored row are reported as counters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A live history query served from the local store: the stored days read, turned into the flow
 // grid's table and written into the grid with its summary, as a query does when the store is
 // current and no service is asked. Beside it the store read alone, so that the grid's share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One query as the user starts it: Enter in the code box of the shown window, with the program's
 // own handlers and queries, until the handler returns with every control filled; against the
 // in-process simulator. Each iteration then fetches the same pages again with FetchPage alone,

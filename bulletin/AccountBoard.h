@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated trading account: the notice that scrolls over the window, the account switch,
 // the summary labels and the trade grid, all read from one bulletin post.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the account section of a bulletin post: pure functions from page text to records and
 // fields, apart from the window so that they can be tested and fuzzed on their own.
 #pragma once

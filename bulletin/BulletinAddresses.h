@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The addresses of the bulletin blog's two posts and of the forum thread that stands in for the
 // account post.
 #pragma once

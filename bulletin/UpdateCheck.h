@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells the user whether the bulletin post announces another release and offers its download.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the update section of a bulletin post and the texts of the update check's messages.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the language level, the warnings and Qt's strict conversions,
 # so every library and test program is built the same way.
 add_library(zembrin_options INTERFACE)

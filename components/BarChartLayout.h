@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the bar chart puts its title, bars, value texts and captions: geometry apart from
 // painting, so that the mapping of values to pixels can be tested as a table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holding-bars chart: a dark chart of a fixed number of bars, each with a value and a caption,
 // addressed one bar at a time through the current bar.
 #pragma once

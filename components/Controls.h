@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adapters that let the program speak its own terms to the window's controls: captions and
 // tags as GBK Text, colours as 0x00BBGGRR. Queries see only these, never a raw Qt call.
 //

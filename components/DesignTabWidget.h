@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tab control: a tab strip over pages that each cover the whole control, so that the
 // controls on a page are placed relative to the control itself, tab strip included. Pages can be
 // hidden (their tab disappears). Only a change made by the user is reported as a page change;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direction colours the queries and the account board share: text colours, 0x00BBGGRR.
 #pragma once
 

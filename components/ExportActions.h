@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user can take out of the window: the cells of every grid (Ctrl+C and a context menu
 // with 复制 and 导出CSV…) and a picture of the two chart grids and the bar chart (保存图片…).
 // Only the files the user names are written; nothing else is kept.

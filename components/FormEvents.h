@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The events of the main window that have handlers, as plain callbacks: the form raises them,
 // the shell decides what they run.
 #pragma once

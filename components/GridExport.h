@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grid cells as text for other programs: tab-separated for the clipboard, CSV for files.
 // Qt-free, so that the exact bytes can be checked as tables.
 #pragma once

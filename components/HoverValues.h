@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values under the mouse on the holder page: resting on a bar of the bar chart shows its
 // holder class and value. Finding the bar and making the text are plain functions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice box: renders a fragment of markup with the design's style sheet. It never loads
 // anything (no image, no style sheet, no address from the network or the disk) and follows no
 // link: what a post brings is only drawn.

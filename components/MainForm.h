@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: every control under its design name, built and bound from the window design
 // table (components/WindowDesign.cpp), whose rows name these members.
 // The window and every control live from construction to destruction; nothing is created or

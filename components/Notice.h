@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's plain message box: the notice title and an OK button, the way every query and
 // handler tells the user why it stopped.
 #pragma once

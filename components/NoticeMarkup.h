@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the scrolling notice may show of a post's markup: colours, sizes, faces and the simple
 // emphasis tags, nothing that lays out tables, loads a resource or follows a link. Qt-free, so
 // that it can be tested and fuzzed alone.

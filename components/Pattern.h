@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regular expressions over GBK texts, matched byte by byte (PCRE2, 8-bit, no UTF).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one crossing between the program's GBK texts and 0x00BBGGRR colours and what Qt shows.
 #pragma once
 

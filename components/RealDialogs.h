@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes and the browser for real: modal Qt message boxes with the exact texts and
 // titles, and the desktop's browser for web addresses only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small control kinds that Qt has no exact counterpart for.
 #pragma once
 

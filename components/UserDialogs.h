@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the program talks to the user outside its window: message boxes and opening an
 // address in the browser. Tests replace it with a recorder.
 #pragma once

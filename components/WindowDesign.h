@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as data: one row per control, naming the MainForm member it binds to, from
 // which the form builds every widget and binds every adapter. Within one container, later rows
 // lie above earlier ones.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a scratch prefix and checks that every installed file is there.
 # Run as: cmake -DBUILD_DIR=... -DSTAGE=... -DAPP_ID=... -P CheckInstall.cmake
 file(REMOVE_RECURSE "${STAGE}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cardinal spline as cubic Bezier segments, the way the Windows drawing library builds it:
 // the control points of P(i) sit at P(i) -/+ (tension * 0.3) * (P(i+1) - P(i-1)), and an end
 // point counts as its own missing neighbour. Qt-free so that the geometry can be checked alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values under the mouse on the two chart grids: resting near a point of the current trend
 // curve shows that point's label (its day or time and value) as a tooltip.
 #pragma once

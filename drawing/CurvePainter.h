@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared trend curve and the painter that draws it over the two chart grids.
 //
 // The retail and net-flow queries replace the whole TrendCurve and then ask their grid to

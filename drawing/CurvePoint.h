@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A point of a drawn curve, in pixels of the surface it is drawn on (y grows downward).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account section of the bulletin post into the notice, the switch, the summary labels and
 // the trade grid. Pages in the order fetched: the blog's answer, then the forum thread when the
 // answer is unusable. The notice then scrolls a few steps.

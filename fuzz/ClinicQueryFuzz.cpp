@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock clinic page into the clinic grid; a later page meets the cells the earlier one left.
 #include "fuzz/QueryTargets.h"
 #include "queries/StockClinic.h"

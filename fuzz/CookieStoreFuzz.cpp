@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cookie lines of any shape, as a hostile site's Set-Cookie lines can make them: the store never
 // holds more than its bounds, never a line it was not given, and reads lines without fields.
 #include <fuzzer/FuzzedDataProvider.h>

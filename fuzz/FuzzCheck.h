@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A broken promise found while fuzzing stops the run with the inputs that showed it.
 #pragma once
 

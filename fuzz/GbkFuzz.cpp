@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page bytes to what the window shows and back: never an error, never a loop, and every ASCII
 // byte that no lead byte claims survives.
 #include <cstddef>

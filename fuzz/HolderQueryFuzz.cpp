@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holder block of the holder statistics page into the bar chart and the change labels.
 #include "fuzz/QueryTargets.h"
 #include "queries/HolderDetail.h"

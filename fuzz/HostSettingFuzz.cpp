@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any value of a host variable: it is read whole or refused, and a value that is read names a
 // scheme, a host and a port that give the same reading when written out again.
 #include <cstddef>

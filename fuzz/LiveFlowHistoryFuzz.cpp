@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily flow reply of the live history service.
 #include "fuzz/LiveFuzz.h"
 #include "live/Readers.h"

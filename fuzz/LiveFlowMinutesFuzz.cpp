@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intraday flow reply, then the five-minute intervals and day totals worked out from it.
 #include "fuzz/LiveFuzz.h"
 #include "live/Derived.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every live reader promises whatever the reply: no crash, no more rows than its cap, no
 // figure that is not a finite number and no text with a zero byte.
 #pragma once

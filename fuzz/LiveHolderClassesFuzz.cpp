@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holder classes of one report and the report dates, both from the live F10 service, then
 // the holder bars worked out from the classes.
 #include "fuzz/LiveFuzz.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holder-count reports of the live report service.
 #include "fuzz/LiveFuzz.h"
 #include "live/Readers.h"

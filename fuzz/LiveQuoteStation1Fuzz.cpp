@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quote station 1's GBK answer in the live source.
 #include "fuzz/LiveFuzz.h"
 #include "live/Readers.h"

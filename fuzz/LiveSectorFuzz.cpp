@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sector flow ranking of the live push service.
 #include "fuzz/LiveFuzz.h"
 #include "live/Readers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any post through the notice's allow-list: what comes out holds only the allowed tags, nested
 // at most to the depth and all closed, is bounded by the cap, and passes the list unchanged.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts from pages and numbers printed back: never an exponent, never a read past the
 // text, and a printed number reads back as nearly the same value.
 #include <fuzzer/FuzzedDataProvider.h>

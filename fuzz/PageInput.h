@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One fuzz input carrying several pages, in the order a query fetches them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One of the page parsers' patterns over arbitrary page bytes.
 #pragma once
 

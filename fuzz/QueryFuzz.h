@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole queries against a window built offscreen, their pages taken from the fuzzer's input
 // instead of the network.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry points every whole-query fuzz target shares: the offscreen application once, then
 // the target's queries for each input.
 #include <cstddef>

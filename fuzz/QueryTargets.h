@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a whole-query fuzz target defines: the queries one input runs against the offscreen
 // window. The entry points libFuzzer calls are shared (QueryTargetMain.cpp).
 #pragma once

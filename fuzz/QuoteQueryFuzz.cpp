@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote look-up on its own. Pages in the order fetched: quote station 1's answer, then
 // station 2's page when the answer is not 17 fields.
 #include "fuzz/QueryTargets.h"

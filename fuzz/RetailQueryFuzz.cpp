@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retail block of the holder statistics page into the account grid and its curve.
 #include "fuzz/QueryTargets.h"
 #include "queries/RetailTrend.h"

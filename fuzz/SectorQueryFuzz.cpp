@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sector board into the sector grid; a later page meets the grid the earlier one left.
 #include "fuzz/QueryTargets.h"
 #include "queries/SectorFlow.h"

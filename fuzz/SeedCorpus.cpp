@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed inputs of the fuzz targets from the simulator's pages, and a dictionary of
 // the markers each target's parser looks for:
 //   write_fuzz_seeds <corpus-dir> <dictionary-dir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting any URL text into host, path and port: the parts come from the text itself, the path
 // always starts with "/", and the host never carries the path.
 #include <cstddef>

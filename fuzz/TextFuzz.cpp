@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text operation on arbitrary bytes and arbitrary positions: no read outside the text,
 // and the results keep the promises the page parsers rely on.
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update section of the bulletin post: the message it leads to and, when the user agrees,
 // the address handed to the browser.
 #include "bulletin/UpdateCheck.h"

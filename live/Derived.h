@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values the live pages show that the services do not send as such: what each five-minute
 // interval of the day added, the day's totals, and the holder classes grouped into the six bars
 // of the holder page. Pure functions of the readers' values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which exchange lists a six-digit code, by its leading digits: the one table that the quote
 // stations and the live services share.
 #pragma once

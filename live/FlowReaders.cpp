@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Services 1 and 2: `data.klines` holds comma rows whose columns follow the fields2 list that
 // ServiceUrls.cpp asks for, so positions here are fixed by our own request.
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often the live hosts are asked: at most one request per second per host, later requests
 // queued behind earlier ones rather than dropped, and after a failure a pause for that host of
 // 2, 4, 8 ... up to 60 seconds that a success ends. The caller supplies the time (milliseconds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field reading shared by the live readers: a value by name, a number as the services send it
 // (a JSON number, a numeric string, or "-" for none) and names converted to GBK. Only the
 // readers include this; nothing here throws.

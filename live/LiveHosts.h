@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the live services are reached, as plain data: one base per group of services, each
 // movable by an environment variable, and the header lines each service wants.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Services 3 and 3': GBK text, one `name="value";` assignment per code asked. We ask for one
 // code, so the first quoted value is the answer.
 #include "live/JsonFields.h"

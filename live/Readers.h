@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One reader per live service: the reply body in, the plain values of Records.h out. A reader
 // returns nullopt when the body is not that service's answer (not JSON, `data` or `result` null
 // or missing, an unknown-code quote); otherwise the rows it could read, possibly none. Fields are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the live market-data services answer, as plain values. Every reader in live/ produces
 // one of these and the local store keeps them. A figure the reply lacks, or sends as "-", is an
 // empty optional: nothing is ever invented. Names are GBK texts like every other text here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Services 4 to 7: JSON objects whose fields are read by name.
 #include <nlohmann/json.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The addresses of the live services for one stock: a base ("https://push2his.eastmoney.com",
 // "http://127.0.0.1:8650") followed by the service's path and query. Builders that take a code
 // give nullopt for a code that is not six digits of a known exchange.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capital net-flow query that every search runs first.
 #pragma once
 

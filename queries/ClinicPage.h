@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock clinic page of data site B: the texts of its table cells, and where they are shown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the capital-flow page: the flow, trend and trade grids, and the flow summary.
 #pragma once
 

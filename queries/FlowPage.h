@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capital-flow pages of data site A cut into the cells of the flow grid: pure functions
 // from page text to rows, so that parsing can be tested and fuzzed apart from the window.
 #pragma once

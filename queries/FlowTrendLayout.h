@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the net-flow trend grid takes its column headers and widths from the flow grid's rows.
 #pragma once
 

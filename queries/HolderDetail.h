@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab page 3: how the holdings of the stock in the code box split over six holder classes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holder statistics page of data site C: the two newest reporting days of the five holder
 // classes, and the bars and change texts derived from them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every request to the live services goes through one LiveFetcher for the whole process: the
 // service's header lines, at most one request per second per host (queued, never dropped), and
 // after a host fails a pause for it that the window's status names. The waiting is a nested

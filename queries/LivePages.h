@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live pages' show functions: the controls written from the live values of LiveViews.h and
 // LiveQueries.h, in the order the classic pages write theirs, and the designed messages when a
 // reply had nothing to show.

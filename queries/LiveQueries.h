@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live source of each page: the requests a query makes to the live services, through the
 // process's one LiveFetcher, and what the page shows from their replies. A query hands in the
 // code and a `superseded` test (a newer query of its kind started); once that says yes the

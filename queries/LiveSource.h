@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page queries in live mode: each takes its ticket, reads the controls it needs, fetches
 // through the process's one LiveFetcher and keeps and shows the same values as its classic
 // counterpart, so that the handlers, the net-flow chart and the other pages do not know which

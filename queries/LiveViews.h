@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows of the live services' values: the flow grid's rows and summary row, the
 // quote strip's texts, the sector grid, the holder bars and the retail-holder trend. Pure
 // functions, so that the live pages are tested apart from the window; a figure a reply lacks is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the net-flow values lie on the trend grid: 600 pixels shared by the points, the zero
 // line at y = 111 and the scale S on 80 pixels above or below it.
 #pragma once

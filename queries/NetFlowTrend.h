@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab page 5: the net inflow of the flow result's rows as a curve over the trend grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the queries found, kept as plain values that the window owns beside its controls: each
 // query writes its own part and shows it, and reads another query's part from here, never from
 // that query's controls. A second data source fills the same values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote strip: name, price, change and change in per cent from one of two quote stations.
 #pragma once
 

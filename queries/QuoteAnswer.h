@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answers of the two quote stations read into the values of the quote strip: pure
 // functions, apart from the labels they end up in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the retail counts lie on the account grid: the newest day at the left, 30 pixels per
 // day, the smallest of the 21 counts on y = 30 and the largest on y = 200.
 #pragma once

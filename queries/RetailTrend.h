@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab page 4: the trend of the number of retail accounts holding the stock in the code box.
 #pragma once
 

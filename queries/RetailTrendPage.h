@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retail-account counts of the holder statistics page of data site C: one line per
 // reporting day, newest first, each "date count<".
 #pragma once

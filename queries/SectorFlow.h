@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab page 1: the capital flow of the market's sectors.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sector capital-flow page of data site A, cut into the rows of the sector grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab page 2: an institutional evaluation of the stock in the code box.
 #pragma once
 

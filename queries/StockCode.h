@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code the user typed, as every query reads it for itself.
 #pragma once
 

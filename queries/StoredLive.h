@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live pages through the local market store. A history query shows the stored days at once
 // and asks the service only when a day can be missing; what a service sends is saved (off the
 // window's thread); and when a service fails, the stored values stand in, marked as such, so

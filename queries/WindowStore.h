@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the local market store: a connection the window reads with on its own
 // thread, and a writer that saves on a thread of its own so that a slow disk never holds the
 // window up. Made once at start; without a store (off, locked, a newer program's file) every

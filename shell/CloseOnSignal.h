@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT close the main window, as a desktop session or Ctrl+C in a terminal expect:
 // the window's closing event runs (waiting fetches end, drawing stops, no message box comes
 // any more) and the program leaves its event loop with code 0, even when the signal arrives

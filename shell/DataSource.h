@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which data the window reads: the classic sites (the bundled simulator by default) or today's
 // public market-data services.
 #pragma once

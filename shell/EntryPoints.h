@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's handlers reach beyond the window: the queries, the board loader, the update
 // check and the drawing state, as one table handed to the shell. The program binds the real
 // routines; tests bind recorders. An empty entry runs nothing.

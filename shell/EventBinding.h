@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event table of the main window: which handler each event runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zembrin --export-store DIR`: the local market store written out as one CSV per table, so
 // that users own what the window has kept, without a window being opened.
 #pragma once

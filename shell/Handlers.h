@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the main window's events. Each runs on the user-interface thread and may run
 // nested inside a query that waits for a page, so each reads the controls and the account
 // switches it needs anew.

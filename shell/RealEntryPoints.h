@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry table bound to the program's real queries, board loader and drawing state.
 #pragma once
 

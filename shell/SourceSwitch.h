@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which data the window reads, shown on 标签_数据源, switched by pressing it and remembered for
 // the next start. A query reads the source once when it starts, so a switch takes effect with
 // the next query and never in the middle of one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
 #include <QTimer>

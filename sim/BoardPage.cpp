@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data site A: the sector capital-flow board. Its mark-up is written in mixed letter case, and
 // some cell texts sit inside links and font tags, as the site writes them.
 #include "sim/Format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bulletin blog's posts (account board, update notice) and the forum thread that carries
 // the account board as well. The sections are written as a blog editor stores them: inside
 // paragraph tags, with "&nbsp;" for some blanks and the notice's own tags as "&lt;"/"&gt;".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar of the simulated exchanges: civil dates as day numbers, trading days (weekdays) and
 // the clock of one trading session in Beijing time.
 #pragma once

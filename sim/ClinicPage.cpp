@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data site B: the stock clinic, seven indicators with an evaluation and a rating each.
 //
 // Only the evaluation cells are written as a bare "<td>"; every other cell carries a class, so

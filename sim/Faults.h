@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults on demand: a site can be told to answer empty, late, with a broken page or not at all,
 // for the next few answers or until cleared. Set through the control path /__sim/fault (see
 // sim/README.md) or directly by a test that embeds the server.

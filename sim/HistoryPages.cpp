@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data site A: the capital-flow history and real-time pages, and its no-data page.
 //
 // Both pages are read by cutting each row into runs of the characters 0-9 + . ? * % - : and

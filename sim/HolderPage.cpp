@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data site C: holder statistics, the shares of the holder classes and the number of retail
 // accounts per reporting day, newest first. Each column of the table is one cell whose lines
 // are separated by "<br/>", the heading in bold on the first line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The F10 holder classes: the report dates (RPT_F10_MAIN_ORGHOLD) and, per report date, the
 // institutions of each class with their share of the tradable shares
 // (RPT_F10_MAIN_ORGHOLDDETAILS), the class "00" being the sum of the others.

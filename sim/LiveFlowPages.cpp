@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flow services: net flow by order size per day (about 120 days, oldest first) and per
 // minute of the session day (cumulative since the open), keyed by a secid "1.600000".
 #include <algorithm>

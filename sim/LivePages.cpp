@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which live service a path is, and the answer of each.
 #include "sim/LivePages.h"
 

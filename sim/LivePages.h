@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The public services that live mode reads, spoken from the same market model as the classic
 // sites: JSON (UTF-8) for the flow, sector and report services, GBK text for the two quote
 // services. Paths and field names are the services' own; sim/README.md lists them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the live services' query strings and writing their answers. Queries arrive decoded
 // by the server, but clients differ: a value may still carry %XX escapes, quotes of either
 // kind, blanks or stray parentheses, and none of that may crash or confuse the simulator.

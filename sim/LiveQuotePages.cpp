@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two quote services: GBK script text, one statement per symbol asked for ("/q=sh600519"
 // with '~' between fields, "/list=sh600000" with commas), the symbols in the path.
 #include <algorithm>

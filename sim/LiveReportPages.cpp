@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data centre's reports on the reports host: holder counts (RPT_HOLDERNUM_DET), newest
 // first on irregular dates, and the stock scores of the clinic (RPT_DMSK_TS_STOCKNEW).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sector ranking: industry boards with today's net flow by order size, sorted by main net
 // inflow (f62), plus one board too new to have figures, which sends "-" in every number as the
 // service does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The market model behind every page: prices, turnover and money flows of one stock on one
 // trading day, as seen at one moment of that day. Pure functions of code, day and minute.
 #pragma once

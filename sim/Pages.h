@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page generators of the simulated data sites. Each returns the page body as GBK bytes. They are
 // pure: the same stock, moment and variant give the same bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quote stations 1 and 2: the current quote of one stock.
 #include <algorithm>
 #include <cmath>

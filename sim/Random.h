@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic noise: the same stock, day and stream always give the same numbers, on every
 // machine and in every run, without any state.
 #pragma once

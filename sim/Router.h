@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which site a request is for, and the page that answers it. No sockets here: the server hands
 // over the parts of a request it has parsed, so every page can be checked without a network.
 #pragma once

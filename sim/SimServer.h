@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated data sites on one local port: what the run script starts and what every query
 // test embeds. Pages are GBK; faults can be switched on by a POST to /__sim/fault or SetFault.
 #pragma once

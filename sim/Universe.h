@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated market: real Shanghai and Shenzhen codes with their names and rough levels,
 // and the industry sectors of the sector board.
 #pragma once

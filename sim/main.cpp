@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zembrin-sim [--port N] [--host ADDRESS] [--date YYYY-MM-DD] [--time HH:MM]
 // Serves every data site on one port until SIGINT or SIGTERM. --port 0 takes any free port; the
 // line printed on start says which.

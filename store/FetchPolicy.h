@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the history services need asking, and which fetched days are final. China's exchanges
 // keep UTC+8 all year and trade on weekdays 09:15-15:00; holidays are not known here, so the
 // rules may fetch once too often on a holiday, never too rarely.

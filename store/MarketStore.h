@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local market store: one SQLite file that keeps what the live services once answered, so a
 // history outlives their window, the window has something to show offline, and the services
 // are asked less. A closed trading day's row never changes once stored; today's open day is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's tables, one step per schema version. A step is never edited once released:
 // changes are a new step, so a file of any earlier version walks forward to the newest.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thin owner of SQLite's C handles for this folder only: a connection, a prepared statement
 // with bound parameters, and the mapping of SQLite's result codes to what the window can say.
 #pragma once

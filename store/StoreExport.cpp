@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's tables as CSV files the user can open in a spreadsheet: the same bytes as the
 // grid export (UTF-8 with a byte-order mark, CR LF, RFC 4180 quoting), times as China time
 // texts, and texts that a spreadsheet would run as a formula made inert.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the store lives, decided from the environment alone so that every rule can be tested.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store says after opening, reading or writing: a condition the window shows once, in
 // its own words (StatusMessage), and the details behind it.
 #pragma once

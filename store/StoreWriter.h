@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes to the store off the window's thread: one worker thread owns a MarketStore connection
 // and runs posted writes in order. The window posts and returns at once; it learns of a failure
 // later, once per kind, from TakeProblem (for example when it next shows a status).

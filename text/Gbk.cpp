@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GBK is read with glibc's CP936 table, the code page the pages are written in: it maps every
 // GBK character and 0x80 to the euro sign as code page 936 does. GB18030 would also accept
 // four-byte sequences and the user-defined areas, which no GBK page holds on purpose; under CP936

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's edge: GBK (code page 936) <-> UTF-8. Invalid bytes become U+FFFD, never an error.
 #pragma once
 

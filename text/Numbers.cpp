@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between texts and numbers. Everything here is locale-independent: Qt sets the C
 // library's locale from the environment, and a decimal comma must never change how a page is read.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-wise searching, cutting and joining of GBK texts. Positions are 1-based; every index is
 // checked against the text's length before use, so out-of-range arguments only shorten results.
 #include "text/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text, number and byte-sequence operations shared by every subsystem.
 //
 // A Text is a GBK byte string. Lengths and positions count bytes, positions are 1-based and a

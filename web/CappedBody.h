@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A body as it arrives that never holds more than its cap, so that an answer without end costs
 // at most the cap in memory, never twice it through the buffer's own growth.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cookies every exchange of the process shares. Each exchange gets the stored cookies,
 // its client keeps and sends them by its own rules, and what changed comes back here. The
 // store is bounded per host and in total, so that sites setting cookie after cookie cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fetch's worker thread shares with the side that waits for it. Shared ownership keeps
 // the job alive for a worker that was given up on, so its late reply lands in memory that
 // nobody reads any more.

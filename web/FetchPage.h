@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetching a page on a worker thread while the window stays responsive.
 #pragma once
 

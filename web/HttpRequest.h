@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One complete HTTP exchange on the calling (worker) thread. Never touches Qt.
 #pragma once
 

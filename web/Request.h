@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HTTP exchange as plain values: what the caller asks for and what comes back. Handed as
 // they are between the thread that waits and the worker that talks to the site. No Qt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header lines of one exchange and the header text handed back, apart from the network so
 // that every rule can be checked on its own.
 #pragma once

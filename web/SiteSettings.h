@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the data sites live. Every host defaults to the bundled simulator; each can be moved by
 // an environment variable (ZEMBRIN_SITE_A, ZEMBRIN_SITE_B, ZEMBRIN_SITE_C, ZEMBRIN_QUOTE_1,
 // ZEMBRIN_QUOTE_2, ZEMBRIN_BLOG, ZEMBRIN_FORUM). Tests build their own record instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting a URL text into what the HTTP client needs. Anything before the first "http://" or
 // "https://" is ignored; a URL without either starts with its host. An IPv6 host keeps its
 // brackets ("[::1]"), so that its colons are not read as a port.

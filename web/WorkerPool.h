@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threads that run the fetches' exchanges. A thread started for every fetch cost more than
 // all of the waiting around it (docs/performance.md), so a worker that has finished waits a while
 // for the next task instead of ending. A worker held by a slow or silent server is not idle: a

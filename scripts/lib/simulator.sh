@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that need a simulator of their own for a while.
 #
 #   start_simulator BUILD_DIR [zembrin-sim options…]

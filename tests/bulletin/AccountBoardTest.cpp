@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The account board end to end: a post served by a stand-in blog, loaded into an offscreen form.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of a post that the board indexes: every index is checked against the count.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the account board may write, marked before a run and read back after it, so that a
 // test sees both what changed and what must not have.
 #pragma once

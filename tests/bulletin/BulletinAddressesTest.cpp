@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blog answers only the exact address form, so the addresses are pinned byte for byte.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GBK pages for the bulletin tests: fixtures read from disk and posts built around a section.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the bulletin blog and the forum, serving fixed bodies on a free local port and
 // remembering what was asked of it, so that a test controls the post byte for byte.
 #pragma once

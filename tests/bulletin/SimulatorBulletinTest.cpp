@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bulletin channel against the simulated blog and forum, reached through the window's
 // handlers as the user reaches it: the first query, the refresh label, the simulate button and
 // the update label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update check end to end: an update post served by a stand-in blog, the answer recorded.
 #include <gtest/gtest.h>
 

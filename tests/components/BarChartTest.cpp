@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holding-bars chart: where values land in pixels, and the one-bar-at-a-time settings.
 #include <gtest/gtest.h>
 

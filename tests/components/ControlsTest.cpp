@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control adapters: exact bytes through captions, the radio pair, tab pages, the notice box
 // that never loads anything, and the real dialogs.
 #include <gtest/gtest.h>

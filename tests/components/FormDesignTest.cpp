@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as designed: every control of the design table built where it belongs, a
 // sample of controls checked against the design by hand, and the start state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid adapter: every operation on blocks and cells that reach beyond the grid, because a
 // handler nested in a waiting query may have resized the grid meanwhile.
 #include <gtest/gtest.h>

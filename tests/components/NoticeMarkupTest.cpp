@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice's allow-list: the look a post asks for stays, everything else goes, its words stay.
 #include <gtest/gtest.h>
 

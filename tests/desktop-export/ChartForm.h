@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An offscreen form whose chart grids draw the trend curve and show its values under the mouse,
 // its message boxes recorded and its save dialog answered by the test.
 #pragma once

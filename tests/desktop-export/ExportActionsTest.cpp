@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying and exporting what the window shows: Ctrl+C on a grid, the CSV file of a grid, the
 // picture of a chart, and what the user is told afterwards.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grid cells as text for other programs: the exact tab-separated text of a copied block and the
 // exact bytes of a CSV file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen of twice the pixel density: every curve, bar and line lands on the same
 // logical points as at scale 1, drawn with twice the pixels instead of enlarged.
 #include <gtest/gtest.h>

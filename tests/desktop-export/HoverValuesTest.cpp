@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values under a resting mouse: the nearest curve point and its label on the chart grids, the
 // bar and its class on the holder chart, and the tooltips the user sees.
 #include <gtest/gtest.h>

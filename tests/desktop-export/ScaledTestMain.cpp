@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test program of the scaled window: every widget drawn at twice its pixels, as on a HiDPI
 // screen. Qt reads the scale factor once, when the application starts, so it is set before.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The busy cursor while a query waits for its pages: shown from the first wait, kept through
 // nested waits, gone once the last one ends, whether its page came or not.
 #include <gtest/gtest.h>

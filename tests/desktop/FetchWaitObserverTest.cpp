@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fetch's report of its waits: every begin has its end, whichever way the fetch ends, and
 // only a real wait for a worker is reported.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard habits over the whole window: a digit typed elsewhere lands in the code box, and
 // Ctrl+Tab / Ctrl+Shift+Tab step through the tab pages that are shown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PaintCurve on a plain QPainter: the pen made from the curve, the smooth path and what lands on
 // the surface.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for checking what was drawn: a surface that runs a test's drawing inside its
 // own paint event, and a look at the pixels around a point.
 #pragma once

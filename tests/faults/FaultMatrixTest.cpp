@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every query against every way a site can fail, through the window as the program builds it.
 // Each case runs the query twice in fresh windows: once against the simulator as it is (the
 // reference), once with the query's sites failing. It then checks the messages, that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data site that misbehaves in the ways the simulator cannot: it stands in front of the
 // simulator, takes each request and answers it with a spoilt form of the simulator's page (ten
 // copies, UTF-8, cut off by a reset) or with an error page, a redirect back to itself or noise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a set of controls shows, as one comparable map: captions, colours, tags, every cell of a
 // grid, the bars of the chart and the shared trend curve. A fault case compares the controls a
 // query must leave alone before and after it, or what it shows against a run without the fault.

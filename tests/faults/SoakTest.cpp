@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of full queries (every page, the board and the update check) against the
 // in-process simulator: nothing crashes and the resident memory stops growing once the first
 // queries have warmed every cache. ZEMBRIN_SOAK_QUERIES sets the number of queries (scripts/soak

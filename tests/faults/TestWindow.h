@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window as the program builds it (the real entry table, the event table, the
 // created event, shown offscreen), its message boxes recorded, and a count of the notice's
 // moves: each tick of the notice timer moves it one pixel, so the count says whether the

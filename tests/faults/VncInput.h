@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks and keys for a program running under Qt's VNC platform plugin: the way to give the real
 // binary input without a display. Speaks just enough of the remote framebuffer protocol (3.3,
 // no authentication) to send pointer and key events; it never asks for the picture.

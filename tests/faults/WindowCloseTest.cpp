@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window while queries wait. The real program runs under Qt's VNC platform, so that
 // the test can type a code and press Enter in it; its data site and blog take the request and
 // never answer (or answer with an error page, which opens a message box). The test then sends

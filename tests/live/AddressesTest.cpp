@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which exchange a code belongs to, the live services' addresses built from it, and where the
 // hosts are taken from.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values the live pages work out from the readers' rows: five-minute intervals of the day,
 // the day's totals and the holder bars.
 #include <gtest/gtest.h>

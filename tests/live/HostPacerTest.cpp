@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pacing of live requests per host, on a clock the test moves.
 #include <gtest/gtest.h>
 

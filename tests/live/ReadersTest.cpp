@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each live reader against small replies in the services' shapes: what a reply gives is read,
 // what it lacks stays empty, and a reply that is not the service's answer gives nothing.
 #include <gtest/gtest.h>

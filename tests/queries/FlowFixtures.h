@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ground of the flow and quote tests: GBK fixture pages, and a small site that serves fixed
 // answers per path, for the pages the simulator has no switch for (short rows, a quote page of
 // a few cells).

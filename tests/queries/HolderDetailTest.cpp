@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holder-class details: the holder block, the six bars and the changes against the day before.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live fetch layer's pacing with a clock that only moves when the fetcher waits: what is
 // sent when, which header lines go with it, and what the window's status is told.
 #include <gtest/gtest.h>

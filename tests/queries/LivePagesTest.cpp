@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live pages written into a form from the simulator's live services: what each page's
 // controls hold afterwards, and the designed message when a live site has nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live source of every page against the in-process simulator, which speaks the live
 // services' formats: what each page gets, and what it gets when a live site fails in each of
 // the simulator's ways. The pacer's clock is a stand-in that moves when the fetcher waits, so

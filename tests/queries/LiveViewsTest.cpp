@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the live pages show: the texts and cells made from the live readers' values, and that a
 // figure a reply lacks stays empty rather than becoming a number.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The net-flow trend chart: where the values of the flow grid lie on the trend grid, the value
 // labels, the texts around the chart, the curve drawn over the grid, and the bounded re-run of
 // the query handler when there is nothing to chart yet.

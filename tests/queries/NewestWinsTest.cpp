@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A query that waits for a slow page while the user starts another: the newest query of a kind
 // is what the window shows, whatever order the answers arrive in, and queries of other kinds
 // are not held up or dropped by it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared ground of the sector, clinic and holder tests: GBK fixture pages and an offscreen form
 // whose message boxes are recorded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retail holder-count trend: the lines of the page, where the counts lie on the account
 // grid, the day and change rows, the axis labels and the curve drawn over the grid.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sector board: from page text to rows, and from rows to the sector grid.
 #include <gtest/gtest.h>
 

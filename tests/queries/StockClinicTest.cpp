@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock clinic: the cells of the clinic page and where each one is shown.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live pages through the local store: how stored and fetched days merge, when a history is
 // asked for at all, what stands in when a service fails, and that a window without the store
 // runs as before. The clock is fixed per case; the store is a file in a temporary folder.

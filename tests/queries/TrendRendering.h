@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking at what the trend pages draw: the yellow curve among the pixels of a grid, and a
 // screenshot of the whole window on one page, saved into the build tree.
 #pragma once

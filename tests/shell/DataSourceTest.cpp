@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which source a start-up reads: the command line before the environment before the saved
 // choice, a value that names no source passed over.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event table: real key presses, clicks and timer ticks on the offscreen window reach the
 // handlers they are designed to run.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store export from the command line: which arguments ask for it, and what it writes or
 // says for each state the store can be in.
 #include <gtest/gtest.h>

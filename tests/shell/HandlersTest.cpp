@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the main window's events, called directly with a recording entry table.
 #include <gtest/gtest.h>
 

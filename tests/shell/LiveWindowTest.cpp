@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole window in live mode against the in-process simulator, which speaks the live services'
 // formats: every page filled from the live services, the bulletin still from its own site, and
 // the switch back to the classic sites without a restart. The pacer's clock moves only when the

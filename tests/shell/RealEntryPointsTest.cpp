@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry table against the in-process simulator: a query typed by the user runs
 // through the real queries, and the trend page's call back into the query handler ends.
 #include <gtest/gtest.h>

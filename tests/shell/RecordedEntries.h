@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An entry table that records which entries the handlers run, in order, and lets a test give an
 // entry an effect (a page change, a tag the board load writes) as a nested handler would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source the window reads: the command line's option as main receives it, and the label
 // that shows the source and switches it, saving each choice.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start screen as the user sees it: saved into the build tree and checked in a few pixels.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole window with the local store, in live mode against the in-process simulator: a query
 // fills the store; once the simulator stops the same query shows the stored rows marked
 // offline, with no message box, and so does a restarted window; the classic sites never write

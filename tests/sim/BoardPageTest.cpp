@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sector board of data site A, cut with the fixed markers of the sector query.
 #include <gtest/gtest.h>
 

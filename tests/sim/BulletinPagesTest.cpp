@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bulletin posts and the forum page, read as the update check and the account board read
 // them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates, trading days and the session clock of the simulated exchanges.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock clinic (data site B) and the holder statistics (data site C), read as the clinic,
 // holder-class and retail-trend queries read them.
 #include <gtest/gtest.h>

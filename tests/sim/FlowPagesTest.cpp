@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capital-flow pages of data site A, cut as the capital-flow query cuts them.
 #include <gtest/gtest.h>
 

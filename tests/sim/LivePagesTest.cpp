@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live services' formats as the simulator speaks them: shapes, sums, orders, the
 // unknown-code answers, odd queries and determinism.
 #include <gtest/gtest.h>

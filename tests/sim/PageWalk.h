@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's pages cut apart the way the queries cut them, with the project's own text and
 // pattern operations, so that a page that a query could not read fails here first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quote stations 1 and 2, read with the field and byte rules of the quote lookup.
 #include <gtest/gtest.h>
 

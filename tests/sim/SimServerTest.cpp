@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator over HTTP: every endpoint in GBK, the no-data answers, determinism and the
 // faults of the control path.
 #include <gtest/gtest.h>

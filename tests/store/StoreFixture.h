@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary folder per test and the few raw SQLite steps the tests take as "another program".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GBK pages under tests/fixtures, read byte for byte.
 #pragma once
 

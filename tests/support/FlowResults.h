@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flow results written by hand, as the capital-flow query would keep them for the chart and the
 // summary: only the cells a test names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main form built offscreen, its message boxes recorded, and the data sites served by an
 // in-process simulator on a free port: the ground every query test stands on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An HTTP server of a test's (or a benchmark's) own: cpp-httplib on a free loopback port,
 // answering on its own thread from the end of its construction until its destruction.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A UserDialogs that records every message and browser request instead of showing it.
 #pragma once
 

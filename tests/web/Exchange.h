@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one HttpRequest the way a fetch's worker does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds of one exchange: what a site can make the client read, follow or wait for.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request exactly as it reaches the server: the client library's own default lines must
 // not slip in beside the exchange's.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Servers on 127.0.0.1 for the web tests: a site with the pages the tests need, and a raw
 // socket server that records the exact bytes of every request (or stays silent).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zembrin-screenshots --sites HOST:PORT --code CODE --out DIR
 // Opens the window against the given data sites, queries CODE as a user would, and saves the
 // window on each tab page as DIR/page-N.png (N = 0..6; the trading page is opened through the
