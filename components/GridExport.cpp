@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string_view>
+
+#include "text/Csv.h"
 
 namespace zembrin {
 namespace {
@@ -30,46 +31,6 @@ std::string FlatCell(std::string cell) {
   std::replace_if(
       cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
   return cell;
-}
-
-bool NeedsQuotes(const std::string& cell) {
-  return cell.find_first_of(",\"\r\n") != std::string::npos;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// A signed decimal, with a fraction and a per cent sign if any: "-1234.5", "+0.25%".
-bool IsNumber(std::string_view cell) {
-  if (!cell.empty() && (cell.front() == '+' || cell.front() == '-')) cell.remove_prefix(1);
-  if (!cell.empty() && cell.back() == '%') cell.remove_suffix(1);
-  const std::size_t point = cell.find('.');
-  const std::string_view whole = cell.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : cell.substr(point + 1);
-  const auto digits = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(), IsDigit);
-  };
-  return !whole.empty() && digits(whole) && digits(fraction) &&
-         (point == std::string_view::npos || !fraction.empty());
-}
-
-// A spreadsheet takes a cell that starts like this for a formula; page text must stay text.
-bool LooksLikeFormula(const std::string& cell) {
-  return !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos &&
-         !IsNumber(cell);
-}
-
-std::string CsvField(const std::string& text) {
-  const std::string cell = LooksLikeFormula(text) ? "'" + text : text;
-  if (!NeedsQuotes(cell)) return cell;
-  std::string quoted = "\"";
-  for (const char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
 }
 
 template <typename Cell>
@@ -123,11 +84,8 @@ std::string CellsToTsv(const CellRows& rows) {
 }
 
 std::string CellsToCsv(const CellRows& rows) {
-  std::string bytes = "\xEF\xBB\xBF";
-  for (const auto& row : rows) {
-    bytes += Joined(row, ',', CsvField);
-    bytes += "\r\n";
-  }
+  std::string bytes(kUtf8ByteOrderMark);
+  for (const auto& row : rows) bytes += CsvRecord(row);
   return bytes;
 }
 

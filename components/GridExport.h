@@ -30,10 +30,8 @@ CellRows TrimEmptyEdges(CellRows rows);
 // inside a cell becomes a space, which keeps every cell in its place when pasted.
 std::string CellsToTsv(const CellRows& rows);
 
-// UTF-8 with a byte-order mark (spreadsheet programs then read the Chinese correctly), every
-// record ended by CR LF; a cell holding a comma, a double quote, CR or LF is enclosed in double
-// quotes with its own quotes doubled (RFC 4180). A cell that begins with '=', '+', '-' or '@'
-// and is not a number gets a leading "'", so that no spreadsheet runs it as a formula.
+// UTF-8 with a byte-order mark, a record per row, written as CsvRecord (text/Csv.h) writes it:
+// quoted where RFC 4180 asks, and a cell that a spreadsheet would run as a formula made inert.
 std::string CellsToCsv(const CellRows& rows);
 
 }  // namespace zembrin

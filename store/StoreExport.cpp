@@ -12,6 +12,7 @@
 #include "store/FetchPolicy.h"
 #include "store/MarketStore.h"
 #include "store/Sqlite.h"
+#include "text/Csv.h"
 #include "text/Gbk.h"
 
 namespace zembrin::store {
@@ -34,34 +35,6 @@ bool IsTimeColumn(const std::string& name) {
   return name == "fetched_at" || name == "history_fetched_at" || name == "time";
 }
 
-bool IsNumber(const std::string& cell) {
-  double value = 0;
-  const char* start = cell.data() + (cell.size() > 1 && cell.front() == '+' ? 1 : 0);
-  const char* end = cell.data() + cell.size();
-  if (start != cell.data() && *start == '-') return false;  // "+-1" is no number
-  const auto [stop, error] = std::from_chars(start, end, value);
-  return error == std::errc() && stop == end;
-}
-
-// A spreadsheet runs a cell starting with one of these as a formula.
-std::string Inert(std::string cell) {
-  if (!cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos &&
-      !IsNumber(cell)) {
-    cell.insert(cell.begin(), '\'');
-  }
-  return cell;
-}
-
-std::string CsvField(const std::string& cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-  std::string quoted = "\"";
-  for (const char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
 std::string Shortest(double value) {
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
@@ -80,35 +53,27 @@ std::string Cell(const Statement& row, int column) {
     case SQLITE_FLOAT:
       return Shortest(row.Figure(column).value_or(0));
     default:
-      return Inert(GbkToUtf8(row.Bytes(column)));
+      return GbkToUtf8(row.Bytes(column));
   }
-}
-
-void AppendRecord(std::string& csv, const std::vector<std::string>& cells) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) csv += ',';
-    csv += CsvField(cells[i]);
-  }
-  csv += "\r\n";
 }
 
 // The whole file's bytes, or the SQLite result that stopped it.
 int TableCsv(sqlite3* db, const char* select, std::string& csv) {
   Statement statement(db, select);
   if (!statement.Prepared()) return statement.PrepareCode();
-  csv = "\xEF\xBB\xBF";
+  csv = kUtf8ByteOrderMark;
   std::vector<std::string> cells;
   for (int column = 0; column < statement.ColumnCount(); ++column) {
     cells.push_back(statement.ColumnName(column));
   }
-  AppendRecord(csv, cells);
+  csv += CsvRecord(cells);
   int result;
   while ((result = statement.Step()) == SQLITE_ROW) {
     cells.clear();
     for (int column = 0; column < statement.ColumnCount(); ++column) {
       cells.push_back(Cell(statement, column));
     }
-    AppendRecord(csv, cells);
+    csv += CsvRecord(cells);
   }
   return result == SQLITE_DONE ? SQLITE_OK : result;
 }
@@ -121,7 +86,7 @@ StoreStatus MarketStore::ExportCsv(const std::string& folder, std::vector<std::s
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    status.condition = StoreCondition::ReadOnly;
+    status.condition = StoreCondition::kReadOnly;
     status.detail = folder + ": " + error.message();
     return status;
   }
@@ -145,7 +110,7 @@ StoreStatus MarketStore::ExportCsv(const std::string& folder, std::vector<std::s
     out.write(contents[i].data(), static_cast<std::streamsize>(contents[i].size()));
     out.close();
     if (!out) {
-      status.condition = StoreCondition::Failed;
+      status.condition = StoreCondition::kFailed;
       status.detail = "cannot write " + file;
       break;
     }

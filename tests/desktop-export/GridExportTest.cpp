@@ -69,6 +69,8 @@ TEST(CellsToCsv, ACellThatWouldBeAFormulaStaysText) {
       {"signed gain stays a number", {{"+1234.00"}}, bom + "+1234.00\r\n"},
       {"negative per cent stays a number", {{"-0.5%"}}, bom + "-0.5%\r\n"},
       {"a point without digits is not a number", {{"-1."}}, bom + "'-1.\r\n"},
+      {"an exponent stays a number", {{"-1e+20", "-2.5E3"}}, bom + "-1e+20,-2.5E3\r\n"},
+      {"an exponent without digits is not a number", {{"-1e"}}, bom + "'-1e\r\n"},
       {"sign inside is not a formula", {{"a=b", "1-2"}}, bom + "a=b,1-2\r\n"},
   };
   for (const TextCase& row : cases) {
