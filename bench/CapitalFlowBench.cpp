@@ -65,7 +65,7 @@ void ParseOnly(benchmark::State& state, const Text& page, FlowMode mode) {
 
 void History60Parse(benchmark::State& state) {
   ParseOnly(state, TheGround().Fetch(TheGround().sites.siteA, FlowHistoryPath(kCode, 60)),
-            FlowMode::History);
+            FlowMode::kHistory);
 }
 BENCHMARK(History60Parse)->Unit(benchmark::kMicrosecond);
 
@@ -80,13 +80,13 @@ void ParseIntoGrid(benchmark::State& state, const Text& page, FlowMode mode) {
 
 void History60IntoGrid(benchmark::State& state) {
   const Text page = TheGround().Fetch(TheGround().sites.siteA, FlowHistoryPath(kCode, 60));
-  ParseIntoGrid(state, page, FlowMode::History);
+  ParseIntoGrid(state, page, FlowMode::kHistory);
 }
 BENCHMARK(History60IntoGrid)->Unit(benchmark::kMicrosecond);
 
 void RealTimeDayIntoGrid(benchmark::State& state) {
   const Text page = TheGround().Fetch(TheGround().sites.siteA, FlowRealTimePath(kCode));
-  ParseIntoGrid(state, page, FlowMode::RealTime);
+  ParseIntoGrid(state, page, FlowMode::kRealTime);
 }
 BENCHMARK(RealTimeDayIntoGrid)->Unit(benchmark::kMicrosecond);
 

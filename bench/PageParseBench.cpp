@@ -114,16 +114,16 @@ void ShowAccount(const std::string& page) {
 const std::vector<PageCase>& PageCases() {
   static const std::vector<PageCase> cases = {
       {"History60Days", [] { return sim::HistoryPage(TheStock(), TheMoment(), 60); },
-       [](const std::string& p) { return ParseFlowPage(p, FlowMode::History).rows.size(); },
+       [](const std::string& p) { return ParseFlowPage(p, FlowMode::kHistory).rows.size(); },
        [](const std::string& p) {
-         ShowFlowPage(TheForm(), TheState(), ParseFlowPage(p, FlowMode::History));
+         ShowFlowPage(TheForm(), TheState(), ParseFlowPage(p, FlowMode::kHistory));
          SetupFlowGrids(TheForm());
          ShowFlowSummary(TheForm(), TheState().flow);
        }},
       {"RealTimeFullDay", [] { return sim::RealtimePage(TheStock(), TheMoment()); },
-       [](const std::string& p) { return ParseFlowPage(p, FlowMode::RealTime).rows.size(); },
+       [](const std::string& p) { return ParseFlowPage(p, FlowMode::kRealTime).rows.size(); },
        [](const std::string& p) {
-         ShowFlowPage(TheForm(), TheState(), ParseFlowPage(p, FlowMode::RealTime));
+         ShowFlowPage(TheForm(), TheState(), ParseFlowPage(p, FlowMode::kRealTime));
          ShowFlowSummary(TheForm(), TheState().flow);
        }},
       {"SectorBoard", [] { return sim::SectorBoardPage(TheMoment()); },

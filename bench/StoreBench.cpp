@@ -169,7 +169,7 @@ void BM_OpenLockedStore(benchmark::State& state) {
   sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
   for (auto _ : state) {
     OpenResult opened = OpenStore(file);
-    if (opened.status.condition != StoreCondition::Locked) state.SkipWithError("not locked");
+    if (opened.status.condition != StoreCondition::kLocked) state.SkipWithError("not locked");
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);

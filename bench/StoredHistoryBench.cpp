@@ -92,7 +92,7 @@ HistoryAnswer Served(Ground& ground, benchmark::State& state) {
     state.SkipWithError("the store was not current: a request was made");
     return Bytes();
   });
-  if (answer.origin != StoreOrigin::Stored) state.SkipWithError("not served from the store");
+  if (answer.origin != StoreOrigin::kStored) state.SkipWithError("not served from the store");
   return answer;
 }
 

@@ -75,7 +75,7 @@ void FillTrades(GridControl& grid, const TextArray& records) {
 }  // namespace
 
 void LoadAccountBoard(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::AccountBoard);
+  const QueryTicket ticket = state.Start(QueryKind::kAccountBoard);
   const std::optional<Text> page = FetchAccountPage(state, ticket, sites);
   if (!page) return;
   const std::optional<AccountPost> post = ParseAccountPost(*page);

@@ -18,31 +18,31 @@ const Text& OfferTitle() {
 
 void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
   const MessageAnswer answer =
-      dialogs.ShowMessage(NewReleaseMessage(notice), OfferTitle(), MessageButtons::OkCancel);
-  if (answer == MessageAnswer::Ok) dialogs.OpenInBrowser(notice.address);
+      dialogs.ShowMessage(NewReleaseMessage(notice), OfferTitle(), MessageButtons::kOkCancel);
+  if (answer == MessageAnswer::kOk) dialogs.OpenInBrowser(notice.address);
 }
 
 }  // namespace
 
 void CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::UpdateCheck);
+  const QueryTicket ticket = state.Start(QueryKind::kUpdateCheck);
   const Text page = BytesToText(FetchPage(UpdatePostUrl(sites), SupersededFetch(state, ticket)));
   if (!state.IsNewest(ticket)) return;
   const std::optional<ReleaseNotice> notice = ParseUpdatePost(page);
   UserDialogs& dialogs = form.Dialogs();
   if (!notice) {
-    dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::Ok);
+    dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::kOk);
     return;
   }
   // Read after the fetch: the window's tag is the one the user sees now.
   const Text running = form.窗口.Tag();
   if (!IsNewerRelease(notice->release, running)) {
-    dialogs.ShowMessage(SameReleaseMessage(running), NoticeTitle(), MessageButtons::Ok);
+    dialogs.ShowMessage(SameReleaseMessage(running), NoticeTitle(), MessageButtons::kOk);
     return;
   }
   // A later release without an address the browser may open is no offer: the post is unusable.
   if (!IsWebAddress(notice->address)) {
-    dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::Ok);
+    dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::kOk);
     return;
   }
   OfferRelease(dialogs, *notice);

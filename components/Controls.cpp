@@ -274,14 +274,14 @@ Colour GridControl::CellTextColour(int row, int column) const {
 }
 
 void GridControl::SetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn,
-                               int alignment) {
+                               TextAlign alignment) {
   if (auto* grid = As<GridWidget>(widget_))
     grid->SetAlignment({firstRow, firstColumn, lastRow, lastColumn}, alignment);
 }
 
-int GridControl::CellAlignment(int row, int column) const {
+TextAlign GridControl::CellAlignment(int row, int column) const {
   const auto* grid = As<GridWidget>(widget_);
-  return grid ? grid->CellAlignment(row, column) : 1;
+  return grid ? grid->CellAlignment(row, column) : TextAlign::kLeft;
 }
 
 void GridControl::SetRowHeight(int row, int pixels) {

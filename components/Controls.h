@@ -141,9 +141,8 @@ class TimerControl {
   QTimer* timer_;
 };
 
-// Alignment values of a grid block.
-inline constexpr int kAlignCentre = 2;
-inline constexpr int kAlignRight = 3;
+// How a label's caption or a grid cell's text sits across its box.
+enum class TextAlign { kLeft, kCentre, kRight };
 
 // A grid of text cells; row 0 is an ordinary cell row (the callers put their titles there).
 // A block is first row, first column, last row, last column, all inclusive, clipped to the grid.
@@ -160,11 +159,12 @@ class GridControl : public Control {
     SetTextColour(row, column, row, column, colour);
   }
   Colour CellTextColour(int row, int column) const;
-  void SetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, int alignment);
-  void SetAlignment(int row, int column, int alignment) {
+  void SetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn,
+                    TextAlign alignment);
+  void SetAlignment(int row, int column, TextAlign alignment) {
     SetAlignment(row, column, row, column, alignment);
   }
-  int CellAlignment(int row, int column) const;  // 2 centred, 3 right, 1 left (the default)
+  TextAlign CellAlignment(int row, int column) const;  // kLeft unless set
 
   void SetRowHeight(int row, int pixels);
   int RowHeight(int row) const;

@@ -19,10 +19,10 @@ QStringList SongFaces() {
 
 QStringList FacesFor(FontFace face) {
   switch (face) {
-    case FontFace::Kai:
+    case FontFace::kKai:
       return KaiFaces();
-    case FontFace::Song:
-    case FontFace::Default:  // the Chinese dialog font is a Song face too
+    case FontFace::kSong:
+    case FontFace::kDefault:  // the Chinese dialog font is a Song face too
       return SongFaces();
   }
   return SongFaces();

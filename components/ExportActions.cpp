@@ -42,7 +42,7 @@ QString AskSavePath(QWidget* parent, const QString& caption, const QString& name
 void TellSaved(UserDialogs& dialogs, const QString& path, bool saved) {
   const Text& opening = saved ? Gbk(u8"已保存到 ") : Gbk(u8"保存失败: ");
   dialogs.ShowMessage(JoinTexts(opening, QStringToGbk(QDir::toNativeSeparators(path))),
-                      Gbk(u8"Kavelo提示"), MessageButtons::Ok);
+                      Gbk(u8"Kavelo提示"), MessageButtons::kOk);
 }
 
 bool WriteFile(const QString& path, const std::string& bytes) {

@@ -14,22 +14,23 @@ QString GridStyleSheet(Colour line) {
       .arg(ColourToQColor(line).name());
 }
 
-Qt::Alignment ToQtAlignment(int alignment) {
+Qt::Alignment ToQtAlignment(TextAlign alignment) {
   switch (alignment) {
-    case kAlignCentre:
+    case TextAlign::kCentre:
       return Qt::AlignCenter;
-    case kAlignRight:
+    case TextAlign::kRight:
       return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-      return Qt::AlignLeft | Qt::AlignVCenter;
+    case TextAlign::kLeft:
+      break;
   }
+  return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-int FromQtAlignment(int qtAlignment) {
+TextAlign FromQtAlignment(int qtAlignment) {
   const auto horizontal = Qt::Alignment(qtAlignment) & Qt::AlignHorizontal_Mask;
-  if (horizontal & Qt::AlignHCenter) return kAlignCentre;
-  if (horizontal & Qt::AlignRight) return kAlignRight;
-  return 1;
+  if (horizontal & Qt::AlignHCenter) return TextAlign::kCentre;
+  if (horizontal & Qt::AlignRight) return TextAlign::kRight;
+  return TextAlign::kLeft;
 }
 
 }  // namespace
@@ -103,14 +104,14 @@ Colour GridWidget::CellTextColour(int row, int column) const {
   return cell == nullptr ? textColour_ : QColorToColour(cell->foreground().color());
 }
 
-void GridWidget::SetAlignment(const CellBlock& block, int alignment) {
+void GridWidget::SetAlignment(const CellBlock& block, TextAlign alignment) {
   const Qt::Alignment qtAlignment = ToQtAlignment(alignment);
   ForEachCell(block, [&](QTableWidgetItem& cell) { cell.setTextAlignment(qtAlignment); });
 }
 
-int GridWidget::CellAlignment(int row, int column) const {
+TextAlign GridWidget::CellAlignment(int row, int column) const {
   const QTableWidgetItem* cell = Inside(row, column) ? item(row, column) : nullptr;
-  return cell == nullptr ? 1 : FromQtAlignment(cell->textAlignment());
+  return cell == nullptr ? TextAlign::kLeft : FromQtAlignment(cell->textAlignment());
 }
 
 void GridWidget::SetRowHeight(int row, int pixels) {

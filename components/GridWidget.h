@@ -25,8 +25,8 @@ class GridWidget : public QTableWidget {
   QString CellText(int row, int column) const;
   void SetTextColour(const CellBlock& block, Colour colour);
   Colour CellTextColour(int row, int column) const;
-  void SetAlignment(const CellBlock& block, int alignment);
-  int CellAlignment(int row, int column) const;
+  void SetAlignment(const CellBlock& block, TextAlign alignment);
+  TextAlign CellAlignment(int row, int column) const;
 
   void SetRowHeight(int row, int pixels);
   int RowHeight(int row) const;

@@ -53,14 +53,14 @@ void SetColours(QWidget* widget, const ControlDesign& row) {
   if (row.back != kNoColour) {
     colours.setColor(QPalette::Window, ColourToQColor(row.back));
     colours.setColor(QPalette::Button, ColourToQColor(row.back));  // a button's own background
-    if (row.kind == ControlKind::Edit) colours.setColor(QPalette::Base, ColourToQColor(row.back));
+    if (row.kind == ControlKind::kEdit) colours.setColor(QPalette::Base, ColourToQColor(row.back));
     widget->setAutoFillBackground(true);
   }
   widget->setPalette(colours);
 }
 
 Qt::Alignment LabelAlignment(TextAlign align) {
-  return (align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+  return (align == TextAlign::kCentre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 QWidget* MakeLabel(QLabel* label, const ControlDesign& row) {
@@ -102,32 +102,32 @@ QWidget* MakeGrid(QWidget* parent, const ControlDesign& row) {
 
 QWidget* MakeWidget(const ControlDesign& row, QWidget* parent) {
   switch (row.kind) {
-    case ControlKind::Label:
-    case ControlKind::TransparentLabel:
-    case ControlKind::LineLabel:
+    case ControlKind::kLabel:
+    case ControlKind::kTransparentLabel:
+    case ControlKind::kLineLabel:
       return MakeLabel(new QLabel(parent), row);
-    case ControlKind::ShadedLabel:
+    case ControlKind::kShadedLabel:
       return MakeLabel(
           new ShadedLabel(parent, ColourToQColor(row.back), ColourToQColor(kShadeMiddle)), row);
-    case ControlKind::Frame:
+    case ControlKind::kFrame:
       return new FrameWidget(parent, ColourToQColor(row.back));
-    case ControlKind::Edit:
+    case ControlKind::kEdit:
       return new QLineEdit(parent);
-    case ControlKind::Combo:
+    case ControlKind::kCombo:
       return MakeCombo(parent);
-    case ControlKind::Radio:
+    case ControlKind::kRadio:
       return new QRadioButton(Name(row.caption), parent);
-    case ControlKind::Button:
+    case ControlKind::kButton:
       return new QPushButton(Name(row.caption), parent);
-    case ControlKind::ImageButton:
+    case ControlKind::kImageButton:
       return new ImageButton(parent, SimulateNormalPicture(), SimulatePressedPicture());
-    case ControlKind::Tabs:
+    case ControlKind::kTabs:
       return MakeTabs(parent);
-    case ControlKind::HyperText:
+    case ControlKind::kHyperText:
       return new HyperTextWidget(parent, Name(NoticeStyleSheet()));
-    case ControlKind::BarChart:
+    case ControlKind::kBarChart:
       return new BarChartWidget(parent, Name(row.caption), kBarCount, Gbk(u8"00%"), Text("${v}"));
-    case ControlKind::Grid:
+    case ControlKind::kGrid:
       return MakeGrid(parent, row);
   }
   return new QWidget(parent);
@@ -135,8 +135,8 @@ QWidget* MakeWidget(const ControlDesign& row, QWidget* parent) {
 
 // Only the kinds that paint their own background get the design's background colour.
 bool FillsBackground(ControlKind kind) {
-  return kind == ControlKind::Label || kind == ControlKind::LineLabel ||
-         kind == ControlKind::Radio || kind == ControlKind::Edit;
+  return kind == ControlKind::kLabel || kind == ControlKind::kLineLabel ||
+         kind == ControlKind::kRadio || kind == ControlKind::kEdit;
 }
 
 }  // namespace
@@ -277,7 +277,7 @@ Control& MainForm::BuildControl(const ControlDesign& row) {
   Describe(widget, row.name);
   widget->setFont(DesignQFont(row.font));
   if (FillsBackground(row.kind) || row.text != kNoColour) SetColours(widget, row);
-  if (!FillsBackground(row.kind)) widget->setAutoFillBackground(row.kind == ControlKind::Frame);
+  if (!FillsBackground(row.kind)) widget->setAutoFillBackground(row.kind == ControlKind::kFrame);
   widget->setGeometry(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
   if (auto* tabs = qobject_cast<DesignTabWidget*>(widget)) tabs->LayOutPages();
   widgets_->byName.emplace(std::u8string(row.name), widget);

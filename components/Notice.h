@@ -16,7 +16,7 @@ inline const Text& NoticeTitle() {
 
 // text is GBK
 inline void ShowNotice(MainForm& form, std::string_view text) {
-  form.Dialogs().ShowMessage(text, NoticeTitle(), MessageButtons::Ok);
+  form.Dialogs().ShowMessage(text, NoticeTitle(), MessageButtons::kOk);
 }
 
 }  // namespace zembrin

@@ -21,16 +21,16 @@ RealDialogs::RealDialogs(QWidget* window, std::function<bool()> windowClosed)
 
 MessageAnswer RealDialogs::ShowMessage(std::string_view text, std::string_view title,
                                        MessageButtons buttons) {
-  if (windowClosed_ && windowClosed_()) return MessageAnswer::Cancel;
-  QMessageBox box(
-      QMessageBox::NoIcon, GbkToQString(title), GbkToQString(text),
-      buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-      window_);
+  if (windowClosed_ && windowClosed_()) return MessageAnswer::kCancel;
+  QMessageBox box(QMessageBox::NoIcon, GbkToQString(title), GbkToQString(text),
+                  buttons == MessageButtons::kOkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                       : QMessageBox::Ok,
+                  window_);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   const int pressed = box.exec();
-  if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-  return pressed == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+  if (buttons == MessageButtons::kOk) return MessageAnswer::kOk;
+  return pressed == QMessageBox::Ok ? MessageAnswer::kOk : MessageAnswer::kCancel;
 }
 
 void RealDialogs::OpenInBrowser(std::string_view url) {

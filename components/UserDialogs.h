@@ -7,8 +7,8 @@
 
 namespace zembrin {
 
-enum class MessageButtons { Ok, OkCancel };
-enum class MessageAnswer { Ok, Cancel };
+enum class MessageButtons { kOk, kOkCancel };
+enum class MessageAnswer { kOk, kCancel };
 
 class UserDialogs {
  public:

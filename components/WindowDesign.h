@@ -16,31 +16,29 @@ namespace zembrin {
 class MainForm;
 
 enum class ControlKind {
-  Label,
-  TransparentLabel,  // drawn without a background over what lies beneath
-  LineLabel,         // a rule: a label one pixel high or wide, all background
-  ShadedLabel,       // a label on a shaded background
-  Frame,             // an outlined container that clips its children
-  Edit,
-  Combo,
-  Radio,
-  Button,
-  ImageButton,
-  Tabs,
-  HyperText,
-  BarChart,
-  Grid,
+  kLabel,
+  kTransparentLabel,  // drawn without a background over what lies beneath
+  kLineLabel,         // a rule: a label one pixel high or wide, all background
+  kShadedLabel,       // a label on a shaded background
+  kFrame,             // an outlined container that clips its children
+  kEdit,
+  kCombo,
+  kRadio,
+  kButton,
+  kImageButton,
+  kTabs,
+  kHyperText,
+  kBarChart,
+  kGrid,
 };
 
-enum class FontFace { Default, Kai, Song };
+enum class FontFace { kDefault, kKai, kSong };
 
 struct DesignFont {
-  FontFace face = FontFace::Default;
+  FontFace face = FontFace::kDefault;
   int pixelHeight = 12;
   bool bold = false;
 };
-
-enum class TextAlign { Left, Centre };
 
 struct DesignRect {
   int left, top, width, height;

@@ -7,6 +7,6 @@
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
   zembrin::QueryQuote(window.form, window.state, window.sites,
-                      window.state.Start(zembrin::QueryKind::CapitalFlow));
+                      window.state.Start(zembrin::QueryKind::kCapitalFlow));
   zembrin::fuzz::CheckMessages(window.dialogs, before, 0);
 }

@@ -29,7 +29,7 @@ int DaysValue(const MainForm& form) {
 }
 
 void WriteFlowCell(GridControl& grid, int row, int column, const FlowCell& cell) {
-  if (cell.kind == FlowCell::Kind::Sum) {
+  if (cell.kind == FlowCell::Kind::kSum) {
     grid.SetCellNumber(row, column, cell.number);
   } else {
     // A cell the row has no run for is cleared, so that no figure of an earlier query stays.
@@ -91,7 +91,7 @@ void PrepareTrendGrid(MainForm& form, QueryState& state) {
   trend.SetColumnWidth(0, widths.column0Width);
   trend.SetDefaultColumnWidth(widths.defaultWidth);
   state.trend = TrendLayout{rowMatches - 1, widths.extraWidth};
-  trend.SetAlignment(0, 0, 0, kLastTrendColumn, kAlignRight);
+  trend.SetAlignment(0, 0, 0, kLastTrendColumn, TextAlign::kRight);
 }
 
 bool ShowFlowPage(MainForm& form, QueryState& state, const FlowPage& page) {
@@ -113,12 +113,12 @@ bool ShowFlowPage(MainForm& form, QueryState& state, const FlowPage& page) {
 }
 
 void QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::CapitalFlow);
+  const QueryTicket ticket = state.Start(QueryKind::kCapitalFlow);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   // Both buttons are read on their own; the real-time page wins should both be selected.
   Text page;
-  FlowMode mode = FlowMode::History;
+  FlowMode mode = FlowMode::kHistory;
   if (form.单选框_历史.Selected()) {
     page = FetchFlowPage(sites, FlowHistoryPath(StockCode(form), DaysValue(form)),
                          SupersededFetch(state, ticket));
@@ -127,7 +127,7 @@ void QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sit
   if (form.单选框_实时.Selected()) {
     page = FetchFlowPage(sites, FlowRealTimePath(StockCode(form)), SupersededFetch(state, ticket));
     if (!state.IsNewest(ticket)) return;
-    mode = FlowMode::RealTime;
+    mode = FlowMode::kRealTime;
   }
   if (!ShowFlowPage(form, state, ParseFlowPage(page, mode))) {
     return;

@@ -41,8 +41,8 @@ void WriteFlowHeaders(GridControl& grid, bool history) {
 void SetupFlowGrid(GridControl& grid, bool history) {
   grid.SetDefaultColumnWidth(kColumnWidth);
   grid.SetColumnWidth(kDateColumn, kDateColumnWidth);
-  grid.SetAlignment(0, 0, 1, kLastFlowColumn, kAlignCentre);
-  grid.SetAlignment(1, 0, kMinimumFlowRows, kLastFlowColumn, kAlignRight);
+  grid.SetAlignment(0, 0, 1, kLastFlowColumn, TextAlign::kCentre);
+  grid.SetAlignment(1, 0, kMinimumFlowRows, kLastFlowColumn, TextAlign::kRight);
   grid.SetTextColour(1, 2, grid.RowCount(), 3, kUnchangedColour);
   grid.SetTextColour(0, 0, 0, kLastFlowColumn, kHeadingColour);
   grid.SetTextColour(0, kDateColumn, grid.RowCount(), kDateColumn, kHeadingColour);
@@ -52,7 +52,7 @@ void SetupFlowGrid(GridControl& grid, bool history) {
 void SetupTradeGrid(GridControl& grid) {
   grid.SetColumnWidth(0, kDateColumnWidth);
   grid.SetTextColour(1, 1, kLastTradeCell, kLastTradeCell, kTradeDataColour);
-  grid.SetAlignment(0, 0, kLastTradeCell, kLastTradeCell, kAlignCentre);
+  grid.SetAlignment(0, 0, kLastTradeCell, kLastTradeCell, TextAlign::kCentre);
   const std::array<const char8_t*, 9> titles = {u8"股票名称", u8"股票代码", u8"持 仓(股)",
                                                 u8"交易行为", u8"交易时间", u8"交易价格",
                                                 u8"昨日收盘", u8"止损设置", u8"止盈设置"};
@@ -103,7 +103,7 @@ Text FlowGridText(const FlowResult& flow, int row, int column) {
   if (row >= 1 && row <= CountOf(flow.rows)) {
     const FlowCell& cell =
         flow.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
-    return cell.kind == FlowCell::Kind::Sum ? NumberToText(cell.number) : cell.text;
+    return cell.kind == FlowCell::Kind::kSum ? NumberToText(cell.number) : cell.text;
   }
   if (row != flow.rowMatches || row < 1) return {};
   if (flow.summaryTexts) return (*flow.summaryTexts)[static_cast<std::size_t>(column)];

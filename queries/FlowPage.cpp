@@ -24,7 +24,7 @@ constexpr int kRealTimeSecondAddend = 10;
 FlowCell TextCell(const TextArray& runs, int run) {
   FlowCell cell;
   if (run >= 0 && run < CountOf(runs)) {
-    cell.kind = FlowCell::Kind::Run;
+    cell.kind = FlowCell::Kind::kRun;
     cell.text = runs[static_cast<std::size_t>(run)];
   }
   return cell;
@@ -35,7 +35,7 @@ FlowCell TextCell(const TextArray& runs, int run) {
 FlowCell SumCell(const TextArray& runs) {
   FlowCell cell;
   if (kRealTimeSecondAddend < CountOf(runs)) {
-    cell.kind = FlowCell::Kind::Sum;
+    cell.kind = FlowCell::Kind::kSum;
     cell.number = static_cast<double>(TextToInteger(runs[kRealTimeFirstAddend])) +
                   static_cast<double>(TextToInteger(runs[kRealTimeSecondAddend]));
   }
@@ -59,11 +59,11 @@ Text EmptyCellsAsZero(std::string_view rowText) {
 
 double FlowCell::Value() const {
   switch (kind) {
-    case Kind::Run:
+    case Kind::kRun:
       return TextToNumber(text);
-    case Kind::Sum:
+    case Kind::kSum:
       return number;
-    case Kind::Empty:
+    case Kind::kEmpty:
       break;
   }
   return 0;
@@ -84,12 +84,12 @@ TextArray FlowRowRuns(std::string_view rowText) {
 }
 
 FlowRow FlowRowFromRuns(const TextArray& runs, FlowMode mode) {
-  const auto& table = mode == FlowMode::History ? kHistoryRuns : kRealTimeRuns;
+  const auto& table = mode == FlowMode::kHistory ? kHistoryRuns : kRealTimeRuns;
   FlowRow row;
   for (int column = 0; column < kFlowColumns; ++column) {
     row[static_cast<std::size_t>(column)] = TextCell(runs, table[static_cast<std::size_t>(column)]);
   }
-  if (mode == FlowMode::RealTime) {
+  if (mode == FlowMode::kRealTime) {
     row[kRealTimeSumColumn] = SumCell(runs);
   }
   return row;
@@ -98,7 +98,7 @@ FlowRow FlowRowFromRuns(const TextArray& runs, FlowMode mode) {
 FlowPage ParseFlowPage(std::string_view page, FlowMode mode) {
   FlowPage result;
   Text subject(page);
-  if (mode == FlowMode::RealTime) {
+  if (mode == FlowMode::kRealTime) {
     // Rows of the real-time page begin either with a mouse-over handler or with a styled cell.
     subject = ReplaceAll(subject, "<td style=\"font", "onMouseOver=", false);
   }
@@ -107,7 +107,7 @@ FlowPage ParseFlowPage(std::string_view page, FlowMode mode) {
     return result;
   }
   Pattern rowPattern;
-  CompilePattern(rowPattern, mode == FlowMode::History ? kHistoryRowPattern : kRealTimeRowPattern,
+  CompilePattern(rowPattern, mode == FlowMode::kHistory ? kHistoryRowPattern : kRealTimeRowPattern,
                  false);
   const MatchArray rowMatches = FindAllMatches(rowPattern, subject);
   result.rowMatches = std::min(CountOf(rowMatches), kMaxFlowRows + 1);

@@ -11,7 +11,7 @@
 
 namespace zembrin {
 
-enum class FlowMode { History, RealTime };
+enum class FlowMode { kHistory, kRealTime };
 
 inline constexpr int kFlowColumns = 10;
 inline constexpr int kDateColumn = 0;  // the day, or the time in real-time mode
@@ -27,8 +27,8 @@ inline constexpr int kLastSummaryColumn = 9;
 // One cell as the page gives it: the text of one run, or the sum of two runs (real-time
 // column 8, written as a number). A row short of runs leaves its cell Empty.
 struct FlowCell {
-  enum class Kind { Empty, Run, Sum };
-  Kind kind = Kind::Empty;
+  enum class Kind { kEmpty, kRun, kSum };
+  Kind kind = Kind::kEmpty;
   Text text;
   double number = 0;
 

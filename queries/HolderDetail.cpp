@@ -58,7 +58,7 @@ void ShowNoData(MainForm& form) {
 }  // namespace
 
 void QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::HolderDetail);
+  const QueryTicket ticket = state.Start(QueryKind::kHolderDetail);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code)),

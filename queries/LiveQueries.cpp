@@ -25,7 +25,8 @@ const Text& BaseOf(const LiveFetcher& fetcher, LiveService service) {
 }
 
 LiveFlowTable LinkFailed(FlowMode mode) {
-  LiveFlowTable table = mode == FlowMode::History ? LiveHistoryTable({}, 0) : LiveRealTimeTable({});
+  LiveFlowTable table =
+      mode == FlowMode::kHistory ? LiveHistoryTable({}, 0) : LiveRealTimeTable({});
   table.page = FlowPage{};
   return table;
 }
@@ -34,7 +35,7 @@ LiveFlowTable LinkFailed(FlowMode mode) {
 
 LiveFlowTable FetchLiveFlow(LiveFetcher& fetcher, std::string_view code, FlowMode mode, int days,
                             const Superseded& superseded) {
-  if (mode == FlowMode::History) {
+  if (mode == FlowMode::kHistory) {
     const LiveService service = LiveService::kFlowHistory;
     const Bytes body =
         Ask(fetcher, service, live::FlowHistoryUrl(BaseOf(fetcher, service), code), superseded);

@@ -36,11 +36,11 @@ void SetIfGiven(Text& value, const Text& given) {
 
 void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
                           WindowStore* store) {
-  const QueryTicket ticket = state.Start(QueryKind::CapitalFlow);
+  const QueryTicket ticket = state.Start(QueryKind::kCapitalFlow);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   // As in classic mode the real-time page wins should both buttons be selected.
-  const FlowMode mode = form.单选框_实时.Selected() ? FlowMode::RealTime : FlowMode::History;
+  const FlowMode mode = form.单选框_实时.Selected() ? FlowMode::kRealTime : FlowMode::kHistory;
   const StoredFlow flow = FetchFlowThroughStore(fetcher, store, *code, mode, DaysValue(form),
                                                 SupersededTest(state, ticket));
   const LiveFlowTable& table = flow.table;
@@ -75,17 +75,17 @@ bool QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
 
 void QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
                          WindowStore* store) {
-  const QueryTicket ticket = state.Start(QueryKind::SectorFlow);
+  const QueryTicket ticket = state.Start(QueryKind::kSectorFlow);
   const SectorAnswer answer = FetchStoredSectors(fetcher, store, SupersededTest(state, ticket));
   const LiveSectorTable& table = answer.table;
   if (!state.IsNewest(ticket)) return;
   ShowSectorFlow(form, state, table.page);
-  if (table.page.status == SectorPageStatus::Ok) ShowLiveSectorHeaders(form, table);
+  if (table.page.status == SectorPageStatus::kOk) ShowLiveSectorHeaders(form, table);
   ShowStoreOrigin(form, store, answer.origin, answer.mark);
 }
 
 void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetcher) {
-  const QueryTicket ticket = state.Start(QueryKind::StockClinic);
+  const QueryTicket ticket = state.Start(QueryKind::kStockClinic);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   const std::optional<LiveClinicView> view =
@@ -98,7 +98,7 @@ void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetche
 
 void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher,
                            WindowStore* store) {
-  const QueryTicket ticket = state.Start(QueryKind::HolderDetail);
+  const QueryTicket ticket = state.Start(QueryKind::kHolderDetail);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;
   const HolderViewAnswer answer =
@@ -110,7 +110,7 @@ void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetch
 
 void QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher,
                           WindowStore* store) {
-  const QueryTicket ticket = state.Start(QueryKind::RetailTrend);
+  const QueryTicket ticket = state.Start(QueryKind::kRetailTrend);
   form.高级表格_帐号.Redraw();
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;

@@ -41,7 +41,7 @@ Text TwoPlaces(double value) {
 FlowCell RunCell(Text text) {
   FlowCell cell;
   if (text.empty()) return cell;
-  cell.kind = FlowCell::Kind::Run;
+  cell.kind = FlowCell::Kind::kRun;
   cell.text = std::move(text);
   return cell;
 }
@@ -83,7 +83,7 @@ Text ColumnTotal(const std::vector<FlowRow>& rows, int column) {
   bool any = false;
   for (const FlowRow& row : rows) {
     const FlowCell& cell = row[static_cast<std::size_t>(column)];
-    if (cell.kind == FlowCell::Kind::Empty) continue;
+    if (cell.kind == FlowCell::Kind::kEmpty) continue;
     sum += TextToNumber(cell.text);
     any = true;
   }
@@ -170,10 +170,10 @@ LiveSectorTable LiveSectorTableOf(const std::optional<std::vector<live::SectorFl
                    Gbk(u8"超大占比"), Gbk(u8"主力净流入")};
   if (!rows) return table;  // NoTableBody
   if (rows->empty()) {
-    table.page.status = SectorPageStatus::TooFewSectors;
+    table.page.status = SectorPageStatus::kTooFewSectors;
     return table;
   }
-  table.page.status = SectorPageStatus::Ok;
+  table.page.status = SectorPageStatus::kOk;
   const int count = std::min(CountOf(*rows), live::kMaxSectorRows);
   for (int i = 0; i < count; ++i) {
     const live::SectorFlowRow& board = (*rows)[static_cast<std::size_t>(i)];

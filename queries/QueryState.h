@@ -23,18 +23,18 @@
 namespace zembrin {
 
 enum class QueryKind {
-  CapitalFlow,  // the flow page with its quote
-  SectorFlow,
-  StockClinic,
-  HolderDetail,
-  RetailTrend,
-  AccountBoard,
-  UpdateCheck,
+  kCapitalFlow,  // the flow page with its quote
+  kSectorFlow,
+  kStockClinic,
+  kHolderDetail,
+  kRetailTrend,
+  kAccountBoard,
+  kUpdateCheck,
 };
 inline constexpr std::size_t kQueryKinds = 7;
 
 struct QueryTicket {
-  QueryKind kind = QueryKind::CapitalFlow;
+  QueryKind kind = QueryKind::kCapitalFlow;
   std::uint64_t generation = 0;
 };
 

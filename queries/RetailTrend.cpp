@@ -104,7 +104,7 @@ void ShowRetailFigures(MainForm& form, const RetailFigures& figures) {
 }  // namespace
 
 void QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::RetailTrend);
+  const QueryTicket ticket = state.Start(QueryKind::kRetailTrend);
   GridControl& grid = form.高级表格_帐号;
   grid.Redraw();
   grid.SetRowHeight(kDayRow, kEdgeRowHeight);

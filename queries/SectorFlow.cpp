@@ -39,7 +39,7 @@ void ColourBySign(GridControl& grid) {
 }  // namespace
 
 void QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::SectorFlow);
+  const QueryTicket ticket = state.Start(QueryKind::kSectorFlow);
   const Bytes body =
       FetchPage(SiteSettings::Url(sites.siteA, "/board.html"), SupersededFetch(state, ticket));
   if (!state.IsNewest(ticket)) return;
@@ -47,11 +47,11 @@ void QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& site
 }
 
 void ShowSectorFlow(MainForm& form, QueryState& state, const SectorPage& page) {
-  if (page.status == SectorPageStatus::NoTableBody) {
+  if (page.status == SectorPageStatus::kNoTableBody) {
     ShowNotice(form, Gbk(u8"板块资金数据连接失败，请过些时间再试！"));
     return;
   }
-  if (page.status == SectorPageStatus::TooFewSectors) {
+  if (page.status == SectorPageStatus::kTooFewSectors) {
     ShowNotice(form, Gbk(u8"暂无板块资金数据！"));
     return;
   }
@@ -75,8 +75,8 @@ void SetupSectorGrid(MainForm& form, bool realTimeSeen) {
   grid.SetDefaultColumnWidth(kColumnWidth);
   grid.SetColumnWidth(0, kNameColumnWidth);
   const int rows = grid.RowCount();
-  grid.SetAlignment(0, 0, 1, kLastColumn, kAlignCentre);
-  grid.SetAlignment(1, 0, rows, kLastColumn, kAlignRight);
+  grid.SetAlignment(0, 0, 1, kLastColumn, TextAlign::kCentre);
+  grid.SetAlignment(1, 0, rows, kLastColumn, TextAlign::kRight);
   grid.SetTextColour(1, 0, rows, 0, kNameColour);
   grid.SetTextColour(1, 1, rows, 1, kCountColour);
   grid.SetTextColour(0, 0, 0, kLastColumn, kHeadingColour);

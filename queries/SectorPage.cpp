@@ -42,7 +42,7 @@ SectorPage ParseSectorPage(std::string_view pageBytes) {
   const TextArray pieces = SplitText(body, "</tr>");
   page.pieceCount = std::min(CountOf(pieces), kMaxSectorRows + 1);
   if (page.pieceCount < kMinSectorPieces) {
-    page.status = SectorPageStatus::TooFewSectors;
+    page.status = SectorPageStatus::kTooFewSectors;
     return page;
   }
   // The piece after the last "</tr>" is never shown.
@@ -52,7 +52,7 @@ SectorPage ParseSectorPage(std::string_view pageBytes) {
     page.rows.push_back(RowOf(cells));
   }
   page.lastRowLacksNetFlow = PieceAt(cells, kNetFlowCell).empty();
-  page.status = SectorPageStatus::Ok;
+  page.status = SectorPageStatus::kOk;
   return page;
 }
 

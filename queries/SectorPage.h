@@ -19,10 +19,10 @@ inline constexpr int kMaxSectorRows = 200;
 
 using SectorRow = std::array<Text, kSectorColumns>;
 
-enum class SectorPageStatus { NoTableBody, TooFewSectors, Ok };
+enum class SectorPageStatus { kNoTableBody, kTooFewSectors, kOk };
 
 struct SectorPage {
-  SectorPageStatus status = SectorPageStatus::NoTableBody;
+  SectorPageStatus status = SectorPageStatus::kNoTableBody;
   // The table body split at "</tr>": the grid's row count, at most kMaxSectorRows + 1.
   int pieceCount = 0;
   std::vector<SectorRow> rows;       // grid rows 1 to pieceCount - 1, when status is Ok

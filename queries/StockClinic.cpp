@@ -35,7 +35,7 @@ void WriteLabelColumn(GridControl& grid) {
 }  // namespace
 
 void QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::StockClinic);
+  const QueryTicket ticket = state.Start(QueryKind::kStockClinic);
   WriteLabelColumn(form.高级表格_个股门诊);
   const std::optional<Text> code = CheckedStockCode(form);
   if (!code) return;

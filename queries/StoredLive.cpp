@@ -74,7 +74,7 @@ HistoryAnswer HistoryThroughStore(WindowStore* store, std::string_view code,
     std::optional<store::ChinaTime> lastFetch;
     if (stored->fetchedAt) lastFetch = store::ChinaTimeAt(*stored->fetchedAt);
     if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, store::ChinaTimeAt(now))) {
-      return {StoreOrigin::Stored, stored->history, markOf()};
+      return {StoreOrigin::kStored, stored->history, markOf()};
     }
   }
   const Bytes body = fetch ? fetch() : Bytes();
@@ -86,15 +86,16 @@ HistoryAnswer HistoryThroughStore(WindowStore* store, std::string_view code,
         return s.SaveFlowHistory(code, history, now);
       });
     }
-    if (!stored) return {StoreOrigin::Fetched, Newest(std::move(*fetched), kStoredHistoryDays), {}};
+    if (!stored)
+      return {StoreOrigin::kFetched, Newest(std::move(*fetched), kStoredHistoryDays), {}};
     return {
-        StoreOrigin::Fetched,
+        StoreOrigin::kFetched,
         MergeFlowHistory(stored->history, stored->newestClosedDay, *fetched, kStoredHistoryDays),
         {}};
   }
-  if (stored) return {StoreOrigin::Offline, stored->history, markOf()};
+  if (stored) return {StoreOrigin::kOffline, stored->history, markOf()};
   if (body.empty()) return {};
-  return {StoreOrigin::Fetched, fetched.value_or(live::FlowHistory{}), {}};  // "no data"
+  return {StoreOrigin::kFetched, fetched.value_or(live::FlowHistory{}), {}};  // "no data"
 }
 
 HistoryAnswer FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
@@ -107,14 +108,14 @@ HistoryAnswer FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, std::
 
 LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days) {
   LiveFlowTable table = LiveHistoryTable(answer.history, days);
-  if (answer.origin == StoreOrigin::LinkFailed) table.page = FlowPage{};
+  if (answer.origin == StoreOrigin::kLinkFailed) table.page = FlowPage{};
   return table;
 }
 
 StoredFlow FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
                                  FlowMode mode, int days, const Superseded& superseded) {
-  if (mode != FlowMode::History) {
-    return {FetchLiveFlow(fetcher, code, mode, days, superseded), StoreOrigin::Fetched, {}};
+  if (mode != FlowMode::kHistory) {
+    return {FetchLiveFlow(fetcher, code, mode, days, superseded), StoreOrigin::kFetched, {}};
   }
   const HistoryAnswer answer = FetchStoredHistory(fetcher, store, code, superseded);
   return {HistoryTableOf(answer, days), answer.origin, answer.mark};
@@ -130,18 +131,18 @@ HolderCountsAnswer HolderCountsThroughStore(WindowStore* store, std::string_view
       store->Post([code = std::string(code), rows = *reports, now = store->Now()](
                       store::MarketStore& s) { return s.SaveHolderCounts(code, rows, now); });
     }
-    return {StoreOrigin::Fetched, std::move(reports), {}};
+    return {StoreOrigin::kFetched, std::move(reports), {}};
   }
   if (store::MarketStore* reader = ReaderOf(store)) {
     store::StoreRead<store::StoredHolderCounts> read =
         reader->LoadHolderCounts(code, kHoldersReportsKept);
     if (read.status.Ok() && !read.value.reports.empty()) {
       StoredMark mark{read.value.reports.front().endDate, read.value.fetchedAt};
-      return {StoreOrigin::Offline, std::move(read.value.reports), std::move(mark)};
+      return {StoreOrigin::kOffline, std::move(read.value.reports), std::move(mark)};
     }
   }
   // A reply that was the service's answer stands, even without reports.
-  return {reports ? StoreOrigin::Fetched : StoreOrigin::LinkFailed, std::move(reports), {}};
+  return {reports ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed, std::move(reports), {}};
 }
 
 HolderCountsAnswer FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* store,
@@ -164,14 +165,14 @@ HolderViewAnswer FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store, st
       store->Post([code = std::string(code), rows = std::move(both), now = store->Now()](
                       store::MarketStore& s) { return s.SaveHolderClasses(code, rows, now); });
     }
-    return HolderViewAnswer{StoreOrigin::Fetched, LiveHolderViewOf(newest, current, previous), {}};
+    return HolderViewAnswer{StoreOrigin::kFetched, LiveHolderViewOf(newest, current, previous), {}};
   }();
   if (fetched) return *fetched;
   if (store::MarketStore* reader = ReaderOf(store)) {
     store::StoreRead<store::StoredHolderClasses> read = reader->LoadHolderClasses(code);
     if (read.status.Ok() && !read.value.rows.empty()) {
       const Text date = read.value.rows.front().reportDate;
-      return {StoreOrigin::Offline, LiveHolderViewOf(date, read.value.rows, {}),
+      return {StoreOrigin::kOffline, LiveHolderViewOf(date, read.value.rows, {}),
               StoredMark{date, read.value.fetchedAt}};
     }
   }
@@ -194,17 +195,17 @@ SectorAnswer SectorsThroughStore(WindowStore* store, const FetchReply& fetch) {
       store->Post([day = store::DateText(store::ChinaTimeAt(stamp)), ranking = *rows,
                    now](store::MarketStore& s) { return s.SaveSectorRanking(day, ranking, now); });
     }
-    return {StoreOrigin::Fetched, LiveSectorTableOf(rows), {}};
+    return {StoreOrigin::kFetched, LiveSectorTableOf(rows), {}};
   }
   if (store::MarketStore* reader = ReaderOf(store)) {
     store::StoreRead<store::StoredSectorRanking> read = reader->LoadSectorRanking();
     if (read.status.Ok() && !read.value.rows.empty()) {
-      return {StoreOrigin::Offline, LiveSectorTableOf(read.value.rows),
+      return {StoreOrigin::kOffline, LiveSectorTableOf(read.value.rows),
               StoredMark{read.value.day, read.value.fetchedAt}};
     }
   }
   return {
-      body.empty() ? StoreOrigin::LinkFailed : StoreOrigin::Fetched, LiveSectorTableOf(rows), {}};
+      body.empty() ? StoreOrigin::kLinkFailed : StoreOrigin::kFetched, LiveSectorTableOf(rows), {}};
 }
 
 SectorAnswer FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
@@ -227,7 +228,7 @@ Text FetchedAtTip(const StoredMark& mark) {
 void ShowStoreOrigin(MainForm& form, WindowStore* store, StoreOrigin origin,
                      const StoredMark& mark) {
   if (form.Closed()) return;
-  if (origin == StoreOrigin::Offline) {
+  if (origin == StoreOrigin::kOffline) {
     form.标签_通道显示.SetCaption(OfflineCaption(mark));
     form.标签_通道显示.SetToolTip(FetchedAtTip(mark));
   } else {

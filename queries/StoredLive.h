@@ -26,10 +26,10 @@ class MainForm;
 inline constexpr int kStoredHistoryDays = live::kMaxFlowDays;
 
 enum class StoreOrigin {
-  Fetched,     // the service answered (possibly "no data"); what it sent is being saved
-  Stored,      // the store was current, so nothing was asked
-  Offline,     // the service failed and the stored values stand in
-  LinkFailed,  // the service failed and nothing is stored
+  kFetched,     // the service answered (possibly "no data"); what it sent is being saved
+  kStored,      // the store was current, so nothing was asked
+  kOffline,     // the service failed and the stored values stand in
+  kLinkFailed,  // the service failed and nothing is stored
 };
 
 // What stands in for a failed service: the newest day the stored values hold, and when they
@@ -50,7 +50,7 @@ live::FlowHistory MergeFlowHistory(const live::FlowHistory& stored,
                                    const live::FlowHistory& fetched, int maxDays);
 
 struct HistoryAnswer {
-  StoreOrigin origin = StoreOrigin::LinkFailed;
+  StoreOrigin origin = StoreOrigin::kLinkFailed;
   live::FlowHistory history;  // oldest first; no days: the service's "no data"
   StoredMark mark;            // Stored and Offline
 };
@@ -66,14 +66,14 @@ LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days);
 // the open day, never stored) as the plain fetch gives it.
 struct StoredFlow {
   LiveFlowTable table;
-  StoreOrigin origin = StoreOrigin::Fetched;
+  StoreOrigin origin = StoreOrigin::kFetched;
   StoredMark mark;
 };
 StoredFlow FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
                                  FlowMode mode, int days, const Superseded& superseded = {});
 
 struct HolderCountsAnswer {
-  StoreOrigin origin = StoreOrigin::LinkFailed;
+  StoreOrigin origin = StoreOrigin::kLinkFailed;
   std::optional<std::vector<live::HolderCountReport>> reports;  // newest first; nullopt: failed
   StoredMark mark;
 };
@@ -86,7 +86,7 @@ HolderCountsAnswer FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* st
 // The holder bars: the newest holder-class report against the one before it, both saved. Offline
 // the newest stored report stands in, without the changes (only its classes are kept).
 struct HolderViewAnswer {
-  StoreOrigin origin = StoreOrigin::LinkFailed;
+  StoreOrigin origin = StoreOrigin::kLinkFailed;
   std::optional<LiveHolderView> view;
   StoredMark mark;
 };
@@ -95,7 +95,7 @@ HolderViewAnswer FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store, st
 
 // The sector ranking, saved under its trading day (the boards' own time stamp, else today).
 struct SectorAnswer {
-  StoreOrigin origin = StoreOrigin::LinkFailed;
+  StoreOrigin origin = StoreOrigin::kLinkFailed;
   LiveSectorTable table;
   StoredMark mark;
 };

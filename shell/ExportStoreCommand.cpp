@@ -40,7 +40,7 @@ int ExportStore(const store::Environment& environment, const std::string& folder
     return 1;
   }
   store::OpenResult opened = store::OpenStore(location);
-  if (opened.status.condition == store::StoreCondition::Replaced) {
+  if (opened.status.condition == store::StoreCondition::kReplaced) {
     errors << "zembrin: the market store was damaged and has been moved to "
            << opened.status.movedTo << "; nothing exported\n";
     return 1;

@@ -193,7 +193,7 @@ bool LacksSqliteHeader(const std::string& path) {
 
 Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   if (LacksSqliteHeader(path)) {
-    return {nullptr, Condition(StoreCondition::Corrupt, path, "not an SQLite file")};
+    return {nullptr, Condition(StoreCondition::kCorrupt, path, "not an SQLite file")};
   }
   sqlite3* db = nullptr;
   int result =
@@ -209,7 +209,7 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   }
   if (version > NewestSchemaVersion()) {
     Close(db);
-    return {nullptr, Condition(StoreCondition::NewerSchema, path,
+    return {nullptr, Condition(StoreCondition::kNewerSchema, path,
                                "schema version " + std::to_string(version))};
   }
   long long objects = 0;
@@ -218,7 +218,7 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   }
   if (version == 0 && objects > 0) {
     Close(db);
-    return {nullptr, Condition(StoreCondition::Foreign, path, "tables without a store version")};
+    return {nullptr, Condition(StoreCondition::kForeign, path, "tables without a store version")};
   }
 
   {
@@ -293,7 +293,7 @@ struct MarketStore::Statements {
 OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options) {
   if (!location.enabled) {
     OpenResult result;
-    result.status.condition = StoreCondition::Off;
+    result.status.condition = StoreCondition::kOff;
     result.status.detail = location.reason;
     return result;
   }
@@ -306,18 +306,18 @@ OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
   if (error) {
-    result.status = Condition(StoreCondition::ReadOnly, path, error.message());
+    result.status = Condition(StoreCondition::kReadOnly, path, error.message());
     return result;
   }
 
   Attempt attempt = TryOpen(path, options);
   std::string movedTo;
-  if (attempt.status.condition == StoreCondition::Corrupt) {
+  if (attempt.status.condition == StoreCondition::kCorrupt) {
     movedTo = AsideName(path, options.now.value_or(UnixNow()));
     std::string why;
     if (!MoveAside(path, movedTo, why)) {
       result.status =
-          Condition(StoreCondition::Failed, path, "cannot move the damaged file: " + why);
+          Condition(StoreCondition::kFailed, path, "cannot move the damaged file: " + why);
       return result;
     }
     attempt = TryOpen(path, options);
@@ -334,7 +334,7 @@ OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
   result.store = std::move(store);
   result.status = OkAt(path);
   if (!movedTo.empty()) {
-    result.status.condition = StoreCondition::Replaced;
+    result.status.condition = StoreCondition::kReplaced;
     result.status.movedTo = movedTo;
   }
   return result;
@@ -381,13 +381,13 @@ int MarketStore::SchemaVersion() const {
 
 StoreStatus MarketStore::Fail(int resultCode) {
   StoreStatus status = StatusOf(db_, resultCode, path_);
-  if (status.condition == StoreCondition::Corrupt) broken_ = true;
+  if (status.condition == StoreCondition::kCorrupt) broken_ = true;
   if (!sqlite3_get_autocommit(db_)) Execute(db_, "ROLLBACK");
   return status;
 }
 
 StoreStatus MarketStore::Begin() {
-  if (broken_) return Condition(StoreCondition::Corrupt, path_, "damage found earlier");
+  if (broken_) return Condition(StoreCondition::kCorrupt, path_, "damage found earlier");
   const int result = Execute(db_, "BEGIN IMMEDIATE");
   return result == SQLITE_OK ? OkAt(path_) : Fail(result);
 }
@@ -575,7 +575,7 @@ StoreRead<StoredFlowHistory> MarketStore::LoadFlowHistory(std::string_view code,
       stored.fetchedAt = row.Integer(1);
     });
   });
-  if (ConditionOf(sqlite3_errcode(db_)) == StoreCondition::Corrupt) broken_ = true;
+  if (ConditionOf(sqlite3_errcode(db_)) == StoreCondition::kCorrupt) broken_ = true;
   return outcome;
 }
 

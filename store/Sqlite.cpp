@@ -118,21 +118,21 @@ StoreCondition ConditionOf(int resultCode) {
     case SQLITE_OK:
     case SQLITE_ROW:
     case SQLITE_DONE:
-      return StoreCondition::Ok;
+      return StoreCondition::kOk;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return StoreCondition::Locked;
+      return StoreCondition::kLocked;
     case SQLITE_FULL:
-      return StoreCondition::DiskFull;
+      return StoreCondition::kDiskFull;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      return StoreCondition::Corrupt;
+      return StoreCondition::kCorrupt;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
-      return StoreCondition::ReadOnly;
+      return StoreCondition::kReadOnly;
     default:
-      return StoreCondition::Failed;
+      return StoreCondition::kFailed;
   }
 }
 
@@ -140,7 +140,7 @@ StoreStatus StatusOf(sqlite3* db, int resultCode, const std::string& path) {
   StoreStatus status;
   status.condition = ConditionOf(resultCode);
   status.path = path;
-  if (status.condition != StoreCondition::Ok) {
+  if (status.condition != StoreCondition::kOk) {
     status.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
   }
   return status;

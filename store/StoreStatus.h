@@ -10,26 +10,26 @@
 namespace zembrin::store {
 
 enum class StoreCondition {
-  Ok,
-  Off,          // ZEMBRIN_STORE=off, or no home directory to keep it in
-  Locked,       // another program holds the file longer than the store waits
-  Replaced,     // the file was damaged: moved aside to movedTo, a new one made (the store works)
-  NewerSchema,  // written by a newer program; left untouched and unused
-  Foreign,      // the path holds an SQLite database that is not a store; left untouched
-  DiskFull,     // a write did not fit; what was stored before is kept
-  Corrupt,      // damage found after opening; the store stops writing
-  ReadOnly,     // the file or its folder cannot be written
-  QueueFull,    // writes came faster than the disk took them; the newest were dropped
-  Failed,       // any other error; detail holds SQLite's or the system's words
+  kOk,
+  kOff,          // ZEMBRIN_STORE=off, or no home directory to keep it in
+  kLocked,       // another program holds the file longer than the store waits
+  kReplaced,     // the file was damaged: moved aside to movedTo, a new one made (the store works)
+  kNewerSchema,  // written by a newer program; left untouched and unused
+  kForeign,      // the path holds an SQLite database that is not a store; left untouched
+  kDiskFull,     // a write did not fit; what was stored before is kept
+  kCorrupt,      // damage found after opening; the store stops writing
+  kReadOnly,     // the file or its folder cannot be written
+  kQueueFull,    // writes came faster than the disk took them; the newest were dropped
+  kFailed,       // any other error; detail holds SQLite's or the system's words
 };
 
 struct StoreStatus {
-  StoreCondition condition = StoreCondition::Ok;
+  StoreCondition condition = StoreCondition::kOk;
   std::string path;     // the store's file, as the system names it
   std::string movedTo;  // Replaced: where the damaged file now is
   std::string detail;   // SQLite's or the system's own words, for a tooltip or a log
 
-  bool Ok() const { return condition == StoreCondition::Ok; }
+  bool Ok() const { return condition == StoreCondition::kOk; }
 };
 
 // The status label's text (GBK) for a condition; empty for Ok.

@@ -23,7 +23,7 @@ bool StoreWriter::Post(Write write) {
     if (!write || !store_) return false;
     if (queue_.size() >= maxPending_) {
       StoreStatus full;
-      full.condition = StoreCondition::QueueFull;
+      full.condition = StoreCondition::kQueueFull;
       full.path = store_->Path();
       Note(full);
       return false;
@@ -69,7 +69,7 @@ void StoreWriter::Run() {
     try {
       status = write(*store_);
     } catch (const std::exception& error) {
-      status.condition = StoreCondition::Failed;
+      status.condition = StoreCondition::kFailed;
       status.path = store_->Path();
       status.detail = error.what();
     }

@@ -50,7 +50,7 @@ class UpdateCheckTest : public ::testing::Test {
     if (dialogs.messages.size() != 1)
       return {"messages: " + std::to_string(dialogs.messages.size())};
     const RecordedMessage& message = dialogs.messages.front();
-    return {Shown(message.title), message.buttons == MessageButtons::Ok ? "Ok" : "OkCancel",
+    return {Shown(message.title), message.buttons == MessageButtons::kOk ? "Ok" : "OkCancel",
             Shown(message.text)};
   }
 
@@ -81,16 +81,16 @@ struct ReleaseRow {
 };
 
 const ReleaseRow kReleases[] = {
-    {"the same release", u8"V1.26", MessageAnswer::Ok, false, false},
-    {"the same release in capital paragraph tags", u8"<P>V1.26</P>", MessageAnswer::Ok, false,
+    {"the same release", u8"V1.26", MessageAnswer::kOk, false, false},
+    {"the same release in capital paragraph tags", u8"<P>V1.26</P>", MessageAnswer::kOk, false,
      false},
-    {"a later release, OK", u8"V1.27", MessageAnswer::Ok, true, true},
-    {"a later release, Cancel", u8"V1.27", MessageAnswer::Cancel, true, false},
-    {"an earlier release", u8"V1.25", MessageAnswer::Ok, false, false},
-    {"the same release in lower case", u8"v1.26", MessageAnswer::Ok, false, false},
-    {"the same release with a trailing blank", u8"V1.26 ", MessageAnswer::Ok, false, false},
-    {"a later release by a third number", u8"V1.26.1", MessageAnswer::Ok, true, true},
-    {"not a release at all", u8"最新版", MessageAnswer::Ok, false, false},
+    {"a later release, OK", u8"V1.27", MessageAnswer::kOk, true, true},
+    {"a later release, Cancel", u8"V1.27", MessageAnswer::kCancel, true, false},
+    {"an earlier release", u8"V1.25", MessageAnswer::kOk, false, false},
+    {"the same release in lower case", u8"v1.26", MessageAnswer::kOk, false, false},
+    {"the same release with a trailing blank", u8"V1.26 ", MessageAnswer::kOk, false, false},
+    {"a later release by a third number", u8"V1.26.1", MessageAnswer::kOk, true, true},
+    {"not a release at all", u8"最新版", MessageAnswer::kOk, false, false},
 };
 
 TEST_F(UpdateCheckTest, OnlyALaterReleaseIsOffered) {

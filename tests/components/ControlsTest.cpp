@@ -212,7 +212,7 @@ TEST(RealDialogs, AMessageIsShownAsPlainText) {
       box->accept();
     }
   });
-  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::Ok);
+  form.Dialogs().ShowMessage(text, Gbk(u8"Kavelo提示"), MessageButtons::kOk);
   EXPECT_EQ(format, Qt::PlainText);
   EXPECT_EQ(shown, QString::fromLatin1(text.c_str()));
 }
@@ -230,9 +230,9 @@ TEST(RealDialogs, NoBoxAfterTheWindowWasClosed) {
     }
   });
   const MessageAnswer answer =
-      form.Dialogs().ShowMessage("x", Gbk(u8"确认更新"), MessageButtons::OkCancel);
+      form.Dialogs().ShowMessage("x", Gbk(u8"确认更新"), MessageButtons::kOkCancel);
   EXPECT_FALSE(boxShown);
-  EXPECT_EQ(answer, MessageAnswer::Cancel) << "a closed window accepts no offer";
+  EXPECT_EQ(answer, MessageAnswer::kCancel) << "a closed window accepts no offer";
 }
 
 }  // namespace

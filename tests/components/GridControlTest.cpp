@@ -96,9 +96,10 @@ TEST_F(GridTest, BlocksAreClippedToTheGrid) {
     MainForm fresh;
     GridControl& g = fresh.高级表格;
     g.SetTextColour(block.firstRow, block.firstColumn, block.lastRow, block.lastColumn, 0x50FFFF);
-    g.SetAlignment(block.firstRow, block.firstColumn, block.lastRow, block.lastColumn, kAlignRight);
+    g.SetAlignment(block.firstRow, block.firstColumn, block.lastRow, block.lastColumn,
+                   TextAlign::kRight);
     EXPECT_EQ(g.CellTextColour(block.insideRow, block.insideColumn), 0x50FFFFu);
-    EXPECT_EQ(g.CellAlignment(block.insideRow, block.insideColumn), kAlignRight);
+    EXPECT_EQ(g.CellAlignment(block.insideRow, block.insideColumn), TextAlign::kRight);
     EXPECT_EQ(g.RowCount(), 12);
     EXPECT_EQ(g.ColumnCount(), 10);
   }
@@ -106,21 +107,21 @@ TEST_F(GridTest, BlocksAreClippedToTheGrid) {
 
 TEST_F(GridTest, ABlockLeavesTheCellsOutsideItAlone) {
   grid.SetTextColour(2, 3, 4, 5, 0x5050FF);
-  grid.SetAlignment(2, 3, 4, 5, kAlignCentre);
+  grid.SetAlignment(2, 3, 4, 5, TextAlign::kCentre);
   EXPECT_EQ(grid.CellTextColour(1, 3), 0x0000FFu);
   EXPECT_EQ(grid.CellTextColour(2, 6), 0x0000FFu);
   EXPECT_EQ(grid.CellTextColour(5, 5), 0x0000FFu);
-  EXPECT_EQ(grid.CellAlignment(2, 2), 1);
+  EXPECT_EQ(grid.CellAlignment(2, 2), TextAlign::kLeft);
   EXPECT_EQ(grid.CellTextColour(4, 5), 0x5050FFu);
-  EXPECT_EQ(grid.CellAlignment(3, 4), kAlignCentre);
+  EXPECT_EQ(grid.CellAlignment(3, 4), TextAlign::kCentre);
 }
 
 TEST_F(GridTest, ColourAndAlignmentSetBeforeTheTextStayWithTheCell) {
   grid.SetTextColour(3, 3, 0xF4E202);
-  grid.SetAlignment(3, 3, kAlignCentre);
+  grid.SetAlignment(3, 3, TextAlign::kCentre);
   grid.SetCellText(3, 3, "7.5");
   EXPECT_EQ(grid.CellTextColour(3, 3), 0xF4E202u);
-  EXPECT_EQ(grid.CellAlignment(3, 3), kAlignCentre);
+  EXPECT_EQ(grid.CellAlignment(3, 3), TextAlign::kCentre);
 }
 
 TEST_F(GridTest, ResizingKeepsTheSurvivingCells) {

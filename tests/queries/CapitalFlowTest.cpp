@@ -157,7 +157,7 @@ TEST_F(CapitalFlow, HistoryOfFiveDays) {
                                                Gbk(u8"10日"), Gbk(u8"11日")}));
   EXPECT_EQ(trend.DefaultColumnWidth(), 120);
   EXPECT_EQ(trend.ColumnWidth(0), 120);
-  EXPECT_EQ(trend.CellAlignment(0, 4), kAlignRight);
+  EXPECT_EQ(trend.CellAlignment(0, 4), TextAlign::kRight);
   EXPECT_EQ(state.trend, (TrendLayout{5, 0}));
   EXPECT_EQ(site.Requests(), (std::vector<std::string>{kHistory5, kStation1}));
 }
@@ -576,7 +576,7 @@ TEST(SectorBoardCap, AFiftyThousandRowBoardIsCappedAtTheSectorsTheSiteLists) {
         "<td>7</td><td>8</td><td>9</td><td>10</td><td>11</td></tr>";
   }
   const SectorPage board = ParseSectorPage(page + "</tbody></table>");
-  EXPECT_EQ(board.status, SectorPageStatus::Ok);
+  EXPECT_EQ(board.status, SectorPageStatus::kOk);
   EXPECT_EQ(board.pieceCount, kMaxSectorRows + 1);
   EXPECT_EQ(CountOf(board.rows), kMaxSectorRows);
 }

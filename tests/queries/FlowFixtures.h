@@ -79,7 +79,7 @@ class FormWithFixtureSite : public ::testing::Test {
     std::vector<Text> texts;
     for (const auto& message : dialogs.messages) {
       EXPECT_EQ(message.title, Gbk(u8"Kavelo提示"));
-      EXPECT_EQ(message.buttons, MessageButtons::Ok);
+      EXPECT_EQ(message.buttons, MessageButtons::kOk);
       texts.push_back(message.text);
     }
     return texts;

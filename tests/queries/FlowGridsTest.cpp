@@ -53,7 +53,7 @@ class FlowGrids : public ::testing::Test {
   void SetCell(int row, int column, const Text& text) {
     if (CountOf(state.flow.rows) < row) state.flow.rows.resize(static_cast<std::size_t>(row));
     state.flow.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] =
-        FlowCell{FlowCell::Kind::Run, text, 0};
+        FlowCell{FlowCell::Kind::kRun, text, 0};
   }
 
   MainForm form;
@@ -67,9 +67,9 @@ TEST_F(FlowGrids, HistoryLayout) {
   for (int column = 0; column < 10; ++column) {
     SCOPED_TRACE(column);
     EXPECT_EQ(grid.CellText(0, column), Gbk(kHistoryHeaders[static_cast<std::size_t>(column)]));
-    EXPECT_EQ(grid.CellAlignment(0, column), kAlignCentre);
-    EXPECT_EQ(grid.CellAlignment(1, column), kAlignRight);
-    EXPECT_EQ(grid.CellAlignment(11, column), kAlignRight);
+    EXPECT_EQ(grid.CellAlignment(0, column), TextAlign::kCentre);
+    EXPECT_EQ(grid.CellAlignment(1, column), TextAlign::kRight);
+    EXPECT_EQ(grid.CellAlignment(11, column), TextAlign::kRight);
     EXPECT_EQ(grid.CellTextColour(0, column), kYellow);
   }
   EXPECT_EQ(grid.DefaultColumnWidth(), 59);
@@ -90,7 +90,7 @@ TEST_F(FlowGrids, TradeGridTitlesAndLook) {
   for (int row = 0; row < 9; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(trade.CellText(row, 0), Gbk(titles[static_cast<std::size_t>(row)]));
-    EXPECT_EQ(trade.CellAlignment(row, 0), kAlignCentre);
+    EXPECT_EQ(trade.CellAlignment(row, 0), TextAlign::kCentre);
   }
   EXPECT_EQ(trade.ColumnWidth(0), 68);
   EXPECT_EQ(trade.CellTextColour(1, 1), kTeal);

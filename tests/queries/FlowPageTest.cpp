@@ -66,37 +66,37 @@ struct RowCase {
 TEST(FlowRowFromRuns, ColumnsTakeTheirRuns) {
   const RowCase cases[] = {
       {"history, all runs",
-       FlowMode::History,
+       FlowMode::kHistory,
        11,
        {"0.5", "1.5", "2.5", "3.5", "5.5", "6.5", "7.5", "8.5", "9.5", "10.5"}},
       {"history, runs beyond 10 ignored",
-       FlowMode::History,
+       FlowMode::kHistory,
        14,
        {"0.5", "1.5", "2.5", "3.5", "5.5", "6.5", "7.5", "8.5", "9.5", "10.5"}},
       {"history, seven runs",
-       FlowMode::History,
+       FlowMode::kHistory,
        7,
        {"0.5", "1.5", "2.5", "3.5", "5.5", "6.5", "", "", "", ""}},
       {"history, five runs: run 4 is never shown",
-       FlowMode::History,
+       FlowMode::kHistory,
        5,
        {"0.5", "1.5", "2.5", "3.5", "", "", "", "", "", ""}},
-      {"history, one run", FlowMode::History, 1, {"0.5", "", "", "", "", "", "", "", "", ""}},
-      {"history, no run", FlowMode::History, 0, {"", "", "", "", "", "", "", "", "", ""}},
+      {"history, one run", FlowMode::kHistory, 1, {"0.5", "", "", "", "", "", "", "", "", ""}},
+      {"history, no run", FlowMode::kHistory, 0, {"", "", "", "", "", "", "", "", "", ""}},
       {"real time, all runs",
-       FlowMode::RealTime,
+       FlowMode::kRealTime,
        12,
        {"1.5", "2.5", "3.5", "4.5", "5.5", "6.5", "7.5", "8.5", "=", "11.5"}},
       {"real time, eleven runs",
-       FlowMode::RealTime,
+       FlowMode::kRealTime,
        11,
        {"1.5", "2.5", "3.5", "4.5", "5.5", "6.5", "7.5", "8.5", "=", ""}},
       {"real time, ten runs: the sum needs both addends",
-       FlowMode::RealTime,
+       FlowMode::kRealTime,
        10,
        {"1.5", "2.5", "3.5", "4.5", "5.5", "6.5", "7.5", "8.5", "", ""}},
       {"real time, one run: run 0 is never shown",
-       FlowMode::RealTime,
+       FlowMode::kRealTime,
        1,
        {"", "", "", "", "", "", "", "", "", ""}},
   };
@@ -108,12 +108,12 @@ TEST(FlowRowFromRuns, ColumnsTakeTheirRuns) {
       const FlowCell& cell = row[static_cast<std::size_t>(column)];
       const std::string_view expected = c.cells[static_cast<std::size_t>(column)];
       if (expected == "=") {
-        EXPECT_EQ(cell.kind, FlowCell::Kind::Sum);
+        EXPECT_EQ(cell.kind, FlowCell::Kind::kSum);
         EXPECT_EQ(cell.number, 9 + 10);  // whole parts of runs 9 and 10
       } else if (expected.empty()) {
-        EXPECT_EQ(cell.kind, FlowCell::Kind::Empty);
+        EXPECT_EQ(cell.kind, FlowCell::Kind::kEmpty);
       } else {
-        EXPECT_EQ(cell.kind, FlowCell::Kind::Run);
+        EXPECT_EQ(cell.kind, FlowCell::Kind::kRun);
         EXPECT_EQ(cell.text, expected);
       }
     }
@@ -124,7 +124,7 @@ TEST(FlowRowFromRuns, RealTimeSumAddsWholeAmountsWithTheirSigns) {
   TextArray runs = Numbered(12);
   runs[9] = "1520.9";
   runs[10] = "-300.7";
-  const FlowRow row = FlowRowFromRuns(runs, FlowMode::RealTime);
+  const FlowRow row = FlowRowFromRuns(runs, FlowMode::kRealTime);
   EXPECT_EQ(row[8].number, 1220);
 }
 
@@ -132,7 +132,7 @@ TEST(FlowRowFromRuns, RealTimeSumOfLargeAmountsDoesNotWrap) {
   TextArray runs = Numbered(12);
   runs[9] = "2000000000";
   runs[10] = "2000000000";
-  const FlowRow row = FlowRowFromRuns(runs, FlowMode::RealTime);
+  const FlowRow row = FlowRowFromRuns(runs, FlowMode::kRealTime);
   EXPECT_EQ(row[8].number, 4000000000.0);
 }
 
@@ -147,21 +147,21 @@ struct PageCase {
 TEST(ParseFlowPage, CountsRowsAndSeesTheNoDataPage) {
   const Text row = "<tr align=\"center\"><td>2026-12-11</td><td>1.5%</td></tr>";
   const PageCase cases[] = {
-      {"empty page", "", FlowMode::History, false, 0},
+      {"empty page", "", FlowMode::kHistory, false, 0},
       {"no-data page", "<img src=\"/images/error_02.gif\"><tr align=\"center\">x</tr>",
-       FlowMode::History, true, 0},
+       FlowMode::kHistory, true, 0},
       {"no-data marker in another case is not the no-data page",
-       "<img src=\"ERROR_02.GIF\">" + row + row, FlowMode::History, false, 2},
-      {"no-data page in real time", "<img src=error_02.gif>", FlowMode::RealTime, true, 0},
-      {"one row", row, FlowMode::History, false, 1},
-      {"three rows", row + row + row, FlowMode::History, false, 3},
-      {"history rows are not real-time rows", row + row, FlowMode::RealTime, false, 0},
+       "<img src=\"ERROR_02.GIF\">" + row + row, FlowMode::kHistory, false, 2},
+      {"no-data page in real time", "<img src=error_02.gif>", FlowMode::kRealTime, true, 0},
+      {"one row", row, FlowMode::kHistory, false, 1},
+      {"three rows", row + row + row, FlowMode::kHistory, false, 3},
+      {"history rows are not real-time rows", row + row, FlowMode::kRealTime, false, 0},
       {"real-time rows begin at either marker",
        "<tr onMouseOver=\"x\"><td>09:35</td></tr><tr><td style=\"font-size:12px\">09:40</td></tr>"
        "<tr onMouseOver=\"x\">total</tr>",
-       FlowMode::RealTime, false, 3},
+       FlowMode::kRealTime, false, 3},
       {"styled cell in capitals", "<tr><TD STYLE=\"FONT\">1</td></tr><tr onMouseOver=a>b</tr>",
-       FlowMode::RealTime, false, 2},
+       FlowMode::kRealTime, false, 2},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,7 +173,7 @@ TEST(ParseFlowPage, CountsRowsAndSeesTheNoDataPage) {
 }
 
 TEST(ParseFlowPage, HistoryFixtureFillsEveryColumnButTheLastRow) {
-  const FlowPage page = ParseFlowPage(ReadFixture("flow_history_6.html"), FlowMode::History);
+  const FlowPage page = ParseFlowPage(ReadFixture("flow_history_6.html"), FlowMode::kHistory);
   ASSERT_EQ(page.rowMatches, 6);
   ASSERT_EQ(CountOf(page.rows), 5);
   const std::array<const char*, kFlowColumns> first = {
@@ -186,32 +186,32 @@ TEST(ParseFlowPage, HistoryFixtureFillsEveryColumnButTheLastRow) {
 }
 
 TEST(ParseFlowPage, RealTimeFixtureSumsTheTwoLargestOrderSizes) {
-  const FlowPage page = ParseFlowPage(ReadFixture("flow_realtime_4.html"), FlowMode::RealTime);
+  const FlowPage page = ParseFlowPage(ReadFixture("flow_realtime_4.html"), FlowMode::kRealTime);
   ASSERT_EQ(page.rowMatches, 4);
   ASSERT_EQ(CountOf(page.rows), 3);
   EXPECT_EQ(page.rows[0][0].text, "09:35");
   EXPECT_EQ(page.rows[0][1].text, "0.52%");
   EXPECT_EQ(page.rows[0][7].text, "120.5");
-  EXPECT_EQ(page.rows[0][8].kind, FlowCell::Kind::Sum);
+  EXPECT_EQ(page.rows[0][8].kind, FlowCell::Kind::kSum);
   EXPECT_EQ(page.rows[0][8].number, 350 + -80);
   EXPECT_EQ(page.rows[0][9].text, "-215.6");
   EXPECT_EQ(page.rows[2][0].text, "09:45");
 }
 
 TEST(ParseFlowPage, ShortRowsLeaveTheirMissingCellsEmpty) {
-  const FlowPage page = ParseFlowPage(ReadFixture("flow_history_short.html"), FlowMode::History);
+  const FlowPage page = ParseFlowPage(ReadFixture("flow_history_short.html"), FlowMode::kHistory);
   ASSERT_EQ(CountOf(page.rows), 3);
-  EXPECT_EQ(page.rows[0][9].kind, FlowCell::Kind::Run);
+  EXPECT_EQ(page.rows[0][9].kind, FlowCell::Kind::kRun);
   EXPECT_EQ(page.rows[1][5].text, "88.1");
-  EXPECT_EQ(page.rows[1][6].kind, FlowCell::Kind::Empty);
-  EXPECT_EQ(page.rows[1][9].kind, FlowCell::Kind::Empty);
+  EXPECT_EQ(page.rows[1][6].kind, FlowCell::Kind::kEmpty);
+  EXPECT_EQ(page.rows[1][9].kind, FlowCell::Kind::kEmpty);
   EXPECT_EQ(page.rows[2][0].text, "2026-12-09");
-  EXPECT_EQ(page.rows[2][1].kind, FlowCell::Kind::Empty);
+  EXPECT_EQ(page.rows[2][1].kind, FlowCell::Kind::kEmpty);
 }
 
 TEST(FlowColumnTotals, SumsOrderSizesAndNetFlowOverTheRows) {
-  FlowRow a = FlowRowFromRuns(Numbered(11), FlowMode::History);
-  FlowRow b = FlowRowFromRuns(Numbered(7), FlowMode::History);  // columns 6-9 empty
+  FlowRow a = FlowRowFromRuns(Numbered(11), FlowMode::kHistory);
+  FlowRow b = FlowRowFromRuns(Numbered(7), FlowMode::kHistory);  // columns 6-9 empty
   b[4].text = "-10.25";
   const auto totals = FlowColumnTotals({a, b});
   EXPECT_DOUBLE_EQ(totals[0], 5.5 - 10.25);

@@ -93,7 +93,7 @@ TEST_F(LivePage, TheClinicShowsTheStockScores) {
 }
 
 TEST_F(LivePage, TheGridsAreHeadedWithWhatTheirNumbersAre) {
-  ShowLiveFlowHeaders(form, FetchLiveFlow(*fetcher, "600000", FlowMode::RealTime, 5));
+  ShowLiveFlowHeaders(form, FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5));
   EXPECT_EQ(form.高级表格.CellText(0, 4), Gbk(u8"小单净额"));
   EXPECT_EQ(form.高级表格.CellText(0, 9), Gbk(u8"主力净流入"));
   EXPECT_NE(FindText(form.标签_净流显示.Caption(), Gbk(u8"超大单")), -1);

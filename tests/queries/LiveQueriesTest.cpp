@@ -44,14 +44,14 @@ class LiveSource : public ::testing::Test {
 };
 
 TEST_F(LiveSource, TheFlowHistoryShowsTheCombosDaysNewestFirst) {
-  const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::History, 5);
+  const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5);
   ASSERT_EQ(table.page.rows.size(), 5u);
   EXPECT_EQ(table.page.rowMatches, 6);
   EXPECT_EQ(table.page.rows[0][0].text, testing::kFixtureDate);
   EXPECT_GT(table.page.rows[0][0].text, table.page.rows[1][0].text);
   double sum = 0;
   for (const FlowRow& row : table.page.rows) {
-    ASSERT_EQ(row[9].kind, FlowCell::Kind::Run);
+    ASSERT_EQ(row[9].kind, FlowCell::Kind::kRun);
     EXPECT_NE(row[1].text.find('%'), Text::npos);
     sum += TextToNumber(row[9].text);
   }
@@ -60,7 +60,7 @@ TEST_F(LiveSource, TheFlowHistoryShowsTheCombosDaysNewestFirst) {
 }
 
 TEST_F(LiveSource, TheRealTimeFlowHasEveryIntervalOfAClosedDay) {
-  const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::RealTime, 5);
+  const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5);
   ASSERT_EQ(table.page.rows.size(), 48u);
   EXPECT_EQ(table.page.rows.front()[0].text, "09:35");
   EXPECT_EQ(table.page.rows.back()[0].text, "15:00");
@@ -86,7 +86,7 @@ TEST_F(LiveSource, TheQuoteComesFromStationOneThenStationTwo) {
 
 TEST_F(LiveSource, TheOtherPagesFillFromTheirServices) {
   const LiveSectorTable sectors = FetchLiveSectors(*fetcher);
-  EXPECT_EQ(sectors.page.status, SectorPageStatus::Ok);
+  EXPECT_EQ(sectors.page.status, SectorPageStatus::kOk);
   EXPECT_GT(sectors.page.rows.size(), 10u);
   EXPECT_FALSE(sectors.page.rows[0][0].empty());
 
@@ -108,7 +108,7 @@ TEST_F(LiveSource, TheOtherPagesFillFromTheirServices) {
 }
 
 TEST_F(LiveSource, RequestsToTheOneSimulatedHostAreSpacedASecondApart) {
-  FetchLiveFlow(*fetcher, "600000", FlowMode::History, 5);
+  FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5);
   FetchLiveQuote(*fetcher, "600000");
   FetchLiveSectors(*fetcher);
   EXPECT_EQ(now, 2000);
@@ -130,17 +130,17 @@ TEST_P(LiveFaults, EndInTheDesignedOutcome) {
   const std::string kind = row.kind;
   const bool failed = kind == "empty" || kind == "reset";
   if (site == "livehistory") {
-    const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::History, 5);
+    const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5);
     EXPECT_EQ(table.page.noData, kind == "nodata");
     EXPECT_EQ(table.page.rows.size(), kind == "single" ? 1u : 0u);
   } else if (site == "livepush") {
     // One minute row reaches no five-minute interval.
-    const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::RealTime, 5);
+    const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5);
     EXPECT_EQ(table.page.noData, kind == "nodata" || kind == "single");
     EXPECT_TRUE(table.page.rows.empty());
     const LiveSectorTable sectors = FetchLiveSectors(*fetcher);
     EXPECT_EQ(sectors.page.status,
-              kind == "single" ? SectorPageStatus::Ok : SectorPageStatus::NoTableBody);
+              kind == "single" ? SectorPageStatus::kOk : SectorPageStatus::kNoTableBody);
   } else if (site == "livequote1") {
     const auto quote = FetchLiveQuote(*fetcher, "600000");
     ASSERT_TRUE(quote);

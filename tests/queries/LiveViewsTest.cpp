@@ -72,7 +72,7 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
     EXPECT_EQ(Cell(table, 2, column), expected[static_cast<std::size_t>(column)]);
   }
   // The newest day lacks its small-order figure: an empty cell, not a 0.
-  EXPECT_EQ(table.page.rows[0][4].kind, FlowCell::Kind::Empty);
+  EXPECT_EQ(table.page.rows[0][4].kind, FlowCell::Kind::kEmpty);
   EXPECT_EQ(table.summary[0], Gbk(u8"数据总汇 "));
   EXPECT_EQ(table.summary[4], "4787.46");   // only the day that has it
   EXPECT_EQ(table.summary[9], "-5820.44");  // 3.00 + -5823.44
@@ -108,7 +108,7 @@ TEST(LiveRealTimeTable, HoldsWhatEachIntervalAddedAndTheDaysTotals) {
   EXPECT_EQ(Cell(table, 2, 4), "5.00");
   for (const int column : {1, 2, 3, 5, 8}) {
     SCOPED_TRACE(column);
-    EXPECT_EQ(table.page.rows[1][static_cast<std::size_t>(column)].kind, FlowCell::Kind::Empty);
+    EXPECT_EQ(table.page.rows[1][static_cast<std::size_t>(column)].kind, FlowCell::Kind::kEmpty);
   }
   // The totals run to the latest minute sent, past the last whole interval.
   EXPECT_EQ(table.summary[9], "125.00");
@@ -139,16 +139,16 @@ TEST(LiveSectorTable, RanksTheBoardsAndSaysWhenThereAreNone) {
   board.mainNet = 123456789.0;
   board.smallNet = -5000.0;
   const LiveSectorTable table = LiveSectorTableOf(std::vector<live::SectorFlowRow>{board, {}});
-  EXPECT_EQ(table.page.status, SectorPageStatus::Ok);
+  EXPECT_EQ(table.page.status, SectorPageStatus::kOk);
   EXPECT_EQ(table.page.pieceCount, 3);
   ASSERT_EQ(table.page.rows.size(), 2u);
   const SectorRow expected = {"BK", "LEAD", "1.50%", "-0.50", "", "", "", "", "", "12345.68"};
   EXPECT_EQ(table.page.rows[0], expected);
   EXPECT_EQ(table.page.rows[1], SectorRow{});  // a new board's "-" everywhere
   EXPECT_EQ(table.headers[9], Gbk(u8"主力净流入"));
-  EXPECT_EQ(LiveSectorTableOf(std::nullopt).page.status, SectorPageStatus::NoTableBody);
+  EXPECT_EQ(LiveSectorTableOf(std::nullopt).page.status, SectorPageStatus::kNoTableBody);
   EXPECT_EQ(LiveSectorTableOf(std::vector<live::SectorFlowRow>{}).page.status,
-            SectorPageStatus::TooFewSectors);
+            SectorPageStatus::kTooFewSectors);
 }
 
 TEST(LiveHolderView, ChartsTheBarsWithTheirChanges) {

@@ -152,10 +152,10 @@ TEST_F(NewestWins, AnOlderHolderQueryAnsweringLateLeavesTheNewerPage) {
 
 TEST(QueryTickets, OnlyTheNewestOfAKindIsCurrent) {
   QueryState state;
-  const QueryTicket first = state.Start(QueryKind::CapitalFlow);
-  const QueryTicket board = state.Start(QueryKind::AccountBoard);
+  const QueryTicket first = state.Start(QueryKind::kCapitalFlow);
+  const QueryTicket board = state.Start(QueryKind::kAccountBoard);
   EXPECT_TRUE(state.IsNewest(first));
-  const QueryTicket second = state.Start(QueryKind::CapitalFlow);
+  const QueryTicket second = state.Start(QueryKind::kCapitalFlow);
   EXPECT_FALSE(state.IsNewest(first));
   EXPECT_TRUE(state.IsNewest(second));
   EXPECT_TRUE(state.IsNewest(board)) << "another kind is not superseded";

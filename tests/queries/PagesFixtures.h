@@ -32,7 +32,7 @@ class OffscreenForm : public ::testing::Test {
     }
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().title, NoticeTitle());
-    EXPECT_EQ(dialogs.messages.front().buttons, MessageButtons::Ok);
+    EXPECT_EQ(dialogs.messages.front().buttons, MessageButtons::kOk);
     return dialogs.messages.front().text;
   }
 

@@ -52,27 +52,28 @@ struct BrokenBoardCase {
 
 TEST(SectorPage, PagesWithoutNineteenSectorsAreRefused) {
   const BrokenBoardCase cases[] = {
-      {"empty page (failed fetch)", "", SectorPageStatus::NoTableBody, 0},
-      {"no table at all", "<html><body>busy</body></html>", SectorPageStatus::NoTableBody, 0},
-      {"body never closed", "</thead><tbody><tr><td>a</td></tr>", SectorPageStatus::NoTableBody, 0},
-      {"empty body", "</thead><tbody></tbody></table>", SectorPageStatus::NoTableBody, 0},
-      {"18 sectors: 19 pieces", Board(18, 12), SectorPageStatus::TooFewSectors, 19},
-      {"19 sectors: 20 pieces", Board(19, 12), SectorPageStatus::Ok, 20},
+      {"empty page (failed fetch)", "", SectorPageStatus::kNoTableBody, 0},
+      {"no table at all", "<html><body>busy</body></html>", SectorPageStatus::kNoTableBody, 0},
+      {"body never closed", "</thead><tbody><tr><td>a</td></tr>", SectorPageStatus::kNoTableBody,
+       0},
+      {"empty body", "</thead><tbody></tbody></table>", SectorPageStatus::kNoTableBody, 0},
+      {"18 sectors: 19 pieces", Board(18, 12), SectorPageStatus::kTooFewSectors, 19},
+      {"19 sectors: 20 pieces", Board(19, 12), SectorPageStatus::kOk, 20},
   };
   for (const BrokenBoardCase& c : cases) {
     SCOPED_TRACE(c.name);
     const SectorPage page = ParseSectorPage(c.page);
     EXPECT_EQ(page.status, c.status);
-    if (c.status != SectorPageStatus::NoTableBody) {
+    if (c.status != SectorPageStatus::kNoTableBody) {
       EXPECT_EQ(page.pieceCount, c.pieceCount);
     }
-    EXPECT_EQ(CountOf(page.rows), c.status == SectorPageStatus::Ok ? c.pieceCount - 1 : 0);
+    EXPECT_EQ(CountOf(page.rows), c.status == SectorPageStatus::kOk ? c.pieceCount - 1 : 0);
   }
 }
 
 TEST(SectorPage, CapitalisedTagsLinksAndFontsGiveTheVisibleText) {
   const SectorPage page = ParseSectorPage(ReadFixture("sector_board.html"));
-  ASSERT_EQ(page.status, SectorPageStatus::Ok);
+  ASSERT_EQ(page.status, SectorPageStatus::kOk);
   ASSERT_EQ(page.pieceCount, 20);
   ASSERT_EQ(CountOf(page.rows), 19);
   // The trail bytes of 礦業 are "V" and "I": lowering the page must leave them alone.
@@ -86,7 +87,7 @@ TEST(SectorPage, CapitalisedTagsLinksAndFontsGiveTheVisibleText) {
 
 TEST(SectorPage, RealTimeBoardHasNoNetFlow) {
   const SectorPage page = ParseSectorPage(ReadFixture("sector_realtime.html"));
-  ASSERT_EQ(page.status, SectorPageStatus::Ok);
+  ASSERT_EQ(page.status, SectorPageStatus::kOk);
   ASSERT_EQ(CountOf(page.rows), 19);
   EXPECT_EQ(page.rows.front()[8], "700");
   EXPECT_EQ(page.rows.front()[9], "");
@@ -107,7 +108,7 @@ TEST(SectorPage, ShortRowsLeaveTheirMissingCellsEmpty) {
   for (const ShortRowCase& c : cases) {
     SCOPED_TRACE(c.name);
     const SectorPage page = ParseSectorPage(Board(19, c.cells));
-    ASSERT_EQ(page.status, SectorPageStatus::Ok);
+    ASSERT_EQ(page.status, SectorPageStatus::kOk);
     ASSERT_EQ(CountOf(page.rows), 19);
     for (int column = 0; column < kSectorColumns; ++column) {
       const int source = column == 9 ? 11 : column;
@@ -122,7 +123,7 @@ TEST(SectorPage, ShortRowsLeaveTheirMissingCellsEmpty) {
 // Only a row that ends before its net-flow cell marks the real-time board; a blank cell does not.
 TEST(SectorPage, BlankNetFlowCellIsNotTheRealTimeBoard) {
   const SectorPage page = ParseSectorPage(ReplaceAll(Board(19, 12), "r19c11", "&nbsp;"));
-  ASSERT_EQ(page.status, SectorPageStatus::Ok);
+  ASSERT_EQ(page.status, SectorPageStatus::kOk);
   EXPECT_EQ(page.rows.back()[9], "");
   EXPECT_FALSE(page.lastRowLacksNetFlow);
 }
@@ -144,14 +145,14 @@ TEST_F(SectorGrid, BoardFillsNineteenRowsUnderTheHeaders) {
   for (int column = 0; column < kSectorColumns; ++column) {
     EXPECT_EQ(grid.CellText(0, column), Gbk(headers[column])) << "column " << column;
     EXPECT_EQ(grid.CellTextColour(0, column), kLightYellow) << "column " << column;
-    EXPECT_EQ(grid.CellAlignment(0, column), kAlignCentre) << "column " << column;
+    EXPECT_EQ(grid.CellAlignment(0, column), TextAlign::kCentre) << "column " << column;
   }
   EXPECT_EQ(grid.CellText(1, 0), Gbk(u8"礦業"));
   EXPECT_EQ(grid.CellText(1, 9), "-1500.25");
   EXPECT_EQ(grid.CellText(19, 0), Gbk(u8"军工"));
   EXPECT_EQ(grid.CellText(19, 9), "-1018.75");
-  EXPECT_EQ(grid.CellAlignment(1, 0), kAlignRight);
-  EXPECT_EQ(grid.CellAlignment(19, 9), kAlignRight);
+  EXPECT_EQ(grid.CellAlignment(1, 0), TextAlign::kRight);
+  EXPECT_EQ(grid.CellAlignment(19, 9), TextAlign::kRight);
   EXPECT_EQ(grid.ColumnWidth(0), 68);
   EXPECT_EQ(grid.ColumnWidth(5), 59);
 }

@@ -136,7 +136,7 @@ TEST_F(StoredHistory, ShowsStoredDaysWithoutAskingUntilADayCanBeMissing) {
   const Bytes reply = HistoryReply({{"2026-12-10", 1e6}, {"2026-12-11", 2e6}});
 
   const HistoryAnswer first = HistoryThroughStore(store.get(), "600000", Answering(reply));
-  EXPECT_EQ(first.origin, StoreOrigin::Fetched);
+  EXPECT_EQ(first.origin, StoreOrigin::kFetched);
   EXPECT_EQ(Dates(first.history), (std::vector<Text>{"2026-12-10", "2026-12-11"}));
   store->Flush();
 
@@ -145,7 +145,7 @@ TEST_F(StoredHistory, ShowsStoredDaysWithoutAskingUntilADayCanBeMissing) {
        {ChinaSeconds(2026, 12, 11, 20, 0), ChinaSeconds(2026, 12, 13, 10, 0)}) {
     now = later;
     const HistoryAnswer stored = HistoryThroughStore(store.get(), "600000", Answering(reply));
-    EXPECT_EQ(stored.origin, StoreOrigin::Stored);
+    EXPECT_EQ(stored.origin, StoreOrigin::kStored);
     EXPECT_EQ(stored.history, first.history);
     EXPECT_EQ(stored.mark.day, "2026-12-11");
     EXPECT_EQ(stored.mark.fetchedAt, ChinaSeconds(2026, 12, 11, 16, 0));
@@ -157,7 +157,7 @@ TEST_F(StoredHistory, ShowsStoredDaysWithoutAskingUntilADayCanBeMissing) {
   const HistoryAnswer monday = HistoryThroughStore(
       store.get(), "600000", Answering(HistoryReply({{"2026-12-11", 9e6}, {"2026-12-14", 3e6}})));
   EXPECT_EQ(fetches, 2);
-  EXPECT_EQ(monday.origin, StoreOrigin::Fetched);
+  EXPECT_EQ(monday.origin, StoreOrigin::kFetched);
   EXPECT_EQ(Dates(monday.history), (std::vector<Text>{"2026-12-10", "2026-12-11", "2026-12-14"}));
   EXPECT_EQ(MainNets(monday.history), (std::vector<double>{1e6, 2e6, 3e6}));  // Friday is final
 }
@@ -170,12 +170,12 @@ TEST_F(StoredHistory, WhatStandsInWhenTheServiceFails) {
     StoreOrigin origin;
     bool noData;  // the table says "no data" rather than "link failed"
   } cases[] = {
-      {"stored days, a dead service", true, "", StoreOrigin::Offline, false},
-      {"stored days, a reply that is no history", true, "<html>busy</html>", StoreOrigin::Offline,
+      {"stored days, a dead service", true, "", StoreOrigin::kOffline, false},
+      {"stored days, a reply that is no history", true, "<html>busy</html>", StoreOrigin::kOffline,
        false},
-      {"stored days, the service has none", true, "{\"data\":null}", StoreOrigin::Offline, false},
-      {"nothing stored, a dead service", false, "", StoreOrigin::LinkFailed, false},
-      {"nothing stored, the service has none", false, "{\"data\":null}", StoreOrigin::Fetched,
+      {"stored days, the service has none", true, "{\"data\":null}", StoreOrigin::kOffline, false},
+      {"nothing stored, a dead service", false, "", StoreOrigin::kLinkFailed, false},
+      {"nothing stored, the service has none", false, "{\"data\":null}", StoreOrigin::kFetched,
        true},
   };
   for (const auto& row : cases) {
@@ -193,7 +193,7 @@ TEST_F(StoredHistory, WhatStandsInWhenTheServiceFails) {
     EXPECT_EQ(answer.origin, row.origin);
     const LiveFlowTable table = HistoryTableOf(answer, 5);
     EXPECT_EQ(table.page.noData, row.noData);
-    if (row.origin == StoreOrigin::Offline) {
+    if (row.origin == StoreOrigin::kOffline) {
       EXPECT_EQ(table.page.rows.size(), 2u);
       EXPECT_EQ(answer.mark.day, "2026-12-11");
       EXPECT_EQ(answer.mark.fetchedAt, ChinaSeconds(2026, 12, 11, 14, 0));
@@ -215,10 +215,10 @@ TEST_F(StoredHistory, WithoutAStoreEveryQueryAsksAndNothingIsWritten) {
   EXPECT_EQ(off.TakeMessage(), "");
   const Bytes reply = HistoryReply({{"2026-12-11", 2e6}});
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering(reply)).origin, StoreOrigin::Fetched);
+    EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering(reply)).origin, StoreOrigin::kFetched);
   }
   EXPECT_EQ(fetches, 2);
-  EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering("")).origin, StoreOrigin::LinkFailed);
+  EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering("")).origin, StoreOrigin::kLinkFailed);
   EXPECT_EQ(HistoryThroughStore(nullptr, "600000", Answering(reply)).history.days.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
@@ -283,7 +283,7 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
   {
     auto store = OpenStore();
     const HistoryAnswer fetched = FetchStoredHistory(*fetcher, store.get(), "600000");
-    ASSERT_EQ(fetched.origin, StoreOrigin::Fetched);
+    ASSERT_EQ(fetched.origin, StoreOrigin::kFetched);
     fetchedRows = RowsOf(fetched, 250);
     ASSERT_GE(fetchedRows.size(), 100u);  // the service's window of about 120 days
     store->Flush();
@@ -291,7 +291,7 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
     simulator.Stop();
     now += 300;
     const HistoryAnswer offline = FetchStoredHistory(*fetcher, store.get(), "600000");
-    ASSERT_EQ(offline.origin, StoreOrigin::Offline);
+    ASSERT_EQ(offline.origin, StoreOrigin::kOffline);
     EXPECT_EQ(RowsOf(offline, 250), fetchedRows);
     EXPECT_EQ(RowsOf(offline, 5).front()[0], testing::kFixtureDate);
 
@@ -308,18 +308,18 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Back online, the mark goes with the tooltip; the caption is the query's again.
-    ShowStoreOrigin(form, store.get(), StoreOrigin::Fetched, {});
+    ShowStoreOrigin(form, store.get(), StoreOrigin::kFetched, {});
     EXPECT_EQ(form.标签_通道显示.ToolTip(), "");
   }
   // A restarted window reads the same file.
   auto restarted = OpenStore();
   const HistoryAnswer again = FetchStoredHistory(*fetcher, restarted.get(), "600000");
-  EXPECT_EQ(again.origin, StoreOrigin::Offline);
+  EXPECT_EQ(again.origin, StoreOrigin::kOffline);
   EXPECT_EQ(RowsOf(again, 250), fetchedRows);
 
   // A code never stored gets the link-failed message, as without a store.
   const HistoryAnswer never = FetchStoredHistory(*fetcher, restarted.get(), "600519");
-  EXPECT_EQ(never.origin, StoreOrigin::LinkFailed);
+  EXPECT_EQ(never.origin, StoreOrigin::kLinkFailed);
   EXPECT_FALSE(ShowFlowPage(form, state, HistoryTableOf(never, 5).page));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
@@ -330,9 +330,9 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   const HolderCountsAnswer counts = FetchStoredHolderCounts(*fetcher, store.get(), "600000");
   const HolderViewAnswer holders = FetchStoredHolders(*fetcher, store.get(), "600000");
   const SectorAnswer sectors = FetchStoredSectors(*fetcher, store.get());
-  ASSERT_EQ(counts.origin, StoreOrigin::Fetched);
-  ASSERT_EQ(holders.origin, StoreOrigin::Fetched);
-  ASSERT_EQ(sectors.origin, StoreOrigin::Fetched);
+  ASSERT_EQ(counts.origin, StoreOrigin::kFetched);
+  ASSERT_EQ(holders.origin, StoreOrigin::kFetched);
+  ASSERT_EQ(sectors.origin, StoreOrigin::kFetched);
   ASSERT_TRUE(counts.reports && !counts.reports->empty());
   ASSERT_TRUE(holders.view);
   ASSERT_FALSE(sectors.table.page.rows.empty());
@@ -344,12 +344,12 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   pace += 120'000;  // past the pause that follows each failure
 
   const HolderCountsAnswer storedCounts = FetchStoredHolderCounts(*fetcher, store.get(), "600000");
-  EXPECT_EQ(storedCounts.origin, StoreOrigin::Offline);
+  EXPECT_EQ(storedCounts.origin, StoreOrigin::kOffline);
   EXPECT_EQ(storedCounts.reports, counts.reports);
   EXPECT_EQ(storedCounts.mark.day, counts.reports->front().endDate);
 
   const HolderViewAnswer storedHolders = FetchStoredHolders(*fetcher, store.get(), "600000");
-  ASSERT_EQ(storedHolders.origin, StoreOrigin::Offline);
+  ASSERT_EQ(storedHolders.origin, StoreOrigin::kOffline);
   ASSERT_TRUE(storedHolders.view);
   EXPECT_EQ(storedHolders.view->date, holders.view->date);
   EXPECT_EQ(storedHolders.mark.day, holders.view->date);
@@ -359,13 +359,13 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   }
 
   const SectorAnswer storedSectors = FetchStoredSectors(*fetcher, store.get());
-  EXPECT_EQ(storedSectors.origin, StoreOrigin::Offline);
+  EXPECT_EQ(storedSectors.origin, StoreOrigin::kOffline);
   EXPECT_EQ(storedSectors.table.page.rows, sectors.table.page.rows);
   EXPECT_EQ(storedSectors.mark.day, testing::kFixtureDate);
 
   // Another code has nothing stored: the failure stands.
   EXPECT_EQ(FetchStoredHolderCounts(*fetcher, store.get(), "600519").origin,
-            StoreOrigin::LinkFailed);
+            StoreOrigin::kLinkFailed);
   EXPECT_FALSE(FetchStoredHolders(*fetcher, store.get(), "600519").view);
 }
 
@@ -417,7 +417,7 @@ TEST_F(StoredLiveWindow, ALockedFileLeavesTheWindowWithoutTheStoreAndSaysSo) {
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"本地数据库被另一程序占用，本次不使用本地存储"));
   // The window goes on as without a store.
   const HistoryAnswer answer = FetchStoredHistory(*fetcher, store.get(), "600000");
-  EXPECT_EQ(answer.origin, StoreOrigin::Fetched);
+  EXPECT_EQ(answer.origin, StoreOrigin::kFetched);
   EXPECT_FALSE(answer.history.days.empty());
   other.Execute("ROLLBACK");
 }

@@ -229,7 +229,7 @@ TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
 void ExpectClosedTradingMessage(const testing::RecordedMessage& message) {
   EXPECT_EQ(message.text, Gbk(u8"交易信息目前暂时关闭,请过些时间再来!"));
   EXPECT_EQ(message.title, Gbk(u8"Kavelo提示"));
-  EXPECT_EQ(message.buttons, MessageButtons::Ok);
+  EXPECT_EQ(message.buttons, MessageButtons::kOk);
 }
 
 TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {

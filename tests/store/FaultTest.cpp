@@ -53,7 +53,7 @@ TEST_F(Faults, ALockedFileIsWaitedForThenLeftAlone) {
       ASSERT_EQ(other.Execute(row.lockingSql), SQLITE_OK);
       OpenResult opened = OpenStore(path);
       EXPECT_EQ(opened.store, nullptr);
-      EXPECT_EQ(opened.status.condition, StoreCondition::Locked);
+      EXPECT_EQ(opened.status.condition, StoreCondition::kLocked);
       EXPECT_FALSE(StatusMessage(opened.status).empty());
       other.Execute("ROLLBACK");
     }
@@ -75,7 +75,7 @@ TEST_F(Faults, AWriteWhileAnotherProgramWritesFailsAndKeepsTheStore) {
     ASSERT_EQ(other.Execute("BEGIN IMMEDIATE"), SQLITE_OK);
     const StoreStatus refused =
         store.SaveFlowHistory("600000", {"", {Day("2026-12-10", 2, 2)}}, kFetched);
-    EXPECT_EQ(refused.condition, StoreCondition::Locked);
+    EXPECT_EQ(refused.condition, StoreCondition::kLocked);
     // Reading goes on under WAL while the other program writes.
     const auto read = store.LoadFlowHistory("600000", 5);
     EXPECT_TRUE(read.status.Ok());
@@ -108,7 +108,7 @@ TEST_F(Faults, ADamagedFileIsMovedAsideAndANewOneMade) {
     options.now = now;
     OpenResult opened = OpenStore(path, options);
     ASSERT_NE(opened.store, nullptr) << opened.status.detail;
-    EXPECT_EQ(opened.status.condition, StoreCondition::Replaced);
+    EXPECT_EQ(opened.status.condition, StoreCondition::kReplaced);
     EXPECT_EQ(opened.status.movedTo, path + ".corrupt-20261213-213329");
     EXPECT_EQ(ReadFileBytes(opened.status.movedTo), row.bytes);
     EXPECT_EQ(std::filesystem::exists(opened.status.movedTo + "-wal"), row.staleWal);
@@ -128,7 +128,7 @@ TEST_F(Faults, ASecondDamageInTheSameSecondGetsItsOwnName) {
   for (const char* bytes : {"first damage", "second damage"}) {
     WriteFileBytes(path, bytes);
     OpenResult opened = OpenStore(path, options);
-    ASSERT_EQ(opened.status.condition, StoreCondition::Replaced);
+    ASSERT_EQ(opened.status.condition, StoreCondition::kReplaced);
     moved.push_back(opened.status.movedTo);
     opened.store.reset();
   }
@@ -155,7 +155,7 @@ TEST_F(Faults, AFullDiskFailsTheWriteAndKeepsWhatWasStored) {
     huge.days.push_back(Day(date, i, i));
   }
   const StoreStatus full = store.SaveFlowHistory("600000", huge, kFetched);
-  EXPECT_EQ(full.condition, StoreCondition::DiskFull);
+  EXPECT_EQ(full.condition, StoreCondition::kDiskFull);
   EXPECT_FALSE(StatusMessage(full).empty());
 
   const auto loaded = store.LoadFlowHistory("600000", 10000);

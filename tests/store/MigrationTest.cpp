@@ -100,9 +100,9 @@ TEST_F(Migration, RefusesFilesItDoesNotOwn) {
       {"a newer schema",
        "CREATE TABLE future (x); PRAGMA user_version = " +
            std::to_string(NewestSchemaVersion() + 1),
-       StoreCondition::NewerSchema},
+       StoreCondition::kNewerSchema},
       {"another program's database",
-       "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')", StoreCondition::Foreign},
+       "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')", StoreCondition::kForeign},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -68,7 +68,7 @@ TEST_F(OpenAtLocation, MakesTheDataFolderUnderXdgDataHome) {
 TEST_F(OpenAtLocation, DisabledStoreOpensNothing) {
   OpenResult opened = OpenStore(LocateStore(Fake({{"ZEMBRIN_STORE", "off"}})));
   EXPECT_EQ(opened.store, nullptr);
-  EXPECT_EQ(opened.status.condition, StoreCondition::Off);
+  EXPECT_EQ(opened.status.condition, StoreCondition::kOff);
 }
 
 }  // namespace

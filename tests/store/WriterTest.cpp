@@ -44,21 +44,22 @@ TEST_F(Writer, EachKindOfProblemIsToldOnceUntilAWriteSucceeds) {
   const auto post = [&](StoreCondition condition) {
     writer.Post([condition](MarketStore&) { return Failing(condition); });
   };
-  post(StoreCondition::DiskFull);
-  post(StoreCondition::DiskFull);
-  post(StoreCondition::Locked);
-  post(StoreCondition::DiskFull);
+  post(StoreCondition::kDiskFull);
+  post(StoreCondition::kDiskFull);
+  post(StoreCondition::kLocked);
+  post(StoreCondition::kDiskFull);
   writer.Wait();
   std::vector<StoreCondition> told;
   while (auto problem = writer.TakeProblem()) told.push_back(problem->condition);
-  EXPECT_EQ(told, (std::vector<StoreCondition>{StoreCondition::DiskFull, StoreCondition::Locked}));
+  EXPECT_EQ(told,
+            (std::vector<StoreCondition>{StoreCondition::kDiskFull, StoreCondition::kLocked}));
 
-  post(StoreCondition::Ok);
-  post(StoreCondition::DiskFull);
+  post(StoreCondition::kOk);
+  post(StoreCondition::kDiskFull);
   writer.Wait();
   const auto again = writer.TakeProblem();
   ASSERT_TRUE(again.has_value());
-  EXPECT_EQ(again->condition, StoreCondition::DiskFull);
+  EXPECT_EQ(again->condition, StoreCondition::kDiskFull);
 }
 
 TEST_F(Writer, AFullQueueDropsTheNewestAndSaysSo) {
@@ -86,7 +87,7 @@ TEST_F(Writer, AFullQueueDropsTheNewestAndSaysSo) {
   writer.Wait();
   std::vector<StoreCondition> told;
   while (auto problem = writer.TakeProblem()) told.push_back(problem->condition);
-  EXPECT_EQ(told, std::vector<StoreCondition>{StoreCondition::QueueFull});
+  EXPECT_EQ(told, std::vector<StoreCondition>{StoreCondition::kQueueFull});
 }
 
 TEST_F(Writer, StoppingRunsWhatIsQueued) {

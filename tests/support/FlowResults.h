@@ -14,7 +14,7 @@ namespace zembrin::testing {
 inline void SetFlowCell(FlowResult& flow, int row, int column, std::string_view text) {
   if (CountOf(flow.rows) < row) flow.rows.resize(static_cast<std::size_t>(row));
   flow.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] =
-      FlowCell{FlowCell::Kind::Run, Text(text), 0};
+      FlowCell{FlowCell::Kind::kRun, Text(text), 0};
 }
 
 // A chart-ready state: `dates` and `netFlows` of rows 1 to n, one trend column per row, no extra

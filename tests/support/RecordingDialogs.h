@@ -25,7 +25,7 @@ class RecordingDialogs : public UserDialogs {
   }
   void OpenInBrowser(std::string_view url) override { openedUrls.emplace_back(url); }
 
-  MessageAnswer answer = MessageAnswer::Ok;  // what every message box answers
+  MessageAnswer answer = MessageAnswer::kOk;  // what every message box answers
   std::vector<RecordedMessage> messages;
   std::vector<Text> openedUrls;
 };

@@ -57,7 +57,7 @@ class PrintedDialogs : public zembrin::UserDialogs {
     std::fprintf(stderr, "zembrin-screenshots: message box %s: %s\n",
                  zembrin::GbkToUtf8(title).c_str(), zembrin::GbkToUtf8(text).c_str());
     ++count;
-    return zembrin::MessageAnswer::Ok;
+    return zembrin::MessageAnswer::kOk;
   }
   void OpenInBrowser(std::string_view /*url*/) override {}
 
