@@ -55,14 +55,14 @@ const Text& LiveReadingStatus() {
 LiveFetcher::LiveFetcher(live::LiveHosts hosts, LiveClock clock, LiveTransport transport)
     : hosts_(std::move(hosts)), clock_(std::move(clock)), transport_(std::move(transport)) {}
 
-Bytes LiveFetcher::Fetch(live::LiveService service, const Text& url,
+Bytes LiveFetcher::Fetch(live::LiveService service, const std::optional<Text>& url,
                          const std::function<bool()>& superseded) {
-  if (abandoned_) return {};
+  if (abandoned_ || !url) return {};
   const Text& host = live::BaseOf(hosts_, service);
   const LiveMillis delay = pacer_.Reserve(host, clock_.now());
   if (!WaitTurn(host, delay, superseded)) return {};
   Request request;
-  request.url = url;
+  request.url = *url;
   request.headerLines = live::ServiceHeaderLines(service);
   request.limits.superseded = superseded;
   Reply reply = transport_(request);

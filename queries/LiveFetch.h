@@ -46,6 +46,8 @@ class LiveFetcher {
                        LiveTransport transport = &::zembrin::Fetch);
 
   const live::LiveHosts& Hosts() const { return hosts_; }
+  // What the address builders of `service` start from.
+  const Text& BaseOf(live::LiveService service) const { return live::BaseOf(hosts_, service); }
 
   // Told each time the window's status should change: a pause ahead, or its end.
   void SetStatusSink(std::function<void(const Text&)> sink) { statusSink_ = std::move(sink); }
@@ -54,8 +56,9 @@ class LiveFetcher {
   // first; `superseded` is asked while it waits and while it is under way, and once it says yes
   // (or the fetcher was abandoned) the body is empty. A host that cannot be reached, times out,
   // answers with an error status (a ban or throttle is one) or with nothing at all has failed:
-  // the body is empty and the host is paused.
-  Bytes Fetch(live::LiveService service, const Text& url,
+  // the body is empty and the host is paused. No address (the builder refused the code: not six
+  // digits of a known exchange) asks nothing and gives an empty body.
+  Bytes Fetch(live::LiveService service, const std::optional<Text>& url,
               const std::function<bool()>& superseded = {});
 
   // For the moment the window closes: waits end at once and no request is sent any more.

@@ -12,18 +12,6 @@ namespace {
 
 using live::LiveService;
 
-// The reply of one service for the address its builder makes; empty when the code has no
-// address (not six digits of a known exchange) or the fetch failed.
-Bytes Ask(LiveFetcher& fetcher, LiveService service, const std::optional<Text>& url,
-          const Superseded& superseded) {
-  if (!url) return {};
-  return fetcher.Fetch(service, *url, superseded);
-}
-
-const Text& BaseOf(const LiveFetcher& fetcher, LiveService service) {
-  return live::BaseOf(fetcher.Hosts(), service);
-}
-
 LiveFlowTable LinkFailed(FlowMode mode) {
   LiveFlowTable table =
       mode == FlowMode::kHistory ? LiveHistoryTable({}, 0) : LiveRealTimeTable({});
@@ -38,28 +26,28 @@ LiveFlowTable FetchLiveFlow(LiveFetcher& fetcher, std::string_view code, FlowMod
   if (mode == FlowMode::kHistory) {
     const LiveService service = LiveService::kFlowHistory;
     const Bytes body =
-        Ask(fetcher, service, live::FlowHistoryUrl(BaseOf(fetcher, service), code), superseded);
+        fetcher.Fetch(service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), superseded);
     if (body.empty()) return LinkFailed(mode);
     return LiveHistoryTable(live::ReadFlowHistory(body).value_or(live::FlowHistory{}), days);
   }
   const LiveService service = LiveService::kFlowMinutes;
   const Bytes body =
-      Ask(fetcher, service, live::FlowMinutesUrl(BaseOf(fetcher, service), code), superseded);
+      fetcher.Fetch(service, live::FlowMinutesUrl(fetcher.BaseOf(service), code), superseded);
   if (body.empty()) return LinkFailed(mode);
   return LiveRealTimeTable(live::ReadFlowMinutes(body).value_or(std::vector<live::FlowMinute>{}));
 }
 
 std::optional<LiveStationQuote> FetchLiveQuote(LiveFetcher& fetcher, std::string_view code,
                                                const Superseded& superseded) {
-  const Bytes first =
-      Ask(fetcher, LiveService::kQuoteStation1,
-          live::QuoteStation1Url(BaseOf(fetcher, LiveService::kQuoteStation1), code), superseded);
+  const Bytes first = fetcher.Fetch(
+      LiveService::kQuoteStation1,
+      live::QuoteStation1Url(fetcher.BaseOf(LiveService::kQuoteStation1), code), superseded);
   if (const auto quote = live::ReadQuoteStation1(first)) {
     return LiveStationQuote{1, LiveQuoteTextsOf(*quote)};
   }
-  const Bytes second =
-      Ask(fetcher, LiveService::kQuoteStation2,
-          live::QuoteStation2Url(BaseOf(fetcher, LiveService::kQuoteStation2), code), superseded);
+  const Bytes second = fetcher.Fetch(
+      LiveService::kQuoteStation2,
+      live::QuoteStation2Url(fetcher.BaseOf(LiveService::kQuoteStation2), code), superseded);
   if (const auto quote = live::ReadQuoteStation2(second)) {
     return LiveStationQuote{2, LiveQuoteTextsOf(*quote)};
   }
@@ -69,27 +57,27 @@ std::optional<LiveStationQuote> FetchLiveQuote(LiveFetcher& fetcher, std::string
 LiveSectorTable FetchLiveSectors(LiveFetcher& fetcher, const Superseded& superseded) {
   const Bytes body =
       fetcher.Fetch(LiveService::kSectorFlow,
-                    live::SectorFlowUrl(BaseOf(fetcher, LiveService::kSectorFlow)), superseded);
+                    live::SectorFlowUrl(fetcher.BaseOf(LiveService::kSectorFlow)), superseded);
   return LiveSectorTableOf(live::ReadSectorFlow(body));
 }
 
 std::optional<LiveHolderReports> FetchLiveHolderReports(LiveFetcher& fetcher, std::string_view code,
                                                         const Superseded& superseded) {
   const LiveService service = LiveService::kHolderClasses;
-  const Text& base = BaseOf(fetcher, service);
+  const Text& base = fetcher.BaseOf(service);
   const auto dates = live::ReadHolderClassReportDates(
-      Ask(fetcher, service, live::HolderClassReportDatesUrl(base, code), superseded));
+      fetcher.Fetch(service, live::HolderClassReportDatesUrl(base, code), superseded));
   if (!dates || dates->empty()) return std::nullopt;
   const Text& newest = dates->front();
   const auto current = live::ReadHolderClasses(
-      Ask(fetcher, service, live::HolderClassesUrl(base, code, newest), superseded));
+      fetcher.Fetch(service, live::HolderClassesUrl(base, code, newest), superseded));
   if (!current) return std::nullopt;
   // Without the report before, the bars stand and their changes stay empty.
   std::vector<live::HolderClassRow> previous;
   if (dates->size() >= 2) {
     previous =
         live::ReadHolderClasses(
-            Ask(fetcher, service, live::HolderClassesUrl(base, code, (*dates)[1]), superseded))
+            fetcher.Fetch(service, live::HolderClassesUrl(base, code, (*dates)[1]), superseded))
             .value_or(std::vector<live::HolderClassRow>{});
   }
   return LiveHolderReports{newest, *current, std::move(previous)};
@@ -106,7 +94,7 @@ std::optional<LiveRetailTrend> FetchLiveRetailTrend(LiveFetcher& fetcher, std::s
                                                     const Superseded& superseded) {
   const LiveService service = LiveService::kHolderCounts;
   const auto reports = live::ReadHolderCounts(
-      Ask(fetcher, service, live::HolderCountsUrl(BaseOf(fetcher, service), code), superseded));
+      fetcher.Fetch(service, live::HolderCountsUrl(fetcher.BaseOf(service), code), superseded));
   if (!reports) return std::nullopt;
   return LiveRetailTrendOf(*reports);
 }
@@ -145,7 +133,7 @@ std::optional<LiveClinicView> FetchLiveClinic(LiveFetcher& fetcher, std::string_
                                               const Superseded& superseded) {
   const LiveService service = LiveService::kStockScores;
   const auto scores = live::ReadStockScores(
-      Ask(fetcher, service, live::StockScoresUrl(BaseOf(fetcher, service), code), superseded));
+      fetcher.Fetch(service, live::StockScoresUrl(fetcher.BaseOf(service), code), superseded));
   if (!scores) return std::nullopt;
   return LiveClinicViewOf(*scores);
 }

@@ -24,16 +24,6 @@ store::MarketStore* ReaderOf(WindowStore* store) {
   return store ? store->Reader() : nullptr;
 }
 
-Bytes Ask(LiveFetcher& fetcher, LiveService service, const std::optional<Text>& url,
-          const Superseded& superseded) {
-  if (!url) return {};
-  return fetcher.Fetch(service, *url, superseded);
-}
-
-const Text& BaseOf(const LiveFetcher& fetcher, LiveService service) {
-  return live::BaseOf(fetcher.Hosts(), service);
-}
-
 live::FlowHistory Newest(live::FlowHistory history, int maxDays) {
   const auto excess = static_cast<std::ptrdiff_t>(history.days.size()) - std::max(maxDays, 0);
   if (excess > 0) history.days.erase(history.days.begin(), history.days.begin() + excess);
@@ -102,7 +92,7 @@ HistoryAnswer FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, std::
                                  const Superseded& superseded) {
   return HistoryThroughStore(store, code, [&] {
     const LiveService service = LiveService::kFlowHistory;
-    return Ask(fetcher, service, live::FlowHistoryUrl(BaseOf(fetcher, service), code), superseded);
+    return fetcher.Fetch(service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), superseded);
   });
 }
 
@@ -149,7 +139,7 @@ HolderCountsAnswer FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* st
                                            std::string_view code, const Superseded& superseded) {
   return HolderCountsThroughStore(store, code, [&] {
     const LiveService service = LiveService::kHolderCounts;
-    return Ask(fetcher, service, live::HolderCountsUrl(BaseOf(fetcher, service), code), superseded);
+    return fetcher.Fetch(service, live::HolderCountsUrl(fetcher.BaseOf(service), code), superseded);
   });
 }
 
@@ -212,7 +202,7 @@ SectorAnswer FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
                                 const Superseded& superseded) {
   return SectorsThroughStore(store, [&] {
     const LiveService service = LiveService::kSectorFlow;
-    return fetcher.Fetch(service, live::SectorFlowUrl(BaseOf(fetcher, service)), superseded);
+    return fetcher.Fetch(service, live::SectorFlowUrl(fetcher.BaseOf(service)), superseded);
   });
 }
 
