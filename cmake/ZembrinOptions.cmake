@@ -23,22 +23,44 @@ if(ZEMBRIN_SANITIZE)
   target_link_options(zembrin_options INTERFACE ${_zembrin_san})
 endif()
 
-# zembrin_add_test(<name> [QT] SOURCES ... LIBS ...): one GoogleTest program per folder. With QT
-# the program gets a QApplication; widget tests run under the offscreen platform.
+# zembrin_register_test(<program> [SHARDS n]): the program's cases as n tests for CTest, each a
+# process that runs every n-th case (GoogleTest's sharding). Most cases take less time than
+# starting a Qt program, under the sanitizers above all: one process per case spent minutes on
+# 800 start-ups. A program with long waits in it (deadlines, slow sites) gets more shards, so
+# that CTest can run them side by side. One case: `<program> --gtest_filter=Suite.Case`.
+function(zembrin_register_test name)
+  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${name}.${shard})
+    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
+# zembrin_add_test(<name> [QT] [SHARDS n] SOURCES ... LIBS ...): one GoogleTest program per
+# folder. With QT the program gets a QApplication; widget tests run under the offscreen platform.
 function(zembrin_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zembrin_options ${ARG_LIBS} GTest::gtest GTest::gmock)
+  zembrin_test_build_options(${name})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE zembrin_qt_test_main)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    # Every parametrized case carries a name of its own; the printed parameter (bytes and
-    # addresses for a plain struct) would only make the test's name long and differ per run.
-    NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  zembrin_register_test(${name} SHARDS ${ARG_SHARDS})
+endfunction()
+
+# A test program's own code runs for microseconds, so it is not optimised: at -O2 the test
+# files took twice as long to compile and were most of the build. The code under test keeps
+# the build type's optimisation. (Precompiled headers were tried: a 270 MB header per program
+# saved less than it cost, and ccache hashes it for every file.)
+function(zembrin_test_build_options name)
+  target_compile_options(${name} PRIVATE -O0)
 endfunction()

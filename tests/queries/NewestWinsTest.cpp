@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace zembrin {
 namespace {
 
 constexpr int kSlowMs = 600;
+// A page so slow that waiting it out would be plain: the older query must drop it instead.
+constexpr int kForeverMs = 60'000;
 constexpr int kNestedAfterMs = 100;  // the nested query starts while the slow page is on its way
 
 // What the flow and clinic pages show, to compare a run with a run of the newest query alone.
@@ -46,8 +49,8 @@ class NewestWins : public testing::FormWithSimulator {
   // Runs `outer` with `site` answering slowly once, and `inner` from the event loop while the
   // outer query waits for that answer.
   void RunNested(const char* site, const std::function<void()>& outer,
-                 const std::function<void()>& inner) {
-    ASSERT_TRUE(simulator.SetFault(site, "delay", kSlowMs, 1));
+                 const std::function<void()>& inner, int slowMs = kSlowMs) {
+    ASSERT_TRUE(simulator.SetFault(site, "delay", slowMs, 1));
     bool innerRan = false;
     QTimer::singleShot(kNestedAfterMs, [&] {
       inner();
@@ -86,6 +89,24 @@ TEST_F(NewestWins, AnOlderFlowQueryAnsweringLateChangesNothingAndSaysNothing) {
   EXPECT_EQ(Snapshot(), nested);
   EXPECT_EQ(state.flow.rowMatches, flow.rowMatches);
   EXPECT_EQ(state.trend.columns, flow.rowMatches - 1);
+}
+
+TEST_F(NewestWins, AnOlderQuerysTransferIsDroppedNotWaitedOut) {
+  const auto started = std::chrono::steady_clock::now();
+  RunNested(
+      "history",
+      [&] {
+        TypeCode("000001");
+        QueryCapitalFlow(form, state, sites);
+      },
+      [&] {
+        TypeCode("600000");
+        QueryCapitalFlow(form, state, sites);
+      },
+      kForeverMs);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kForeverMs / 4));
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
 }
 
 TEST_F(NewestWins, AnOlderQuoteAnsweringLateLeavesTheNewerQuote) {
