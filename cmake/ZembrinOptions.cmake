@@ -48,19 +48,26 @@ function(zembrin_add_test name)
   cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zembrin_options ${ARG_LIBS} GTest::gtest GTest::gmock)
-  zembrin_test_build_options(${name})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE zembrin_qt_test_main)
+    zembrin_test_build_options(${name} QT)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    zembrin_test_build_options(${name})
   endif()
   zembrin_register_test(${name} SHARDS ${ARG_SHARDS})
 endfunction()
 
 # A test program's own code runs for microseconds, so it is not optimised: at -O2 the test
 # files took twice as long to compile and were most of the build. The code under test keeps
-# the build type's optimisation. (Precompiled headers were tried: a 270 MB header per program
-# saved less than it cost, and ccache hashes it for every file.)
+# the build type's optimisation. With QT the program shares the precompiled headers of the
+# programs with a window (tests/support).
 function(zembrin_test_build_options name)
+  cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
   target_compile_options(${name} PRIVATE -O0)
+  if(ZEMBRIN_TEST_PCH AND ARG_QT)
+    target_precompile_headers(${name} REUSE_FROM zembrin_qt_test_headers)
+  elseif(ZEMBRIN_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM zembrin_test_headers)
+  endif()
 endfunction()
