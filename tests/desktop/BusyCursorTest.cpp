@@ -42,14 +42,19 @@ class BusyCursorTest : public testing::FormWithSimulator {
     FormWithSimulator::TearDown();
   }
 
-  // Notes the cursor at the first event dispatched from now on: inside the next wait.
+  // Notes the cursor at the first event dispatched from now on: inside the next wait, which the
+  // test makes slow, since a fetch whose answer is already there returns without a wait.
   void NoteCursorInsideTheWait(const char* when) {
-    QTimer::singleShot(0, [this, when] { seen.push_back(std::string(when) + ": " + CursorNow()); });
+    QTimer::singleShot(0, &timers,
+                       [this, when] { seen.push_back(std::string(when) + ": " + CursorNow()); });
   }
 
   Text Url(const std::string& path) const { return "http://" + simulator.HostPort() + path; }
 
   std::vector<std::string> seen;
+  // The context of the test's timers: one that has not fired by the end of its test is dropped
+  // with the fixture, never run in a later test of the same process.
+  QObject timers;
 };
 
 using Seen = std::vector<std::string>;
@@ -141,7 +146,7 @@ TEST_F(BusyCursorTest, ANestedFetchKeepsTheCursorUntilTheOuterOneEnds) {
   const BusyCursor busy;
   ASSERT_TRUE(simulator.SetFault("history", "delay", 400, 1));
   ASSERT_TRUE(simulator.SetFault("board", "delay", 200, 1));
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, &timers, [this] {
     seen.push_back("outer waiting: " + CursorNow());
     NoteCursorInsideTheWait("inner waiting");
     EXPECT_FALSE(FetchPage(Url("/board.html")).empty());
@@ -157,7 +162,7 @@ TEST_F(BusyCursorTest, ANestedFetchKeepsTheCursorUntilTheOuterOneEnds) {
 TEST_F(BusyCursorTest, TheCursorLeavesWithTheBusyCursorObject) {
   auto busy = std::make_unique<BusyCursor>();
   ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
-  QTimer::singleShot(0, [this, &busy] {
+  QTimer::singleShot(0, &timers, [this, &busy] {
     seen.push_back("waiting: " + CursorNow());
     busy.reset();
     seen.push_back("removed: " + CursorNow());
@@ -166,6 +171,7 @@ TEST_F(BusyCursorTest, TheCursorLeavesWithTheBusyCursorObject) {
   EXPECT_EQ(seen, (Seen{"waiting: busy", "removed: none"}));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the late end restored nothing more";
 
+  ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
   NoteCursorInsideTheWait("after removal");
   FetchPage(Url("/history/600519/5/1.html"));
   EXPECT_EQ(seen.back(), "after removal: none");
