@@ -60,6 +60,14 @@ class NewestWins : public testing::FormWithSimulator {
     EXPECT_TRUE(innerRan) << "the nested query ran while the outer one waited";
   }
 
+  // A flow query for `code`, as typed in the code box.
+  std::function<void()> FlowQuery(const char* code) {
+    return [this, code] {
+      TypeCode(code);
+      QueryCapitalFlow(form, state, sites);
+    };
+  }
+
   void SetUp() override {
     FormWithSimulator::SetUp();
     form.单选框_历史.SetSelected(true);
@@ -69,16 +77,7 @@ class NewestWins : public testing::FormWithSimulator {
 
 TEST_F(NewestWins, AnOlderFlowQueryAnsweringLateChangesNothingAndSaysNothing) {
   // The older query asks for a code the site has no data for: late, it would say so.
-  RunNested(
-      "history",
-      [&] {
-        TypeCode("999999");
-        QueryCapitalFlow(form, state, sites);
-      },
-      [&] {
-        TypeCode("600000");
-        QueryCapitalFlow(form, state, sites);
-      });
+  RunNested("history", FlowQuery("999999"), FlowQuery("600000"));
   EXPECT_TRUE(dialogs.messages.empty());
   const Shown nested = Snapshot();
   const FlowResult flow = state.flow;
@@ -93,17 +92,7 @@ TEST_F(NewestWins, AnOlderFlowQueryAnsweringLateChangesNothingAndSaysNothing) {
 
 TEST_F(NewestWins, AnOlderQuerysTransferIsDroppedNotWaitedOut) {
   const auto started = std::chrono::steady_clock::now();
-  RunNested(
-      "history",
-      [&] {
-        TypeCode("000001");
-        QueryCapitalFlow(form, state, sites);
-      },
-      [&] {
-        TypeCode("600000");
-        QueryCapitalFlow(form, state, sites);
-      },
-      kForeverMs);
+  RunNested("history", FlowQuery("000001"), FlowQuery("600000"), kForeverMs);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kForeverMs / 4));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
@@ -111,16 +100,7 @@ TEST_F(NewestWins, AnOlderQuerysTransferIsDroppedNotWaitedOut) {
 
 TEST_F(NewestWins, AnOlderQuoteAnsweringLateLeavesTheNewerQuote) {
   // The flow page comes at once; the quote of the older query is the slow answer.
-  RunNested(
-      "quote1",
-      [&] {
-        TypeCode("000001");
-        QueryCapitalFlow(form, state, sites);
-      },
-      [&] {
-        TypeCode("600000");
-        QueryCapitalFlow(form, state, sites);
-      });
+  RunNested("quote1", FlowQuery("000001"), FlowQuery("600000"));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
   EXPECT_EQ(state.quote.name, Gbk(u8"浦发银行"));
