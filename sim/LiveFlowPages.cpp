@@ -72,8 +72,10 @@ std::string MinuteRow(const DayState& state) {
   const live::Buckets b = live::BucketsOf(state.flows);
   std::string row =
       FormatDate(state.day) + " " + FormatClock(ClockAtSessionMinute(state.sessionMinute));
+  // Appended rather than "," + Amount(...): GCC 12 at -O3 warns falsely (-Wrestrict, GCC bug
+  // 105651) on the insert at the front that operator+ makes of it.
   for (double yuan : {b.Main(), b.small, b.medium, b.large, b.superLarge}) {
-    row += "," + Amount(yuan);
+    row.append(",").append(Amount(yuan));
   }
   return row;
 }
