@@ -205,7 +205,8 @@ TEST(RealDialogs, AMessageIsShownAsPlainText) {
   const Text text = "V1.27<img src=/dev/zero>";
   QString shown;
   Qt::TextFormat format = Qt::RichText;
-  QTimer::singleShot(100, [&] {
+  const QObject timers;  // a timer that has not fired goes with the test, not into the next one
+  QTimer::singleShot(100, &timers, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       shown = box->text();
       format = box->textFormat();
@@ -223,7 +224,8 @@ TEST(RealDialogs, NoBoxAfterTheWindowWasClosed) {
   form.窗口.Widget()->close();
   ASSERT_TRUE(form.Closed());
   bool boxShown = false;
-  QTimer::singleShot(500, [&] {
+  const QObject timers;  // no box means no wait: the timer goes with the test, unfired
+  QTimer::singleShot(500, &timers, [&] {
     if (QWidget* box = QApplication::activeModalWidget()) {
       boxShown = true;
       box->close();

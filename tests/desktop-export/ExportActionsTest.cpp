@@ -120,7 +120,8 @@ TEST_F(GridExport, EveryGridOffersCopyAndCsvOnlyTheChartsAPicture) {
 // The menu a right click opens on the grid's surface, read while it is open and then closed.
 QStringList ContextMenuOf(QWidget* surface) {
   QStringList texts;
-  QTimer::singleShot(0, [&texts] {
+  const QObject timers;  // a timer that has not fired goes with this call, not into a later test
+  QTimer::singleShot(0, &timers, [&texts] {
     QWidget* menu = QApplication::activePopupWidget();
     if (menu == nullptr) return;
     for (const QAction* action : menu->actions()) texts.push_back(action->text());

@@ -228,7 +228,8 @@ TEST_F(CapitalFlow, CodeChangedWhileThePageLoadsIsReadAgain) {
   site.Serve("/N_StockQuote.aspx?StockCode=000001&StockMarket=2",
              ReadFixture("quote_station1_600000.txt"));
   // Runs inside the wait for the flow page, as a handler nested in the query would.
-  QTimer::singleShot(0, [this] { TypeCode(" 000001"); });
+  site.AnswerAfter(std::chrono::milliseconds(200));
+  QTimer::singleShot(0, &timers, [this] { TypeCode(" 000001"); });
   QueryCapitalFlow(form, state, sites);
   EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
   EXPECT_EQ(site.Requests(), (std::vector<std::string>{

@@ -6,12 +6,17 @@
 
 #include <httplib.h>
 
+#include <QObject>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "components/MainForm.h"
@@ -40,6 +45,9 @@ class FixtureSite {
     std::lock_guard lock(mutex_);
     bodies_[target] = body;
   }
+  // Every answer from now on comes this late: long enough that the client waits for it, since a
+  // fetch whose answer is already there returns without a wait.
+  void AnswerAfter(std::chrono::milliseconds delay) { delay_ = delay; }
   std::vector<std::string> Requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -47,6 +55,7 @@ class FixtureSite {
 
  private:
   void Answer(const httplib::Request& request, httplib::Response& response) {
+    std::this_thread::sleep_for(delay_.load());
     std::lock_guard lock(mutex_);
     requests_.push_back(request.target);
     const auto found = bodies_.find(request.target);
@@ -54,6 +63,7 @@ class FixtureSite {
                          "text/html; charset=GBK");
   }
 
+  std::atomic<std::chrono::milliseconds> delay_{std::chrono::milliseconds::zero()};
   mutable std::mutex mutex_;
   std::map<std::string, Bytes> bodies_;
   std::vector<std::string> requests_;
@@ -90,6 +100,9 @@ class FormWithFixtureSite : public ::testing::Test {
   QueryState state;  // what the queries found, as the window keeps it
   zembrin::testing::RecordingDialogs dialogs;
   SiteSettings sites;
+  // The context of a test's timers: one that has not fired by the end of its test goes with
+  // the fixture instead of running in a later test of the same process.
+  QObject timers;
 };
 
 }  // namespace zembrin::flow_test
