@@ -32,13 +32,14 @@ inline QImage GrabGrid(const GridControl& grid) {
   return grid.Viewport()->grab().toImage();
 }
 
-// Written to the test's working directory, which ctest sets to the build tree.
+// Written beside the test program in the build tree, wherever the program is started from.
 inline void SaveWindowShot(MainForm& form, int page, const char* fileName) {
   form.高级选择夹1.SetCurrentPage(page);
   form.Show();
   QCoreApplication::processEvents();
   const QImage shot = form.窗口.Widget()->grab().toImage();
-  EXPECT_TRUE(shot.save(QString::fromUtf8(fileName))) << fileName;
+  const QString path = QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(fileName);
+  EXPECT_TRUE(shot.save(path)) << path.toStdString();
 }
 
 }  // namespace zembrin::trend_test
