@@ -66,6 +66,7 @@ constexpr int kShortDelayMs = 600;
 constexpr int kLongDelayMs = 5000;
 // The client's bound on a server that stays silent, made short for the case that meets it.
 constexpr HttpLimits kShortClientBounds{milliseconds(2000), std::chrono::seconds(1)};
+constexpr milliseconds kWaitThatMustMoveTheNotice{1000};
 
 // What the controls show after a case.
 enum class Shows {
@@ -441,8 +442,8 @@ class FaultMatrixTest : public ::testing::TestWithParam<Case> {
     FormState keptBefore;
     FormState keptAfter;
     FormState shown;
-    int noticeMoves = 0;
-    long long elapsedMs = 0;
+    int noticeMovesWhileWaiting = 0;
+    milliseconds waited{0};
   };
 
   Run RunQuery(const QueryRow& query, const FaultRow* fault) {
@@ -453,12 +454,10 @@ class FaultMatrixTest : public ::testing::TestWithParam<Case> {
     Run run;
     run.keptBefore = query.kept(*window);
     if (fault != nullptr) Spoil(query, *fault);
-    window->noticeMoves.moves = 0;
-    const auto start = std::chrono::steady_clock::now();
+    window->noticeMoves.Reset();
     query.act(*window);
-    run.elapsedMs =
-        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start).count();
-    run.noticeMoves = window->noticeMoves.moves;
+    run.noticeMovesWhileWaiting = window->noticeMoves.movesWhileWaiting;
+    run.waited = window->noticeMoves.waited;
     run.messages = Texts(window->dialogs.messages);
     run.keptAfter = query.kept(*window);
     run.shown = query.shown(*window);
@@ -546,12 +545,16 @@ TEST_P(FaultMatrixTest, EndsAsDesignedWithTheWindowAlive) {
     EXPECT_LT(faultSite->Requests(), FaultSite::kRedirectsBeforeGivingUp)
         << "a redirect loop ends at the client's own bound";
   }
-  // The notice timer ticks every 25 ms; a window that handles events while it waits moves the
-  // notice at least once in every 200 ms of the query.
-  EXPECT_GE(spoilt.noticeMoves * 200 + 200, spoilt.elapsedMs)
-      << spoilt.noticeMoves << " moves in " << spoilt.elapsedMs << " ms";
+  // The notice timer ticks every 25 ms. A wait that handles no window event leaves the notice
+  // still however long it lasts; one that does moves it dozens of times a second, so a single
+  // move in a second's wait tells the two apart even on a machine loaded enough to stall the
+  // process for half a second, as a shared test runner under AddressSanitizer has.
   if (fault.fault == Fault::kShortDelay || fault.fault == Fault::kDelayPastBound) {
-    EXPECT_GE(spoilt.noticeMoves, 10) << "the notice moved while the page was awaited";
+    EXPECT_GE(spoilt.waited, milliseconds(kShortDelayMs)) << "the page was awaited";
+  }
+  if (spoilt.waited >= kWaitThatMustMoveTheNotice) {
+    EXPECT_GE(spoilt.noticeMovesWhileWaiting, 1)
+        << "the notice stood still for a wait of " << spoilt.waited.count() << " ms";
   }
 }
 

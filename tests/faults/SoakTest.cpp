@@ -17,6 +17,7 @@
 #include "sim/Universe.h"
 #include "tests/faults/TestWindow.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/Sanitizer.h"
 
 namespace zembrin::testing {
 namespace {
@@ -29,17 +30,7 @@ constexpr int kEveryUnknownCode = 10;  // every tenth query asks for a code no s
 // Under AddressSanitizer freed blocks wait in a quarantine of some hundred megabytes before they
 // are used again, so the resident memory grows with every query whatever the program does; the
 // run then checks only that every query works.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentMemoryMeaningful = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kResidentMemoryMeaningful = false;
-#else
-constexpr bool kResidentMemoryMeaningful = true;
-#endif
-#else
-constexpr bool kResidentMemoryMeaningful = true;
-#endif
+constexpr bool kResidentMemoryMeaningful = !kUnderAddressSanitizer;
 
 int QueryCount() {
   const char* value = std::getenv("ZEMBRIN_SOAK_QUERIES");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window as the program builds it (the real entry table, the event table, the
 // created event, shown offscreen), its message boxes recorded, and a count of the notice's
-// moves: each tick of the notice timer moves it one pixel, so the count says whether the
-// window kept handling events while a query waited.
+// moves inside fetch waits: each tick of the notice timer moves it one pixel, so the count says
+// whether the window kept handling events while a query waited.
 #pragma once
 
 #include <QEvent>
@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <chrono>
 #include <string_view>
 
 #include "components/MainForm.h"
@@ -19,19 +20,46 @@
 #include "shell/RealEntryPoints.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
+#include "web/FetchPage.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin::testing {
 
 class MoveCounter : public QObject {
  public:
-  int moves = 0;
+  MoveCounter() {
+    SetFetchWaitObserver({[this] { WaitBegins(); }, [this] { WaitEnds(); }});
+  }
+  ~MoveCounter() override { SetFetchWaitObserver({}); }
+  MoveCounter(const MoveCounter&) = delete;
+  MoveCounter& operator=(const MoveCounter&) = delete;
+
+  void Reset() {
+    movesWhileWaiting = 0;
+    waited = std::chrono::milliseconds::zero();
+  }
+
+  int movesWhileWaiting = 0;
+  std::chrono::milliseconds waited{0};  // nested waits count once
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Move) ++moves;
+    if (event->type() == QEvent::Move && waitDepth_ > 0) ++movesWhileWaiting;
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  void WaitBegins() {
+    if (waitDepth_++ == 0) waitBegan_ = std::chrono::steady_clock::now();
+  }
+  void WaitEnds() {
+    if (--waitDepth_ > 0) return;
+    waited += std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - waitBegan_);
+  }
+
+  int waitDepth_ = 0;
+  std::chrono::steady_clock::time_point waitBegan_;
 };
 
 class TestWindow {

@@ -32,6 +32,7 @@
 #include "tests/faults/FaultSite.h"
 #include "tests/faults/VncInput.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/Sanitizer.h"
 
 extern char** environ;
 
@@ -41,7 +42,11 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-constexpr milliseconds kExitBound{1000};
+// The program itself ends in tens of milliseconds. Under AddressSanitizer the leak scan that
+// runs after main returns takes 300 ms on a quiet machine and close to a second on a loaded
+// one; it is the sanitizer's time, not the program's, so that build gets room for it. Either
+// bound is far below the minute a fetch that waited on its silent site would hold the exit.
+constexpr milliseconds kExitBound{kUnderAddressSanitizer ? 5000 : 1000};
 constexpr milliseconds kStartPatience{20000};  // a sanitizer build starts slowly on a busy machine
 
 // Where a click lands in the code box: the window's own place on the screen plus the box's.
