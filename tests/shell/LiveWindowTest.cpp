@@ -13,6 +13,7 @@
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "tests/shell/PageQueries.h"
 #include "tests/support/FormFixture.h"
 #include "text/Gbk.h"
 
@@ -90,13 +91,7 @@ TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
   EXPECT_EQ(form.标签6.Caption(), form.高级表格.CellText(49, 9)) << "the day's main net";
 }
 
-struct PageCase {
-  const char* name;
-  int page;
-  bool (*shows)(const MainForm& form);
-};
-
-constexpr PageCase kPageCases[] = {
+constexpr testing::PageCase kPageCases[] = {
     {"SectorRanking", 1,
      [](const MainForm& f) {
        return f.高级表格_板块.CellText(1, 0) != "" &&
@@ -116,14 +111,7 @@ constexpr PageCase kPageCases[] = {
 
 TEST_F(LiveWindow, EveryPageFillsFromTheLiveServices) {
   TypeCode("600519");
-  for (const PageCase& c : kPageCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_FALSE(c.shows(form)) << "before the page's query";
-    form.高级选择夹1.SetCurrentPage(c.page);
-    OnTabPageChanged(form, entries);
-    EXPECT_TRUE(c.shows(form)) << "after the page's query";
-    EXPECT_TRUE(dialogs.messages.empty());
-  }
+  testing::ExpectEachPageFills(form, entries, dialogs, kPageCases);
   // The chart's cost line is the live clinic's main cost.
   EXPECT_EQ(form.标签_成本显示1.Caption(), form.高级表格_个股门诊.CellText(0, 1));
 }

@@ -6,6 +6,7 @@
 #include "drawing/CurvePainter.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
+#include "tests/shell/PageQueries.h"
 #include "tests/support/FormFixture.h"
 #include "text/Gbk.h"
 
@@ -53,14 +54,7 @@ TEST_F(RealEntryPointsTest, TheTrendPageRunsTheQueryWhenTheFlowGridIsEmptyAndEnd
   EXPECT_NE(form.高级表格.CellText(1, 0), "");
 }
 
-// What each page's query leaves in its own controls; none of it is there before the query.
-struct PageCase {
-  const char* name;
-  int page;
-  bool (*shows)(const MainForm& form);
-};
-
-constexpr PageCase kPageCases[] = {
+constexpr testing::PageCase kPageCases[] = {
     {"SectorBoard", 1, [](const MainForm& f) { return f.高级表格_板块.CellText(1, 0) != ""; }},
     {"StockClinic", 2, [](const MainForm& f) { return f.高级表格_个股门诊.CellText(0, 1) != ""; }},
     {"HolderClasses", 3,
@@ -74,14 +68,7 @@ constexpr PageCase kPageCases[] = {
 
 TEST_F(RealEntryPointsTest, EveryPageQueryRunsWithoutAMessageForAKnownStock) {
   TypeCode("600519");
-  for (const PageCase& c : kPageCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_FALSE(c.shows(form)) << "before the page's query";
-    form.高级选择夹1.SetCurrentPage(c.page);
-    OnTabPageChanged(form, entries);
-    EXPECT_TRUE(c.shows(form)) << "after the page's query";
-    EXPECT_TRUE(dialogs.messages.empty());
-  }
+  testing::ExpectEachPageFills(form, entries, dialogs, kPageCases);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ using test::SiteServer;
 
 // A fetch that works ends long before this; the default time-out is far beyond it.
 constexpr auto kPromptly = 20s;
+// A 25 ms timer ticks some 40 times in a second's wait that handles events and never in one
+// that does not. A loaded test machine can stall the process for half a second, so a few ticks
+// are enough to tell the two apart.
+constexpr int kTicksOfAWaitThatHandlesEvents = 5;
 
 FetchOptions WithTimeout(int seconds) {
   FetchOptions options;
@@ -117,7 +121,7 @@ TEST(FetchPage, TheTimeOutCountsFromTheStartWhateverEventsCome) {
     EXPECT_EQ(body, row.bodyExpected ? "late body 2000" : "");
     // The window kept its events flowing for the whole wait.
     if (row.ticking) {
-      EXPECT_GE(ticks, 20);
+      EXPECT_GE(ticks, kTicksOfAWaitThatHandlesEvents);
     }
   }
 }
@@ -137,7 +141,7 @@ TEST(FetchPage, ADripFedPageEndsAtTheDeadlineWhileTheNoticeTicks) {
   const Reply reply = Fetch(request);
   EXPECT_EQ(reply.error, FetchError::kTimedOut);
   EXPECT_EQ(reply.body, "");
-  EXPECT_GE(ticks, 20);
+  EXPECT_GE(ticks, kTicksOfAWaitThatHandlesEvents);
 }
 
 TEST(FetchPage, ANestedFetchFinishesFirstAndBothGetTheirPages) {

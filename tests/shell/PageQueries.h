@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Turning to each tab page in turn, as the user does, and what each page's query leaves in its
+// own controls: none of it is there before the query, all of it after, without a message.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "components/MainForm.h"
+#include "shell/EntryPoints.h"
+#include "shell/Handlers.h"
+#include "tests/support/RecordingDialogs.h"
+
+namespace zembrin::testing {
+
+struct PageCase {
+  const char* name;
+  int page;
+  bool (*shows)(const MainForm& form);
+};
+
+inline void ExpectEachPageFills(MainForm& form, const EntryPoints& entries,
+                                const RecordingDialogs& dialogs, std::span<const PageCase> cases) {
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.shows(form)) << "before the page's query";
+    form.高级选择夹1.SetCurrentPage(c.page);
+    OnTabPageChanged(form, entries);
+    EXPECT_TRUE(c.shows(form)) << "after the page's query";
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
+}
+
+}  // namespace zembrin::testing
