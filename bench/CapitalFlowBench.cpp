@@ -5,10 +5,9 @@
 // difference is what the query adds.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <memory>
 
+#include "bench/OffscreenBenchmarks.h"
 #include "components/MainForm.h"
 #include "queries/CapitalFlow.h"
 #include "queries/FlowGrids.h"
@@ -117,11 +116,5 @@ BENCHMARK(TwoPlainFetches)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRe
 }  // namespace zembrin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zembrin::theGround.reset();
-  return 0;
+  return zembrin::bench::RunOffscreenBenchmarks(argc, argv, [] { zembrin::theGround.reset(); });
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/OffscreenBenchmarks.h"
 #include "bench/SimulatedProgram.h"
 #include "tests/support/LoopbackServer.h"
 #include "web/FetchPage.h"

@@ -4,13 +4,12 @@
 // for one stock at the close of a fixed day, generated in memory: no network in these figures.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenBenchmarks.h"
 #include "bulletin/AccountBoard.h"
 #include "bulletin/AccountPost.h"
 #include "bulletin/UpdatePost.h"
@@ -196,12 +195,6 @@ void RegisterPageCases() {
 }  // namespace zembrin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
   zembrin::RegisterPageCases();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zembrin::theGround.reset();
-  return 0;
+  return zembrin::bench::RunOffscreenBenchmarks(argc, argv, [] { zembrin::theGround.reset(); });
 }

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/SimulatedProgram.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "drawing/CurvePainter.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
@@ -35,18 +32,6 @@ SimulatedProgram::~SimulatedProgram() {
 void SimulatedProgram::PressEnter() {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(form.编辑框_股票代码.Widget(), &press);
-}
-
-int RunOffscreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  InitCurveState();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (beforeExit) beforeExit();
-  FreeCurveState();
-  return 0;
 }
 
 }  // namespace zembrin::bench

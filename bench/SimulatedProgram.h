@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks of the whole program stand on: the window as main() builds it, shown and
-// served by an in-process simulator with a fixed trading day, and a main() that runs the
-// registered benchmarks on an offscreen application.
+// served by an in-process simulator with a fixed trading day.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "components/MainForm.h"
@@ -34,10 +32,5 @@ struct SimulatedProgram {
   QueryState state;
   MainForm form;
 };
-
-// Runs the benchmarks registered so far (and those named by BENCHMARK) on an offscreen
-// application with the curve painter's state set up; `beforeExit` releases what they kept
-// while the application still stands.
-int RunOffscreenBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {});
 
 }  // namespace zembrin::bench

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "bench/OffscreenBenchmarks.h"
 #include "bench/SimulatedProgram.h"
 #include "components/MainForm.h"
 #include "queries/QueryState.h"

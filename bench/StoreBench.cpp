@@ -6,14 +6,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/YearOfDays.h"
 #include "store/MarketStore.h"
 
 namespace zembrin::store {
@@ -45,27 +44,6 @@ std::string CodeOf(int i) {
   char code[8];
   std::snprintf(code, sizeof code, "%06d", 600000 + i);
   return code;
-}
-
-// kDays weekdays ending 2026-12-14, oldest first, every figure present as the service sends.
-live::FlowHistory YearOfDays(int seed) {
-  live::FlowHistory history{"\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0", {}};
-  std::chrono::sys_days day = std::chrono::year_month_day{
-      std::chrono::year{2026}, std::chrono::December, std::chrono::day{14}};
-  for (int i = 0; static_cast<int>(history.days.size()) < kDays; ++i, day -= std::chrono::days{1}) {
-    if (const std::chrono::weekday w{day}; w == std::chrono::Saturday || w == std::chrono::Sunday) {
-      continue;
-    }
-    const std::chrono::year_month_day ymd{day};
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    const double v = (seed * 7919 + i * 104729) % 100000000 - 50000000.0 + 0.5;
-    history.days.push_back({date, v, -v * 0.8, -v * 0.2, v * 0.3, v * 0.7, -9.72, 7.99, 1.73, -2.23,
-                            -7.49, 8.41 + i * 0.01, -0.94});
-  }
-  std::reverse(history.days.begin(), history.days.end());
-  return history;
 }
 
 std::vector<live::HolderCountReport> HolderCounts() {
@@ -114,7 +92,7 @@ const std::string& YearStore() {
     const std::string file = Folder() + "/year.sqlite";
     OpenResult opened = OpenStore(file);
     for (int i = 0; i < kCodes; ++i) {
-      opened.store->SaveFlowHistory(CodeOf(i), YearOfDays(i), kFetched);
+      opened.store->SaveFlowHistory(CodeOf(i), bench::YearOfDays(kDays, i), kFetched);
     }
     return file;
   }();
@@ -136,7 +114,7 @@ BENCHMARK(BM_LoadFlowHistory250)->Unit(benchmark::kMicrosecond);
 void BM_SaveFetchedHistory120(benchmark::State& state) {
   const std::string file = Folder() + "/save.sqlite";
   OpenResult opened = OpenStore(file);
-  live::FlowHistory year = YearOfDays(1);
+  live::FlowHistory year = bench::YearOfDays(kDays, 1);
   live::FlowHistory fetched{year.name, {year.days.end() - 120, year.days.end()}};
   live::FlowHistory stored{year.name, {year.days.begin(), year.days.end() - 1}};
   for (auto _ : state) {
@@ -184,7 +162,7 @@ void BM_YearOfFiftyCodesSize(benchmark::State& state) {
     OpenResult opened = OpenStore(file);
     const long long empty = FileBytes(file);
     for (int i = 0; i < kCodes; ++i) {
-      opened.store->SaveFlowHistory(CodeOf(i), YearOfDays(i), kFetched);
+      opened.store->SaveFlowHistory(CodeOf(i), bench::YearOfDays(kDays, i), kFetched);
     }
     const long long flow = FileBytes(file);
     for (int i = 0; i < kCodes; ++i) {

@@ -6,14 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenBenchmarks.h"
+#include "bench/YearOfDays.h"
 #include "components/MainForm.h"
 #include "queries/CapitalFlow.h"
 #include "queries/FlowGrids.h"
@@ -26,29 +25,9 @@ namespace zembrin {
 namespace {
 
 constexpr const char* kCode = "600000";
+constexpr int kDays = 250;                           // a year of trading days in the store
 constexpr long long kFetched = 1797238800;           // 2026-12-14 16:20 China time, after the close
 constexpr long long kQueried = kFetched + 3 * 3600;  // the same evening: nothing can be missing
-
-// 250 weekdays ending 2026-12-14, oldest first, every figure present.
-live::FlowHistory YearOfDays() {
-  live::FlowHistory history{"\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0", {}};
-  std::chrono::sys_days day = std::chrono::year_month_day{
-      std::chrono::year{2026}, std::chrono::December, std::chrono::day{14}};
-  for (int i = 0; history.days.size() < 250; ++i, day -= std::chrono::days{1}) {
-    if (const std::chrono::weekday w{day}; w == std::chrono::Saturday || w == std::chrono::Sunday) {
-      continue;
-    }
-    const std::chrono::year_month_day ymd{day};
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    const double v = (i * 104729) % 100000000 - 50000000.0 + 0.5;
-    history.days.push_back({date, v, -v * 0.8, -v * 0.2, v * 0.3, v * 0.7, -9.72, 7.99, 1.73, -2.23,
-                            -7.49, 8.41 + i * 0.01, -0.94});
-  }
-  std::reverse(history.days.begin(), history.days.end());
-  return history;
-}
 
 struct Ground {
   Ground() {
@@ -56,7 +35,7 @@ struct Ground {
         std::filesystem::temp_directory_path().string() + "/stored-history-bench-XXXXXX";
     if (mkdtemp(pattern.data())) folder = pattern;
     const std::string file = folder + "/market.sqlite";
-    store::OpenStore(file).store->SaveFlowHistory(kCode, YearOfDays(), kFetched);
+    store::OpenStore(file).store->SaveFlowHistory(kCode, bench::YearOfDays(kDays), kFetched);
     WindowStoreOptions options;
     options.now = [] { return kQueried; };
     store = std::make_unique<WindowStore>(store::StoreLocation{true, file, {}}, options);
@@ -106,7 +85,7 @@ void StoredHistoryToGrid(benchmark::State& state) {
     }
     ShowFlowSummary(ground.form, ground.state.flow);
   }
-  if (ground.form.高级表格.CellText(days, 0) != YearOfDays().days[250 - days].date) {
+  if (ground.form.高级表格.CellText(days, 0) != bench::YearOfDays(kDays).days[kDays - days].date) {
     state.SkipWithError("the grid's oldest row is not the store's");
   }
   state.counters["rows"] = days;
@@ -123,11 +102,5 @@ BENCHMARK(StoredHistoryReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace zembrin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zembrin::theGround.reset();
-  return 0;
+  return zembrin::bench::RunOffscreenBenchmarks(argc, argv, [] { zembrin::theGround.reset(); });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenBenchmarks.h"
 #include "bench/SimulatedProgram.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
