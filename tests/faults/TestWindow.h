@@ -25,6 +25,7 @@
 
 namespace zembrin::testing {
 
+// The wait observer is the program's only one, so one counter lives at a time.
 class MoveCounter : public QObject {
  public:
   MoveCounter() {
