@@ -52,7 +52,8 @@ class NewestWins : public testing::FormWithSimulator {
                  const std::function<void()>& inner, int slowMs = kSlowMs) {
     ASSERT_TRUE(simulator.SetFault(site, "delay", slowMs, 1));
     bool innerRan = false;
-    QTimer::singleShot(kNestedAfterMs, [&] {
+    const QObject timers;  // a timer that has not fired goes with these locals, unrun
+    QTimer::singleShot(kNestedAfterMs, &timers, [&] {
       inner();
       innerRan = true;
     });
