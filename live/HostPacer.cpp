@@ -9,11 +9,22 @@ HostPacer::Millis HostPacer::Reserve(std::string_view host, Millis now) {
   auto found = hosts_.find(host);
   if (found == hosts_.end()) found = hosts_.emplace(Text(host), HostState{}).first;
   HostState& state = found->second;
+  // A request sent a spacing ago or earlier holds no later one back.
+  state.slots.erase(state.slots.begin(), state.slots.upper_bound(now - kSpacing));
   Millis start = std::max(now, state.pausedUntil);
-  if (state.booked) start = std::max(start, state.nextSlot);
-  state.booked = true;
-  state.nextSlot = start + kSpacing;
+  for (const Millis slot : state.slots) {
+    if (start + kSpacing <= slot) break;  // fits in the gap before this slot
+    start = std::max(start, slot + kSpacing);
+  }
+  state.slots.insert(start);
   return start - now;
+}
+
+void HostPacer::Release(std::string_view host, Millis slotStart) {
+  const auto found = hosts_.find(host);
+  if (found == hosts_.end()) return;
+  const auto slot = found->second.slots.find(slotStart);
+  if (slot != found->second.slots.end()) found->second.slots.erase(slot);
 }
 
 void HostPacer::RecordFailure(std::string_view host, Millis now) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "text/Text.h"
@@ -24,7 +25,11 @@ class HostPacer {
   // Books the next free slot of `host` for a request wanted at `now` and returns how long the
   // caller waits before sending it (0: send now). Every call books its own slot; a slot booked
   // before a failure keeps its time, so a caller books when it is ready to send, not earlier.
+  // A slot given back earlier is taken again before any later one.
   Millis Reserve(std::string_view host, Millis now);
+  // Gives back the slot that starts at `slotStart` (the `now` of its Reserve plus the wait it
+  // gave), for a request that will not be sent after all: its query was superseded.
+  void Release(std::string_view host, Millis slotStart);
 
   // The request's outcome. A failure pauses the host from `now`, doubling with each failure in
   // a row; a success ends the pause and resets the doubling.
@@ -36,9 +41,8 @@ class HostPacer {
 
  private:
   struct HostState {
-    bool booked = false;
-    Millis nextSlot = 0;     // earliest start of the next request, once booked
-    Millis pausedUntil = 0;  // no request starts before this after a failure
+    std::multiset<Millis> slots;  // the starts of booked requests; past ones are pruned
+    Millis pausedUntil = 0;       // no request starts before this after a failure
     int failuresInARow = 0;
   };
   std::map<Text, HostState, std::less<>> hosts_;

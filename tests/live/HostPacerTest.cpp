@@ -12,8 +12,8 @@ namespace {
 using Millis = HostPacer::Millis;
 
 // One step of a timeline: at `now`, do `action` on `host`; `expected` is the wait Reserve
-// gives, or the back-off left for the other actions.
-enum class Action { kReserve, kFail, kSucceed };
+// gives, the slot that Release gives back, or the back-off left for the other actions.
+enum class Action { kReserve, kRelease, kFail, kSucceed };
 struct Step {
   Millis now;
   Action action;
@@ -64,6 +64,23 @@ TEST(HostPacer, FollowsEveryTimeline) {
         {1500, Action::kSucceed, "b", 0},
         {1500, Action::kReserve, "a", 500}}},
       {"success of an unknown host is nothing", {{0, Action::kSucceed, "z", 0}}},
+      {"a slot given back goes to the next request",
+       {{0, Action::kReserve, "a", 0},
+        {0, Action::kReserve, "a", 1000},
+        {100, Action::kRelease, "a", 1000},
+        {100, Action::kReserve, "a", 900}}},
+      {"a gap left by a slot given back is filled before the end of the queue",
+       {{0, Action::kReserve, "a", 0},
+        {0, Action::kReserve, "a", 1000},
+        {0, Action::kReserve, "a", 2000},
+        {0, Action::kRelease, "a", 1000},
+        {0, Action::kReserve, "a", 1000},
+        {0, Action::kReserve, "a", 3000}}},
+      {"giving back a slot never booked changes nothing",
+       {{0, Action::kReserve, "a", 0},
+        {0, Action::kRelease, "a", 500},
+        {0, Action::kRelease, "b", 0},
+        {0, Action::kReserve, "a", 1000}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,6 +91,9 @@ TEST(HostPacer, FollowsEveryTimeline) {
       switch (step.action) {
         case Action::kReserve:
           EXPECT_EQ(pacer.Reserve(step.host, step.now), step.expected);
+          break;
+        case Action::kRelease:
+          pacer.Release(step.host, step.expected);
           break;
         case Action::kFail:
           pacer.RecordFailure(step.host, step.now);
