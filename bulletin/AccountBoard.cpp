@@ -33,21 +33,21 @@ enum HeaderField : int {
   kSpareField = 9,
 };
 
-Text FetchText(const Text& url, const FetchOptions& options) {
-  return BytesToText(FetchPage(url, options));
+QCoro::Task<Text> FetchText(const Text& url, FetchOptions options) {
+  co_return BytesToText(co_await FetchPage(url, options));
 }
 
 // The blog may answer with nothing or with its unknown-account page; the forum thread carries a
 // copy of the post for those times. Nothing when a newer load started meanwhile.
-std::optional<Text> FetchAccountPage(const QueryState& state, const QueryTicket& ticket,
-                                     const SiteSettings& sites) {
-  Text page = FetchText(AccountPostUrl(sites), SupersededFetch(state, ticket));
-  if (!state.IsNewest(ticket)) return std::nullopt;
+QCoro::Task<std::optional<Text>> FetchAccountPage(const QueryState& state, QueryTicket ticket,
+                                                  const SiteSettings& sites) {
+  Text page = co_await FetchText(AccountPostUrl(sites), SupersededFetch(ticket));
+  if (!state.IsNewest(ticket)) co_return std::nullopt;
   if (PostUnusable(page)) {
-    page = FetchText(ForumPageUrl(sites), SupersededFetch(state, ticket));
-    if (!state.IsNewest(ticket)) return std::nullopt;
+    page = co_await FetchText(ForumPageUrl(sites), SupersededFetch(ticket));
+    if (!state.IsNewest(ticket)) co_return std::nullopt;
   }
-  return page;
+  co_return page;
 }
 
 // The notice timer needs the width to know when the text has left the frame; it is taken from
@@ -74,15 +74,15 @@ void FillTrades(GridControl& grid, const TextArray& records) {
 
 }  // namespace
 
-void LoadAccountBoard(MainForm& form, QueryState& state, const SiteSettings& sites) {
+QCoro::Task<> LoadAccountBoard(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::kAccountBoard);
-  const std::optional<Text> page = FetchAccountPage(state, ticket, sites);
-  if (!page) return;
+  const std::optional<Text> page = co_await FetchAccountPage(state, ticket, sites);
+  if (!page) co_return;
   const std::optional<AccountPost> post = ParseAccountPost(*page);
-  if (!post) return;
+  if (!post) co_return;
   ShowScrollingNotice(form, FieldAt(post->header, kNoticeField));
   state.account.open = CompareTexts(FieldAt(post->header, kSwitchField), AccountOpenWord()) == 0;
-  if (!state.account.open) return;
+  if (!state.account.open) co_return;
   FillAccountBoard(form, post->header, post->records);
 }
 

@@ -14,7 +14,7 @@ namespace zembrin {
 // A page without the account section changes nothing; no message is ever shown. Whether the
 // post opens the account goes to `state.account.open`. Superseded by the next board load: after
 // that one starts, this one writes nothing more.
-void LoadAccountBoard(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> LoadAccountBoard(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 // The summary labels from the header fields and up to five trades from the records that follow
 // the header record (records[0]) into columns 1 to 5 of the trade grid.

@@ -24,26 +24,26 @@ void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
 
 }  // namespace
 
-void CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites) {
+QCoro::Task<> CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::kUpdateCheck);
-  const Text page = BytesToText(FetchPage(UpdatePostUrl(sites), SupersededFetch(state, ticket)));
-  if (!state.IsNewest(ticket)) return;
+  const Text page = BytesToText(co_await FetchPage(UpdatePostUrl(sites), SupersededFetch(ticket)));
+  if (!state.IsNewest(ticket)) co_return;
   const std::optional<ReleaseNotice> notice = ParseUpdatePost(page);
   UserDialogs& dialogs = form.Dialogs();
   if (!notice) {
     dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::kOk);
-    return;
+    co_return;
   }
   // Read after the fetch: the window's tag is the one the user sees now.
   const Text running = form.窗口.Tag();
   if (!IsNewerRelease(notice->release, running)) {
     dialogs.ShowMessage(SameReleaseMessage(running), NoticeTitle(), MessageButtons::kOk);
-    return;
+    co_return;
   }
   // A later release without an address the browser may open is no offer: the post is unusable.
   if (!IsWebAddress(notice->address)) {
     dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::kOk);
-    return;
+    co_return;
   }
   OfferRelease(dialogs, *notice);
 }

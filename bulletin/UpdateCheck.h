@@ -9,6 +9,6 @@
 namespace zembrin {
 
 // Superseded by the next check: after that one starts, this one shows nothing.
-void CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 }  // namespace zembrin

@@ -9,6 +9,7 @@
 #include "queries/FlowPage.h"
 #include "queries/FlowTrendLayout.h"
 #include "queries/Quote.h"
+#include "queries/StatusLine.h"
 #include "queries/StockCode.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
@@ -20,8 +21,8 @@ namespace {
 // Every trend column header is right-aligned, as many columns as the grid may get.
 constexpr int kLastTrendColumn = 60;
 
-Text FetchFlowPage(const SiteSettings& sites, const Text& path, const FetchOptions& options) {
-  return BytesToText(FetchPage(SiteSettings::Url(sites.siteA, path), options));
+QCoro::Task<Text> FetchFlowPage(const SiteSettings& sites, const Text& path, FetchOptions options) {
+  co_return BytesToText(co_await FetchPage(SiteSettings::Url(sites.siteA, path), options));
 }
 
 int DaysValue(const MainForm& form) {
@@ -55,10 +56,12 @@ void WriteSummaryRow(GridControl& grid, const FlowResult& flow) {
   }
 }
 
-void FinishFlowGrid(MainForm& form, const FlowResult& flow) {
+void FinishFlowGrid(MainForm& form, QueryState& state) {
+  const FlowResult& flow = state.flow;
   GridControl& grid = form.高级表格;
   form.标签_代码显示.SetCaption(JoinTexts("(", StockCode(form), ")"));
-  form.标签_通道显示.SetCaption(Gbk(u8"当前数据站 ②"));
+  state.status.source = Gbk(u8"当前数据站 ②");
+  ShowStatus(form, state.status);
   WriteSummaryRow(grid, flow);
   if (flow.rowMatches + 1 < kMinimumFlowRows) {
     grid.SetRowCount(kMinimumFlowRows);
@@ -108,33 +111,34 @@ bool ShowFlowPage(MainForm& form, QueryState& state, const FlowPage& page) {
   }
   state.flow = FlowResultOf(page);
   WriteFlowRows(form.高级表格, state.flow.rows);
-  FinishFlowGrid(form, state.flow);
+  FinishFlowGrid(form, state);
   return true;
 }
 
-void QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
+QCoro::Task<> QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::kCapitalFlow);
   const std::optional<Text> code = CheckedStockCode(form);
-  if (!code) return;
+  if (!code) co_return;
   // Both buttons are read on their own; the real-time page wins should both be selected.
   Text page;
   FlowMode mode = FlowMode::kHistory;
   if (form.单选框_历史.Selected()) {
-    page = FetchFlowPage(sites, FlowHistoryPath(StockCode(form), DaysValue(form)),
-                         SupersededFetch(state, ticket));
-    if (!state.IsNewest(ticket)) return;
+    page = co_await FetchFlowPage(sites, FlowHistoryPath(StockCode(form), DaysValue(form)),
+                                  SupersededFetch(ticket));
+    if (!state.IsNewest(ticket)) co_return;
   }
   if (form.单选框_实时.Selected()) {
-    page = FetchFlowPage(sites, FlowRealTimePath(StockCode(form)), SupersededFetch(state, ticket));
-    if (!state.IsNewest(ticket)) return;
+    page =
+        co_await FetchFlowPage(sites, FlowRealTimePath(StockCode(form)), SupersededFetch(ticket));
+    if (!state.IsNewest(ticket)) co_return;
     mode = FlowMode::kRealTime;
   }
   if (!ShowFlowPage(form, state, ParseFlowPage(page, mode))) {
-    return;
+    co_return;
   }
   SetupFlowGrids(form);
   ShowFlowSummary(form, state.flow);
-  if (!QueryQuote(form, state, sites, ticket)) return;
+  if (!co_await QueryQuote(form, state, sites, ticket)) co_return;
   PrepareTrendGrid(form, state);
 }
 

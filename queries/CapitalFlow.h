@@ -2,6 +2,8 @@
 // The capital net-flow query that every search runs first.
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include "queries/QueryState.h"
 
 namespace zembrin {
@@ -14,7 +16,7 @@ struct SiteSettings;
 // fills the flow grid and its summary row, lays out the grids, looks up the quote and prepares
 // the trend grid's headers and widths. Failures end in a message box. Superseded by the next
 // capital-flow query: after that one starts, this one writes nothing more.
-void QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> QueryCapitalFlow(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 // The query's steps once its page is parsed: the flow grid filled with its summary row, the
 // result kept in `state.flow`, the code and data-station captions; or the message that ends the

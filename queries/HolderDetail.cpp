@@ -57,13 +57,13 @@ void ShowNoData(MainForm& form) {
 
 }  // namespace
 
-void QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& sites) {
+QCoro::Task<> QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::kHolderDetail);
   const std::optional<Text> code = CheckedStockCode(form);
-  if (!code) return;
-  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code)),
-                                          SupersededFetch(state, ticket)));
-  if (!state.IsNewest(ticket)) return;
+  if (!code) co_return;
+  const Text page = BytesToText(co_await FetchPage(
+      SiteSettings::Url(sites.siteC, HolderPagePath(*code)), SupersededFetch(ticket)));
+  if (!state.IsNewest(ticket)) co_return;
   ShowHolderFigures(form, ParseHolderPage(page));
 }
 

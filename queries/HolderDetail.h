@@ -12,7 +12,7 @@ namespace zembrin {
 // Fetches the holder statistics page of data site C for the code box's stock and fills the
 // bar chart, the date label and the change labels. Superseded by the next holder query: after
 // that one starts, this one writes nothing more.
-void QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 // Writes parsed figures into the page's controls; incomplete figures take the no-data path.
 void ShowHolderFigures(MainForm& form, const HolderFigures& figures);

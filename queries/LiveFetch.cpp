@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "queries/LiveFetch.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
 #include "text/Gbk.h"
+#include "web/AsyncWait.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin {
 namespace {
 
-// A wait is cut into slices this long, so that a superseded or abandoned request and the
-// status's countdown are seen promptly.
+// A wait is cut into slices this long, so that the status's countdown moves while it lasts.
 constexpr LiveMillis kWaitSlice = 250;
 
 LiveMillis SteadyNow() {
@@ -21,17 +19,12 @@ LiveMillis SteadyNow() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void NestedWait(LiveMillis millis) {
-  if (millis <= 0) return;
-  QEventLoop loop;
-  QTimer::singleShot(std::chrono::milliseconds(millis), &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 }  // namespace
 
 LiveClock SteadyLiveClock() {
-  return LiveClock{&SteadyNow, &NestedWait};
+  return LiveClock{&SteadyNow, [](LiveMillis millis, std::stop_token stop) {
+                     return SleepFor(std::chrono::milliseconds(millis), std::move(stop));
+                   }};
 }
 
 std::optional<Text> LiveBaseOf(std::string_view value) {
@@ -55,45 +48,67 @@ const Text& LiveReadingStatus() {
 LiveFetcher::LiveFetcher(live::LiveHosts hosts, LiveClock clock, LiveTransport transport)
     : hosts_(std::move(hosts)), clock_(std::move(clock)), transport_(std::move(transport)) {}
 
-Bytes LiveFetcher::Fetch(live::LiveService service, const std::optional<Text>& url,
-                         const std::function<bool()>& superseded) {
-  if (abandoned_ || !url) return {};
-  const Text& host = live::BaseOf(hosts_, service);
-  const LiveMillis delay = pacer_.Reserve(host, clock_.now());
-  if (!WaitTurn(host, delay, superseded)) return {};
+QCoro::Task<Bytes> LiveFetcher::Fetch(live::LiveService service, std::optional<Text> url,
+                                      std::stop_token stop) {
+  Bytes body;
+  const ReplyDigest unread;  // named: GCC 12 destroys a converted temporary in a co_await twice
+  co_await Exchange(service, std::move(url), std::move(stop), unread, &body);
+  co_return body;
+}
+
+QCoro::Task<bool> LiveFetcher::Exchange(live::LiveService service, std::optional<Text> url,
+                                        std::stop_token stop, ReplyDigest digest, Bytes* body) {
+  if (abandoned_ || !url || stop.stop_requested()) co_return false;
+  const Text host = live::BaseOf(hosts_, service);
+  const LiveMillis now = clock_.now();
+  const LiveMillis slot = now + pacer_.Reserve(host, now);
+  if (!co_await WaitTurn(host, slot, stop)) co_return false;
   Request request;
   request.url = *url;
   request.headerLines = live::ServiceHeaderLines(service);
-  request.limits.superseded = superseded;
-  Reply reply = transport_(request);
-  if (reply.error == FetchError::kSuperseded || reply.error == FetchError::kAbandoned) return {};
-  if (reply.error != FetchError::kNone || reply.body.empty()) {
-    const LiveMillis now = clock_.now();
-    pacer_.RecordFailure(host, now);
-    Tell(BackOffStatus(pacer_.BackOffLeft(host, now)));
-    return {};
+  request.limits.stop = stop;
+  Reply reply = co_await transport_(std::move(request), std::move(digest));
+  if (reply.error == FetchError::kSuperseded || reply.error == FetchError::kAbandoned) {
+    co_return false;
   }
-  pacer_.RecordSuccess(host);
-  if (!lastStatus_.empty()) Tell(LiveReadingStatus());
-  return std::move(reply.body);
+  const bool unreadable = reply.error == FetchError::kUnreadable;
+  const bool arrived = (reply.error == FetchError::kNone || unreadable) && !reply.body.empty();
+  if (!arrived || unreadable) {
+    const LiveMillis failedAt = clock_.now();
+    pacer_.RecordFailure(host, failedAt);
+    Tell(pacer_.BackOffLeft(host, failedAt));
+  } else {
+    pacer_.RecordSuccess(host);
+    Tell(0);
+  }
+  if (!arrived) co_return false;
+  if (body != nullptr) *body = std::move(reply.body);
+  co_return true;
 }
 
-bool LiveFetcher::WaitTurn(const Text& host, LiveMillis delay,
-                           const std::function<bool()>& superseded) {
-  const LiveMillis until = clock_.now() + delay;
-  for (LiveMillis now = clock_.now(); now < until; now = clock_.now()) {
-    if (abandoned_ || (superseded && superseded())) return false;
+QCoro::Task<bool> LiveFetcher::WaitTurn(Text host, LiveMillis slot, std::stop_token stop) {
+  // Superseded while it waits, the request gives its slot back at once, before the newer query
+  // books its own: a user who keeps pressing Enter is never queued behind his own old queries.
+  bool released = false;
+  const std::stop_callback giveBack(stop, [this, &host, slot, &released] {
+    pacer_.Release(host, slot);
+    released = true;
+  });
+  for (LiveMillis now = clock_.now(); now < slot; now = clock_.now()) {
+    if (abandoned_ || released) break;
     const LiveMillis backOff = pacer_.BackOffLeft(host, now);
-    if (backOff > 0) Tell(BackOffStatus(backOff));
-    clock_.wait(std::min(until - now, kWaitSlice));
+    if (backOff > 0) Tell(backOff);
+    if (!co_await clock_.wait(std::min(slot - now, kWaitSlice), stop)) break;
   }
-  return !abandoned_ && !(superseded && superseded());
+  if (abandoned_ && !released) pacer_.Release(host, slot);
+  co_return !abandoned_ && !released;
 }
 
-void LiveFetcher::Tell(const Text& status) {
-  if (status == lastStatus_) return;
-  lastStatus_ = status;
-  if (statusSink_) statusSink_(status);
+void LiveFetcher::Tell(LiveMillis backOffLeft) {
+  const LiveMillis seconds = (std::max<LiveMillis>(backOffLeft, 0) + 999) / 1000;
+  if (seconds == lastToldSeconds_) return;
+  lastToldSeconds_ = seconds;
+  if (statusSink_) statusSink_(backOffLeft);
 }
 
 }  // namespace zembrin

@@ -21,82 +21,81 @@ LiveFlowTable LinkFailed(FlowMode mode) {
 
 }  // namespace
 
-LiveFlowTable FetchLiveFlow(LiveFetcher& fetcher, std::string_view code, FlowMode mode, int days,
-                            const Superseded& superseded) {
+QCoro::Task<LiveFlowTable> FetchLiveFlow(LiveFetcher& fetcher, Text code, FlowMode mode, int days,
+                                         std::stop_token stop) {
   if (mode == FlowMode::kHistory) {
     const LiveService service = LiveService::kFlowHistory;
-    const Bytes body =
-        fetcher.Fetch(service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), superseded);
-    if (body.empty()) return LinkFailed(mode);
-    return LiveHistoryTable(live::ReadFlowHistory(body).value_or(live::FlowHistory{}), days);
+    const auto answer = co_await fetcher.Read(
+        service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), stop, &live::ReadFlowHistory);
+    if (!answer.arrived) co_return LinkFailed(mode);
+    co_return LiveHistoryTable(answer.value.value_or(live::FlowHistory{}), days);
   }
   const LiveService service = LiveService::kFlowMinutes;
-  const Bytes body =
-      fetcher.Fetch(service, live::FlowMinutesUrl(fetcher.BaseOf(service), code), superseded);
-  if (body.empty()) return LinkFailed(mode);
-  return LiveRealTimeTable(live::ReadFlowMinutes(body).value_or(std::vector<live::FlowMinute>{}));
+  const auto answer = co_await fetcher.Read(
+      service, live::FlowMinutesUrl(fetcher.BaseOf(service), code), stop, &live::ReadFlowMinutes);
+  if (!answer.arrived) co_return LinkFailed(mode);
+  co_return LiveRealTimeTable(answer.value.value_or(std::vector<live::FlowMinute>{}));
 }
 
-std::optional<LiveStationQuote> FetchLiveQuote(LiveFetcher& fetcher, std::string_view code,
-                                               const Superseded& superseded) {
-  const Bytes first = fetcher.Fetch(
+QCoro::Task<std::optional<LiveStationQuote>> FetchLiveQuote(LiveFetcher& fetcher, Text code,
+                                                            std::stop_token stop) {
+  const auto first = co_await fetcher.Read(
       LiveService::kQuoteStation1,
-      live::QuoteStation1Url(fetcher.BaseOf(LiveService::kQuoteStation1), code), superseded);
-  if (const auto quote = live::ReadQuoteStation1(first)) {
-    return LiveStationQuote{1, LiveQuoteTextsOf(*quote)};
-  }
-  const Bytes second = fetcher.Fetch(
+      live::QuoteStation1Url(fetcher.BaseOf(LiveService::kQuoteStation1), code), stop,
+      &live::ReadQuoteStation1);
+  if (first.value) co_return LiveStationQuote{1, LiveQuoteTextsOf(*first.value)};
+  const auto second = co_await fetcher.Read(
       LiveService::kQuoteStation2,
-      live::QuoteStation2Url(fetcher.BaseOf(LiveService::kQuoteStation2), code), superseded);
-  if (const auto quote = live::ReadQuoteStation2(second)) {
-    return LiveStationQuote{2, LiveQuoteTextsOf(*quote)};
-  }
-  return std::nullopt;
+      live::QuoteStation2Url(fetcher.BaseOf(LiveService::kQuoteStation2), code), stop,
+      &live::ReadQuoteStation2);
+  if (second.value) co_return LiveStationQuote{2, LiveQuoteTextsOf(*second.value)};
+  co_return std::nullopt;
 }
 
-LiveSectorTable FetchLiveSectors(LiveFetcher& fetcher, const Superseded& superseded) {
-  const Bytes body =
-      fetcher.Fetch(LiveService::kSectorFlow,
-                    live::SectorFlowUrl(fetcher.BaseOf(LiveService::kSectorFlow)), superseded);
-  return LiveSectorTableOf(live::ReadSectorFlow(body));
+QCoro::Task<LiveSectorTable> FetchLiveSectors(LiveFetcher& fetcher, std::stop_token stop) {
+  const auto answer = co_await fetcher.Read(
+      LiveService::kSectorFlow, live::SectorFlowUrl(fetcher.BaseOf(LiveService::kSectorFlow)), stop,
+      &live::ReadSectorFlow);
+  co_return LiveSectorTableOf(answer.value);
 }
 
-std::optional<LiveHolderReports> FetchLiveHolderReports(LiveFetcher& fetcher, std::string_view code,
-                                                        const Superseded& superseded) {
+QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher& fetcher,
+                                                                     Text code,
+                                                                     std::stop_token stop) {
   const LiveService service = LiveService::kHolderClasses;
-  const Text& base = fetcher.BaseOf(service);
-  const auto dates = live::ReadHolderClassReportDates(
-      fetcher.Fetch(service, live::HolderClassReportDatesUrl(base, code), superseded));
-  if (!dates || dates->empty()) return std::nullopt;
-  const Text& newest = dates->front();
-  const auto current = live::ReadHolderClasses(
-      fetcher.Fetch(service, live::HolderClassesUrl(base, code, newest), superseded));
-  if (!current) return std::nullopt;
+  const Text base = fetcher.BaseOf(service);
+  const auto dates = co_await fetcher.Read(service, live::HolderClassReportDatesUrl(base, code),
+                                           stop, &live::ReadHolderClassReportDates);
+  if (!dates.value || dates.value->empty()) co_return std::nullopt;
+  const Text newest = dates.value->front();
+  const auto current = co_await fetcher.Read(service, live::HolderClassesUrl(base, code, newest),
+                                             stop, &live::ReadHolderClasses);
+  if (!current.value) co_return std::nullopt;
   // Without the report before, the bars stand and their changes stay empty.
   std::vector<live::HolderClassRow> previous;
-  if (dates->size() >= 2) {
-    previous =
-        live::ReadHolderClasses(
-            fetcher.Fetch(service, live::HolderClassesUrl(base, code, (*dates)[1]), superseded))
-            .value_or(std::vector<live::HolderClassRow>{});
+  if (dates.value->size() >= 2) {
+    const auto before =
+        co_await fetcher.Read(service, live::HolderClassesUrl(base, code, (*dates.value)[1]), stop,
+                              &live::ReadHolderClasses);
+    previous = before.value.value_or(std::vector<live::HolderClassRow>{});
   }
-  return LiveHolderReports{newest, *current, std::move(previous)};
+  co_return LiveHolderReports{newest, *current.value, std::move(previous)};
 }
 
-std::optional<LiveHolderView> FetchLiveHolders(LiveFetcher& fetcher, std::string_view code,
-                                               const Superseded& superseded) {
-  const auto reports = FetchLiveHolderReports(fetcher, code, superseded);
-  if (!reports) return std::nullopt;
-  return LiveHolderViewOf(reports->reportDate, reports->current, reports->previous);
+QCoro::Task<std::optional<LiveHolderView>> FetchLiveHolders(LiveFetcher& fetcher, Text code,
+                                                            std::stop_token stop) {
+  const auto reports = co_await FetchLiveHolderReports(fetcher, code, stop);
+  if (!reports) co_return std::nullopt;
+  co_return LiveHolderViewOf(reports->reportDate, reports->current, reports->previous);
 }
 
-std::optional<LiveRetailTrend> FetchLiveRetailTrend(LiveFetcher& fetcher, std::string_view code,
-                                                    const Superseded& superseded) {
+QCoro::Task<std::optional<LiveRetailTrend>> FetchLiveRetailTrend(LiveFetcher& fetcher, Text code,
+                                                                 std::stop_token stop) {
   const LiveService service = LiveService::kHolderCounts;
-  const auto reports = live::ReadHolderCounts(
-      fetcher.Fetch(service, live::HolderCountsUrl(fetcher.BaseOf(service), code), superseded));
-  if (!reports) return std::nullopt;
-  return LiveRetailTrendOf(*reports);
+  const auto reports = co_await fetcher.Read(
+      service, live::HolderCountsUrl(fetcher.BaseOf(service), code), stop, &live::ReadHolderCounts);
+  if (!reports.value) co_return std::nullopt;
+  co_return LiveRetailTrendOf(*reports.value);
 }
 
 std::optional<LiveClinicView> LiveClinicViewOf(const std::vector<live::StockScore>& scores) {
@@ -129,13 +128,13 @@ std::optional<LiveClinicView> LiveClinicViewOf(const std::vector<live::StockScor
   return view;
 }
 
-std::optional<LiveClinicView> FetchLiveClinic(LiveFetcher& fetcher, std::string_view code,
-                                              const Superseded& superseded) {
+QCoro::Task<std::optional<LiveClinicView>> FetchLiveClinic(LiveFetcher& fetcher, Text code,
+                                                           std::stop_token stop) {
   const LiveService service = LiveService::kStockScores;
-  const auto scores = live::ReadStockScores(
-      fetcher.Fetch(service, live::StockScoresUrl(fetcher.BaseOf(service), code), superseded));
-  if (!scores) return std::nullopt;
-  return LiveClinicViewOf(*scores);
+  const auto scores = co_await fetcher.Read(
+      service, live::StockScoresUrl(fetcher.BaseOf(service), code), stop, &live::ReadStockScores);
+  if (!scores.value) co_return std::nullopt;
+  co_return LiveClinicViewOf(*scores.value);
 }
 
 }  // namespace zembrin

@@ -15,18 +15,18 @@ namespace zembrin {
 // With a `store` the history, holder and sector pages are saved after each fetch and read from it
 // when their service fails (marked offline on the status label).
 // The flow grid, its summary, the quote strip and the trend grid's layout.
-void QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
-                          WindowStore* store = nullptr);
+QCoro::Task<> QueryLiveCapitalFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                                   WindowStore* store = nullptr);
 // The quote strip, as the capital-flow query's last step under its ticket; nothing changes when
 // no station answers. False when a newer capital-flow query started meanwhile.
-bool QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
-                    const QueryTicket& ticket);
-void QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
-                         WindowStore* store = nullptr);
-void QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetcher);
-void QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher,
-                           WindowStore* store = nullptr);
-void QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher,
-                          WindowStore* store = nullptr);
+QCoro::Task<bool> QueryLiveQuote(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                                 QueryTicket ticket);
+QCoro::Task<> QueryLiveSectorFlow(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                                  WindowStore* store = nullptr);
+QCoro::Task<> QueryLiveStockClinic(MainForm& form, QueryState& state, LiveFetcher& fetcher);
+QCoro::Task<> QueryLiveHolderDetail(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                                    WindowStore* store = nullptr);
+QCoro::Task<> QueryLiveRetailTrend(MainForm& form, QueryState& state, LiveFetcher& fetcher,
+                                   WindowStore* store = nullptr);
 
 }  // namespace zembrin

@@ -80,23 +80,23 @@ void ShowChartTexts(MainForm& form, const QueryState& state, int n) {
                                   : Gbk(u8"今日资金净流向趋势分析线"));
 }
 
-void RunQueryOnce(const std::function<void()>& runQuery) {
-  if (runningQuery || !runQuery) return;
+QCoro::Task<> RunQueryOnce(std::function<QCoro::Task<>()> runQuery) {
+  if (runningQuery || !runQuery) co_return;
   const RunningQuery running;
-  runQuery();
+  co_await runQuery();
 }
 
 }  // namespace
 
-void DrawNetFlowTrend(MainForm& form, const QueryState& state,
-                      const std::function<void()>& runQuery) {
-  if (!CheckedStockCode(form)) return;
+QCoro::Task<> DrawNetFlowTrend(MainForm& form, const QueryState& state,
+                               std::function<QCoro::Task<>()> runQuery) {
+  if (!CheckedStockCode(form)) co_return;
   if (FlowGridText(state.flow, 1, kDateColumn).empty()) {
-    RunQueryOnce(runQuery);
-    return;
+    co_await RunQueryOnce(std::move(runQuery));
+    co_return;
   }
   const int n = std::min(state.trend.columns, kMaxChartPoints);
-  if (n <= 0) return;  // nothing to chart: the chart stays as it was
+  if (n <= 0) co_return;  // nothing to chart: the chart stays as it was
   const NumberArray values = ChartValues(state.flow, n);
   const NetFlowChart chart = NetFlowChartOf(values, state.trend.extraWidth);
   ShowValueLabels(form, chart);

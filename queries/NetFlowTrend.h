@@ -15,7 +15,7 @@ namespace zembrin {
 // the trend grid. Fetches nothing itself: with no flow rows shown it runs `runQuery` (the query
 // handler, which runs the capital-flow query and this chart again), at most once per user
 // action, and ends without drawing.
-void DrawNetFlowTrend(MainForm& form, const QueryState& state,
-                      const std::function<void()>& runQuery);
+QCoro::Task<> DrawNetFlowTrend(MainForm& form, const QueryState& state,
+                               std::function<QCoro::Task<>()> runQuery);
 
 }  // namespace zembrin

@@ -6,13 +6,15 @@
 // Each kind of query also counts its runs. A query takes a ticket when it starts and, after
 // every fetch, goes on only while no newer query of its kind has started: the user may start
 // one while an older one still waits for its page, and the older answer must not overwrite what
-// the user asked for last.
+// the user asked for last. Starting a query also asks the older one of its kind to stop, so that
+// its transfer ends at once and the host it waits for is free for the newer one.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "queries/FlowPage.h"
@@ -30,12 +32,14 @@ enum class QueryKind {
   kRetailTrend,
   kAccountBoard,
   kUpdateCheck,
+  kQueryAction,  // the query button or Enter: the flow query, the page's, the board in turn
 };
-inline constexpr std::size_t kQueryKinds = 7;
+inline constexpr std::size_t kQueryKinds = 8;
 
 struct QueryTicket {
   QueryKind kind = QueryKind::kCapitalFlow;
   std::uint64_t generation = 0;
+  std::stop_token stop;  // requested once a newer query of the kind starts
 };
 
 using FlowTotals = std::array<double, kLastSummaryColumn - kFirstSummaryColumn + 1>;
@@ -67,6 +71,21 @@ struct TrendLayout {
   friend bool operator==(const TrendLayout&, const TrendLayout&) = default;
 };
 
+// What stands in for a failed service: the newest day the stored values hold, and when they
+// were fetched (unix seconds).
+struct StoredMark {
+  Text day;
+  std::optional<long long> fetchedAt;
+};
+
+// What the status line under the flow grid says. Every state that applies is shown at once, so
+// that a host's pause never hides that the figures on screen are old.
+struct StatusLine {
+  Text source;                        // "当前数据站 ②", "实时数据源" or nothing
+  std::optional<StoredMark> offline;  // stored figures stand in for a failed service
+  std::int64_t backOffLeft = 0;       // ms a live host stays paused, as last told
+};
+
 // The simulated trading account's switches, as the board and the handlers leave them.
 struct AccountSwitches {
   bool open = true;           // the post says the account is open ("开")
@@ -76,8 +95,14 @@ struct AccountSwitches {
 
 class QueryState {
  public:
-  // A query's ticket; every query taken before of the same kind is superseded from now on.
-  QueryTicket Start(QueryKind kind) { return {kind, ++generations_[Index(kind)]}; }
+  // A query's ticket; every query taken before of the same kind is superseded from now on, and
+  // told so through its ticket's stop token before this returns.
+  QueryTicket Start(QueryKind kind) {
+    const std::size_t index = Index(kind);
+    stops_[index].request_stop();
+    stops_[index] = std::stop_source();
+    return {kind, ++generations_[index], stops_[index].get_token()};
+  }
   // False once a newer query of the ticket's kind has started: its result is to be dropped.
   bool IsNewest(const QueryTicket& ticket) const {
     return generations_[Index(ticket.kind)] == ticket.generation;
@@ -90,17 +115,19 @@ class QueryState {
   std::array<Text, 2> clinicCosts;
   bool sectorRealTime = false;  // once the real-time board has been seen, for good
   AccountSwitches account;
+  StatusLine status;
 
  private:
   static std::size_t Index(QueryKind kind) { return static_cast<std::size_t>(kind); }
   std::array<std::uint64_t, kQueryKinds> generations_{};
+  std::array<std::stop_source, kQueryKinds> stops_;
 };
 
 // The options of a query's fetch: its transfer ends as soon as a newer query of its kind starts,
-// since its answer would be dropped anyway. The state outlives every fetch.
-inline FetchOptions SupersededFetch(const QueryState& state, const QueryTicket& ticket) {
+// since its answer would be dropped anyway.
+inline FetchOptions SupersededFetch(const QueryTicket& ticket) {
   FetchOptions options;
-  options.superseded = [&state, ticket] { return !state.IsNewest(ticket); };
+  options.stop = ticket.stop;
   return options;
 }
 

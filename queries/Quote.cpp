@@ -17,8 +17,8 @@ constexpr int kPriceCell = 14;
 constexpr int kPercentCell = 15;
 constexpr int kReferenceCell = 18;
 
-Text FetchQuote(const Text& host, const Text& path, const FetchOptions& options) {
-  return BytesToText(FetchPage(SiteSettings::Url(host, path), options));
+QCoro::Task<Text> FetchQuote(const Text& host, const Text& path, FetchOptions options) {
+  co_return BytesToText(co_await FetchPage(SiteSettings::Url(host, path), options));
 }
 
 bool HasCell(const TextArray& cells, int index) {
@@ -48,15 +48,15 @@ Colour QuoteColourOf(const Text& percent) {
 
 }  // namespace
 
-bool QueryQuote(MainForm& form, QueryState& state, const SiteSettings& sites,
-                const QueryTicket& ticket) {
+QCoro::Task<bool> QueryQuote(MainForm& form, QueryState& state, const SiteSettings& sites,
+                             QueryTicket ticket) {
   const Text code = StockCode(form);
   const Text answer =
-      FetchQuote(sites.quote1, QuoteStation1Path(code), SupersededFetch(state, ticket));
-  if (!state.IsNewest(ticket)) return false;
+      co_await FetchQuote(sites.quote1, QuoteStation1Path(code), SupersededFetch(ticket));
+  if (!state.IsNewest(ticket)) co_return false;
   const auto quote = ParseStation1Answer(answer);
   if (!quote) {
-    return QueryQuoteStation2(form, state, sites, ticket);
+    co_return co_await QueryQuoteStation2(form, state, sites, ticket);
   }
   form.标签_行情站号.SetCaption(Gbk(u8"当前行情站 ①"));
   state.quote.name = quote->name;
@@ -64,18 +64,18 @@ bool QueryQuote(MainForm& form, QueryState& state, const SiteSettings& sites,
   state.quote.change = quote->change;
   state.quote.percent = quote->percent;
   ShowQuote(form, state.quote);
-  return true;
+  co_return true;
 }
 
-bool QueryQuoteStation2(MainForm& form, QueryState& state, const SiteSettings& sites,
-                        const QueryTicket& ticket) {
+QCoro::Task<bool> QueryQuoteStation2(MainForm& form, QueryState& state, const SiteSettings& sites,
+                                     QueryTicket ticket) {
   const Text codeBox = form.编辑框_股票代码.Content();
   const Text page =
-      FetchQuote(sites.quote2, QuoteStation2Path(codeBox), SupersededFetch(state, ticket));
-  if (!state.IsNewest(ticket)) return false;
+      co_await FetchQuote(sites.quote2, QuoteStation2Path(codeBox), SupersededFetch(ticket));
+  if (!state.IsNewest(ticket)) co_return false;
   const TextArray cells = Station2Cells(page);
   if (cells.empty()) {
-    return true;
+    co_return true;
   }
   form.标签_行情站号.SetCaption(Gbk(u8"当前行情站 ②"));
   const Station2Name name = Station2NameOf(PieceAt(cells, 0));
@@ -83,7 +83,7 @@ bool QueryQuoteStation2(MainForm& form, QueryState& state, const SiteSettings& s
   form.标签_代码显示.SetCaption(name.codeCaption);
   ReadStation2Prices(state.quote, cells);
   ShowQuote(form, state.quote);
-  return true;
+  co_return true;
 }
 
 void ShowQuote(MainForm& form, const QuoteValues& quote) {

@@ -103,17 +103,17 @@ void ShowRetailFigures(MainForm& form, const RetailFigures& figures) {
 
 }  // namespace
 
-void QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sites) {
+QCoro::Task<> QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::kRetailTrend);
   GridControl& grid = form.高级表格_帐号;
   grid.Redraw();
   grid.SetRowHeight(kDayRow, kEdgeRowHeight);
   grid.SetRowHeight(kChangeRow, kEdgeRowHeight);
   const std::optional<Text> code = CheckedStockCode(form);
-  if (!code) return;
-  const Text page = BytesToText(FetchPage(SiteSettings::Url(sites.siteC, HolderPagePath(*code)),
-                                          SupersededFetch(state, ticket)));
-  if (!state.IsNewest(ticket)) return;
+  if (!code) co_return;
+  const Text page = BytesToText(co_await FetchPage(
+      SiteSettings::Url(sites.siteC, HolderPagePath(*code)), SupersededFetch(ticket)));
+  if (!state.IsNewest(ticket)) co_return;
   ShowRetailTrend(form, page);
 }
 

@@ -13,7 +13,7 @@ namespace zembrin {
 // Fetches the holder statistics page of data site C, fills the account grid's day and change
 // rows and the axis labels, and puts the 20-day curve over the account grid. Superseded by the
 // next retail-trend query: after that one starts, this one writes nothing more.
-void QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> QueryRetailTrend(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 // Everything after the fetch: the page text (GBK) into the page's controls and the curve; a
 // page with fewer than 21 retail lines takes the no-data path and changes nothing else.

@@ -38,11 +38,11 @@ void ColourBySign(GridControl& grid) {
 
 }  // namespace
 
-void QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
+QCoro::Task<> QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::kSectorFlow);
   const Bytes body =
-      FetchPage(SiteSettings::Url(sites.siteA, "/board.html"), SupersededFetch(state, ticket));
-  if (!state.IsNewest(ticket)) return;
+      co_await FetchPage(SiteSettings::Url(sites.siteA, "/board.html"), SupersededFetch(ticket));
+  if (!state.IsNewest(ticket)) co_return;
   ShowSectorFlow(form, state, ParseSectorPage(body));
 }
 

@@ -2,7 +2,9 @@
 // Tab page 1: the capital flow of the market's sectors.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include "components/MainForm.h"
+
 #include "queries/QueryState.h"
 #include "queries/SectorPage.h"
 #include "web/SiteSettings.h"
@@ -11,7 +13,7 @@ namespace zembrin {
 
 // Fetches the sector board of data site A and fills the sector grid; independent of the code.
 // Superseded by the next sector query: after that one starts, this one writes nothing more.
-void QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> QuerySectorFlow(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 // Writes a parsed board into the sector grid (or reports why it cannot), then lays it out; the
 // real-time board is remembered in `state.sectorRealTime`.

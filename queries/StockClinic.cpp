@@ -34,14 +34,14 @@ void WriteLabelColumn(GridControl& grid) {
 
 }  // namespace
 
-void QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sites) {
+QCoro::Task<> QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sites) {
   const QueryTicket ticket = state.Start(QueryKind::kStockClinic);
   WriteLabelColumn(form.高级表格_个股门诊);
   const std::optional<Text> code = CheckedStockCode(form);
-  if (!code) return;
+  if (!code) co_return;
   const Text url = SiteSettings::Url(sites.siteB, JoinTexts("/quote/html/zj/", *code, ".html"));
-  const Text page = BytesToText(FetchPage(url, SupersededFetch(state, ticket)));
-  if (!state.IsNewest(ticket)) return;
+  const Text page = BytesToText(co_await FetchPage(url, SupersededFetch(ticket)));
+  if (!state.IsNewest(ticket)) co_return;
   ShowClinicCells(form, state, ClinicCellTexts(page));
 }
 

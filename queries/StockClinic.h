@@ -12,7 +12,7 @@ namespace zembrin {
 // Rewrites the label column, then fetches the clinic page of data site B for the code box's
 // stock and fills the value columns. Superseded by the next clinic query: after that one starts,
 // this one writes nothing more.
-void QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> QueryStockClinic(MainForm& form, QueryState& state, const SiteSettings& sites);
 
 // Fills the value columns from the cell texts of a clinic page, keeping row 0's values in
 // `state.clinicCosts`, or says there are none (naming the quote's stock).

@@ -10,6 +10,7 @@
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "live/ServiceUrls.h"
+#include "queries/StatusLine.h"
 #include "store/FetchPolicy.h"
 #include "text/Gbk.h"
 
@@ -48,8 +49,8 @@ live::FlowHistory MergeFlowHistory(const live::FlowHistory& stored,
   return Newest(std::move(merged), maxDays);
 }
 
-HistoryAnswer HistoryThroughStore(WindowStore* store, std::string_view code,
-                                  const FetchReply& fetch) {
+QCoro::Task<HistoryAnswer> HistoryThroughStore(WindowStore* store, Text code,
+                                               FetchAnswer<live::FlowHistory> fetch) {
   std::optional<store::StoredFlowHistory> stored;
   if (store::MarketStore* reader = ReaderOf(store)) {
     store::StoreRead<store::StoredFlowHistory> read =
@@ -64,36 +65,43 @@ HistoryAnswer HistoryThroughStore(WindowStore* store, std::string_view code,
     std::optional<store::ChinaTime> lastFetch;
     if (stored->fetchedAt) lastFetch = store::ChinaTimeAt(*stored->fetchedAt);
     if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, store::ChinaTimeAt(now))) {
-      return {StoreOrigin::kStored, stored->history, markOf()};
+      co_return HistoryAnswer{StoreOrigin::kStored, stored->history, markOf()};
     }
   }
-  const Bytes body = fetch ? fetch() : Bytes();
-  std::optional<live::FlowHistory> fetched;
-  if (!body.empty()) fetched = live::ReadFlowHistory(body);
+  LiveAnswer<live::FlowHistory> answer;
+  if (fetch) answer = co_await fetch();
+  std::optional<live::FlowHistory> fetched = answer.value;
   if (fetched && !fetched->days.empty()) {
     if (store) {
       store->Post([code = std::string(code), history = *fetched, now](store::MarketStore& s) {
         return s.SaveFlowHistory(code, history, now);
       });
     }
-    if (!stored)
-      return {StoreOrigin::kFetched, Newest(std::move(*fetched), kStoredHistoryDays), {}};
-    return {
+    if (!stored) {
+      co_return HistoryAnswer{
+          StoreOrigin::kFetched, Newest(std::move(*fetched), kStoredHistoryDays), {}};
+    }
+    co_return HistoryAnswer{
         StoreOrigin::kFetched,
         MergeFlowHistory(stored->history, stored->newestClosedDay, *fetched, kStoredHistoryDays),
         {}};
   }
-  if (stored) return {StoreOrigin::kOffline, stored->history, markOf()};
-  if (body.empty()) return {};
-  return {StoreOrigin::kFetched, fetched.value_or(live::FlowHistory{}), {}};  // "no data"
+  if (stored) co_return HistoryAnswer{StoreOrigin::kOffline, stored->history, markOf()};
+  if (!answer.arrived) co_return HistoryAnswer{};
+  co_return HistoryAnswer{
+      StoreOrigin::kFetched, fetched.value_or(live::FlowHistory{}), {}};  // "no data"
 }
 
-HistoryAnswer FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
-                                 const Superseded& superseded) {
-  return HistoryThroughStore(store, code, [&] {
+QCoro::Task<HistoryAnswer> FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, Text code,
+                                              std::stop_token stop) {
+  // Named: GCC 12 destroys a lambda converted to a parameter of a co_await's call twice.
+  const FetchAnswer<live::FlowHistory> fetch = [&fetcher, code, stop] {
     const LiveService service = LiveService::kFlowHistory;
-    return fetcher.Fetch(service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), superseded);
-  });
+    return fetcher.Read(service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), stop,
+                        &live::ReadFlowHistory);
+  };
+  HistoryAnswer answer = co_await HistoryThroughStore(store, code, fetch);
+  co_return answer;
 }
 
 LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days) {
@@ -102,51 +110,57 @@ LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days) {
   return table;
 }
 
-StoredFlow FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
-                                 FlowMode mode, int days, const Superseded& superseded) {
+QCoro::Task<StoredFlow> FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, Text code,
+                                              FlowMode mode, int days, std::stop_token stop) {
   if (mode != FlowMode::kHistory) {
-    return {FetchLiveFlow(fetcher, code, mode, days, superseded), StoreOrigin::kFetched, {}};
+    LiveFlowTable table = co_await FetchLiveFlow(fetcher, code, mode, days, stop);
+    co_return StoredFlow{std::move(table), StoreOrigin::kFetched, {}};
   }
-  const HistoryAnswer answer = FetchStoredHistory(fetcher, store, code, superseded);
-  return {HistoryTableOf(answer, days), answer.origin, answer.mark};
+  const HistoryAnswer answer = co_await FetchStoredHistory(fetcher, store, code, stop);
+  co_return StoredFlow{HistoryTableOf(answer, days), answer.origin, answer.mark};
 }
 
-HolderCountsAnswer HolderCountsThroughStore(WindowStore* store, std::string_view code,
-                                            const FetchReply& fetch) {
-  const Bytes body = fetch ? fetch() : Bytes();
-  std::optional<std::vector<live::HolderCountReport>> reports;
-  if (!body.empty()) reports = live::ReadHolderCounts(body);
+QCoro::Task<HolderCountsAnswer> HolderCountsThroughStore(
+    WindowStore* store, Text code, FetchAnswer<std::vector<live::HolderCountReport>> fetch) {
+  LiveAnswer<std::vector<live::HolderCountReport>> answer;
+  if (fetch) answer = co_await fetch();
+  std::optional<std::vector<live::HolderCountReport>> reports = answer.value;
   if (reports && !reports->empty()) {
     if (store) {
       store->Post([code = std::string(code), rows = *reports, now = store->Now()](
                       store::MarketStore& s) { return s.SaveHolderCounts(code, rows, now); });
     }
-    return {StoreOrigin::kFetched, std::move(reports), {}};
+    co_return HolderCountsAnswer{StoreOrigin::kFetched, std::move(reports), {}};
   }
   if (store::MarketStore* reader = ReaderOf(store)) {
     store::StoreRead<store::StoredHolderCounts> read =
         reader->LoadHolderCounts(code, kHoldersReportsKept);
     if (read.status.Ok() && !read.value.reports.empty()) {
       StoredMark mark{read.value.reports.front().endDate, read.value.fetchedAt};
-      return {StoreOrigin::kOffline, std::move(read.value.reports), std::move(mark)};
+      co_return HolderCountsAnswer{StoreOrigin::kOffline, std::move(read.value.reports),
+                                   std::move(mark)};
     }
   }
   // A reply that was the service's answer stands, even without reports.
-  return {reports ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed, std::move(reports), {}};
+  co_return HolderCountsAnswer{
+      reports ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed, std::move(reports), {}};
 }
 
-HolderCountsAnswer FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* store,
-                                           std::string_view code, const Superseded& superseded) {
-  return HolderCountsThroughStore(store, code, [&] {
+QCoro::Task<HolderCountsAnswer> FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* store,
+                                                        Text code, std::stop_token stop) {
+  const FetchAnswer<std::vector<live::HolderCountReport>> fetch = [&fetcher, code, stop] {
     const LiveService service = LiveService::kHolderCounts;
-    return fetcher.Fetch(service, live::HolderCountsUrl(fetcher.BaseOf(service), code), superseded);
-  });
+    return fetcher.Read(service, live::HolderCountsUrl(fetcher.BaseOf(service), code), stop,
+                        &live::ReadHolderCounts);
+  };
+  HolderCountsAnswer answer = co_await HolderCountsThroughStore(store, code, fetch);
+  co_return answer;
 }
 
-HolderViewAnswer FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
-                                    const Superseded& superseded) {
+QCoro::Task<HolderViewAnswer> FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store,
+                                                 Text code, std::stop_token stop) {
+  const auto reports = co_await FetchLiveHolderReports(fetcher, code, stop);
   const auto fetched = [&]() -> std::optional<HolderViewAnswer> {
-    const auto reports = FetchLiveHolderReports(fetcher, code, superseded);
     if (!reports) return std::nullopt;
     const auto& [newest, current, previous] = *reports;
     if (store && !current.empty()) {
@@ -157,22 +171,23 @@ HolderViewAnswer FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store, st
     }
     return HolderViewAnswer{StoreOrigin::kFetched, LiveHolderViewOf(newest, current, previous), {}};
   }();
-  if (fetched) return *fetched;
+  if (fetched) co_return *fetched;
   if (store::MarketStore* reader = ReaderOf(store)) {
     store::StoreRead<store::StoredHolderClasses> read = reader->LoadHolderClasses(code);
     if (read.status.Ok() && !read.value.rows.empty()) {
       const Text date = read.value.rows.front().reportDate;
-      return {StoreOrigin::kOffline, LiveHolderViewOf(date, read.value.rows, {}),
-              StoredMark{date, read.value.fetchedAt}};
+      co_return HolderViewAnswer{StoreOrigin::kOffline, LiveHolderViewOf(date, read.value.rows, {}),
+                                 StoredMark{date, read.value.fetchedAt}};
     }
   }
-  return {};
+  co_return HolderViewAnswer{};
 }
 
-SectorAnswer SectorsThroughStore(WindowStore* store, const FetchReply& fetch) {
-  const Bytes body = fetch ? fetch() : Bytes();
-  std::optional<std::vector<live::SectorFlowRow>> rows;
-  if (!body.empty()) rows = live::ReadSectorFlow(body);
+QCoro::Task<SectorAnswer> SectorsThroughStore(WindowStore* store,
+                                              FetchAnswer<std::vector<live::SectorFlowRow>> fetch) {
+  LiveAnswer<std::vector<live::SectorFlowRow>> answer;
+  if (fetch) answer = co_await fetch();
+  std::optional<std::vector<live::SectorFlowRow>> rows = answer.value;
   if (rows && !rows->empty()) {
     if (store) {
       const long long now = store->Now();
@@ -185,25 +200,29 @@ SectorAnswer SectorsThroughStore(WindowStore* store, const FetchReply& fetch) {
       store->Post([day = store::DateText(store::ChinaTimeAt(stamp)), ranking = *rows,
                    now](store::MarketStore& s) { return s.SaveSectorRanking(day, ranking, now); });
     }
-    return {StoreOrigin::kFetched, LiveSectorTableOf(rows), {}};
+    co_return SectorAnswer{StoreOrigin::kFetched, LiveSectorTableOf(rows), {}};
   }
   if (store::MarketStore* reader = ReaderOf(store)) {
     store::StoreRead<store::StoredSectorRanking> read = reader->LoadSectorRanking();
     if (read.status.Ok() && !read.value.rows.empty()) {
-      return {StoreOrigin::kOffline, LiveSectorTableOf(read.value.rows),
-              StoredMark{read.value.day, read.value.fetchedAt}};
+      co_return SectorAnswer{StoreOrigin::kOffline, LiveSectorTableOf(read.value.rows),
+                             StoredMark{read.value.day, read.value.fetchedAt}};
     }
   }
-  return {
-      body.empty() ? StoreOrigin::kLinkFailed : StoreOrigin::kFetched, LiveSectorTableOf(rows), {}};
+  co_return SectorAnswer{answer.arrived ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed,
+                         LiveSectorTableOf(rows),
+                         {}};
 }
 
-SectorAnswer FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
-                                const Superseded& superseded) {
-  return SectorsThroughStore(store, [&] {
+QCoro::Task<SectorAnswer> FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
+                                             std::stop_token stop) {
+  const FetchAnswer<std::vector<live::SectorFlowRow>> fetch = [&fetcher, stop] {
     const LiveService service = LiveService::kSectorFlow;
-    return fetcher.Fetch(service, live::SectorFlowUrl(fetcher.BaseOf(service)), superseded);
-  });
+    return fetcher.Read(service, live::SectorFlowUrl(fetcher.BaseOf(service)), stop,
+                        &live::ReadSectorFlow);
+  };
+  SectorAnswer answer = co_await SectorsThroughStore(store, fetch);
+  co_return answer;
 }
 
 Text OfflineCaption(const StoredMark& mark) {
@@ -215,15 +234,12 @@ Text FetchedAtTip(const StoredMark& mark) {
   return JoinTexts(Gbk(u8"数据获取于 "), store::DateTimeText(store::ChinaTimeAt(*mark.fetchedAt)));
 }
 
-void ShowStoreOrigin(MainForm& form, WindowStore* store, StoreOrigin origin,
+void ShowStoreOrigin(MainForm& form, QueryState& state, WindowStore* store, StoreOrigin origin,
                      const StoredMark& mark) {
   if (form.Closed()) return;
-  if (origin == StoreOrigin::kOffline) {
-    form.标签_通道显示.SetCaption(OfflineCaption(mark));
-    form.标签_通道显示.SetToolTip(FetchedAtTip(mark));
-  } else {
-    form.标签_通道显示.SetToolTip({});
-  }
+  state.status.offline =
+      origin == StoreOrigin::kOffline ? std::optional<StoredMark>(mark) : std::nullopt;
+  ShowStatus(form, state.status);
   TellStoreNews(form, store);
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "queries/LiveFetch.h"
 #include "queries/LiveQueries.h"
 #include "queries/LiveViews.h"
+#include "queries/QueryState.h"
 #include "queries/WindowStore.h"
 #include "text/Text.h"
 
@@ -32,15 +34,9 @@ enum class StoreOrigin {
   kLinkFailed,  // the service failed and nothing is stored
 };
 
-// What stands in for a failed service: the newest day the stored values hold, and when they
-// were fetched (unix seconds).
-struct StoredMark {
-  Text day;
-  std::optional<long long> fetchedAt;
-};
-
-// A fetch of one service's reply; an empty body is a failure.
-using FetchReply = std::function<Bytes()>;
+// A fetch of one service's reply, read; nothing arrived is a failure.
+template <class Value>
+using FetchAnswer = std::function<QCoro::Task<LiveAnswer<Value>>()>;
 
 // Stored and fetched days together, oldest first, the newest `maxDays`. A stored day up to the
 // newest stored closed day stays as it is (a closed day never changes); a fetched day replaces
@@ -54,10 +50,10 @@ struct HistoryAnswer {
   live::FlowHistory history;  // oldest first; no days: the service's "no data"
   StoredMark mark;            // Stored and Offline
 };
-HistoryAnswer HistoryThroughStore(WindowStore* store, std::string_view code,
-                                  const FetchReply& fetch);
-HistoryAnswer FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
-                                 const Superseded& superseded = {});
+QCoro::Task<HistoryAnswer> HistoryThroughStore(WindowStore* store, Text code,
+                                               FetchAnswer<live::FlowHistory> fetch);
+QCoro::Task<HistoryAnswer> FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, Text code,
+                                              std::stop_token stop = {});
 // The flow grid's table of an answer: the `days` newest days; a link failure gives a table
 // without rows that is not "no data", as a plain failed fetch does.
 LiveFlowTable HistoryTableOf(const HistoryAnswer& answer, int days);
@@ -69,19 +65,18 @@ struct StoredFlow {
   StoreOrigin origin = StoreOrigin::kFetched;
   StoredMark mark;
 };
-StoredFlow FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
-                                 FlowMode mode, int days, const Superseded& superseded = {});
+QCoro::Task<StoredFlow> FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store, Text code,
+                                              FlowMode mode, int days, std::stop_token stop = {});
 
 struct HolderCountsAnswer {
   StoreOrigin origin = StoreOrigin::kLinkFailed;
   std::optional<std::vector<live::HolderCountReport>> reports;  // newest first; nullopt: failed
   StoredMark mark;
 };
-HolderCountsAnswer HolderCountsThroughStore(WindowStore* store, std::string_view code,
-                                            const FetchReply& fetch);
-HolderCountsAnswer FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* store,
-                                           std::string_view code,
-                                           const Superseded& superseded = {});
+QCoro::Task<HolderCountsAnswer> HolderCountsThroughStore(
+    WindowStore* store, Text code, FetchAnswer<std::vector<live::HolderCountReport>> fetch);
+QCoro::Task<HolderCountsAnswer> FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* store,
+                                                        Text code, std::stop_token stop = {});
 
 // The holder bars: the newest holder-class report against the one before it, both saved. Offline
 // the newest stored report stands in, without the changes (only its classes are kept).
@@ -90,8 +85,8 @@ struct HolderViewAnswer {
   std::optional<LiveHolderView> view;
   StoredMark mark;
 };
-HolderViewAnswer FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store, std::string_view code,
-                                    const Superseded& superseded = {});
+QCoro::Task<HolderViewAnswer> FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store,
+                                                 Text code, std::stop_token stop = {});
 
 // The sector ranking, saved under its trading day (the boards' own time stamp, else today).
 struct SectorAnswer {
@@ -99,18 +94,19 @@ struct SectorAnswer {
   LiveSectorTable table;
   StoredMark mark;
 };
-SectorAnswer SectorsThroughStore(WindowStore* store, const FetchReply& fetch);
-SectorAnswer FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
-                                const Superseded& superseded = {});
+QCoro::Task<SectorAnswer> SectorsThroughStore(WindowStore* store,
+                                              FetchAnswer<std::vector<live::SectorFlowRow>> fetch);
+QCoro::Task<SectorAnswer> FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
+                                             std::stop_token stop = {});
 
 // "离线 截至 2026-12-11".
 Text OfflineCaption(const StoredMark& mark);
 // "数据获取于 2026-12-11 15:03:09" (China time); empty when the time is not known.
 Text FetchedAtTip(const StoredMark& mark);
 
-// The status label after a live query: offline, the mark and its tooltip; otherwise the tooltip
-// is cleared and the caption left to the query. Then what the store has to say (TellStoreNews).
-void ShowStoreOrigin(MainForm& form, WindowStore* store, StoreOrigin origin,
+// The status line after a live query: offline with the mark, or not offline any more. Then what
+// the store has to say (TellStoreNews).
+void ShowStoreOrigin(MainForm& form, QueryState& state, WindowStore* store, StoreOrigin origin,
                      const StoredMark& mark);
 
 // Tells the user what the store has to say (a locked or damaged file at start, a full disk

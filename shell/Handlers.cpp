@@ -19,15 +19,19 @@ void Run(const std::function<void()>& entry) {
   if (entry) entry();
 }
 
+QCoro::Task<> Run(const QueryEntry& entry) {
+  if (entry) co_await entry();
+}
+
 // Pages 1 to 5 have a query of their own; 0 and the trading page have none.
-void RunPageQuery(const TabControl& tabs, const EntryPoints& entries) {
-  const std::array<const std::function<void()>*, 5> pageQueries = {
+QCoro::Task<> RunPageQuery(const TabControl& tabs, const EntryPoints& entries) {
+  const std::array<const QueryEntry*, 5> pageQueries = {
       &entries.QuerySectorFlow, &entries.QueryStockClinic, &entries.QueryHolderDetail,
       &entries.QueryRetailTrend, &entries.DrawNetFlowTrend};
-  // A query waits for its page with events flowing, so the user may change the page meanwhile:
-  // the current page is read anew before each test.
+  // The user may change the page while a query waits for its answer: the current page is read
+  // anew before each test.
   for (int page = 1; page <= static_cast<int>(pageQueries.size()); ++page) {
-    if (tabs.CurrentPage() == page) Run(*pageQueries[static_cast<size_t>(page - 1)]);
+    if (tabs.CurrentPage() == page) co_await Run(*pageQueries[static_cast<size_t>(page - 1)]);
   }
 }
 
@@ -55,21 +59,27 @@ void OnMainWindowClosing(MainForm& /*form*/, const EntryPoints& entries) {
   Run(entries.StopGraphics);
 }
 
-void OnQueryClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
-  Run(entries.QueryCapitalFlow);
-  RunPageQuery(form.高级选择夹1, entries);
+QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
+  // A newer press takes over: this one runs nothing after the query it waits for, so that a
+  // held Enter leaves one chain of queries behind, not one per press.
+  const QueryTicket action = state.Start(QueryKind::kQueryAction);
+  co_await Run(entries.QueryCapitalFlow);
+  if (!state.IsNewest(action)) co_return;
+  co_await RunPageQuery(form.高级选择夹1, entries);
+  if (!state.IsNewest(action)) co_return;
   if (!state.account.tradingShown && state.account.boardPending) {
-    Run(entries.LoadAccountBoard);
+    co_await Run(entries.LoadAccountBoard);
     MarkBoardLoaded(state);
   }
 }
 
-void OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries, int keyCode) {
-  if (keyCode == kEnterKeyCode) OnQueryClicked(form, state, entries);
+QCoro::Task<> OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries,
+                            int keyCode) {
+  if (keyCode == kEnterKeyCode) co_await OnQueryClicked(form, state, entries);
 }
 
-void OnTabPageChanged(MainForm& form, const EntryPoints& entries) {
-  RunPageQuery(form.高级选择夹1, entries);
+QCoro::Task<> OnTabPageChanged(MainForm& form, const EntryPoints& entries) {
+  co_await RunPageQuery(form.高级选择夹1, entries);
 }
 
 void OnHistoryModeClicked(MainForm& form) {
@@ -84,8 +94,8 @@ void OnGridMouseMove(GridControl& grid) {
   grid.GiveFocus();
 }
 
-void OnRefreshLabelPressed(MainForm& /*form*/, const EntryPoints& entries) {
-  Run(entries.LoadAccountBoard);
+QCoro::Task<> OnRefreshLabelPressed(MainForm& /*form*/, const EntryPoints& entries) {
+  co_await Run(entries.LoadAccountBoard);
 }
 
 void OnNoticeTick(MainForm& form) {
@@ -107,7 +117,7 @@ void HideTradingPage(MainForm& form) {
   form.外形框_滚动通告.SetWidth(kNoticeFrameWidth);
 }
 
-void OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
+QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
   AccountSwitches& account = state.account;
   if (account.open) {
     if (account.tradingShown) {
@@ -116,7 +126,7 @@ void OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& ent
     } else {
       if (account.boardPending) {
         MarkBoardLoaded(state);
-        Run(entries.LoadAccountBoard);
+        co_await Run(entries.LoadAccountBoard);
       }
       ShowTradingPage(form);
       account.tradingShown = true;

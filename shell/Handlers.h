@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The handlers of the main window's events. Each runs on the user-interface thread and may run
-// nested inside a query that waits for a page, so each reads the controls and the account
-// switches it needs anew.
+// The handlers of the main window's events. Each runs on the user-interface thread; one that
+// runs queries is a coroutine that goes on after each query's answer, while other handlers may
+// have run meanwhile, so each reads the controls and the account switches it needs anew.
 #pragma once
 
 #include "components/MainForm.h"
@@ -12,15 +12,16 @@ namespace zembrin {
 
 void OnMainWindowCreated(MainForm& form, const EntryPoints& entries);
 void OnMainWindowClosing(MainForm& form, const EntryPoints& entries);
-void OnQueryClicked(MainForm& form, QueryState& state, const EntryPoints& entries);
-void OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries, int keyCode);
-void OnTabPageChanged(MainForm& form, const EntryPoints& entries);
+QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, const EntryPoints& entries);
+QCoro::Task<> OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries,
+                            int keyCode);
+QCoro::Task<> OnTabPageChanged(MainForm& form, const EntryPoints& entries);
 void OnHistoryModeClicked(MainForm& form);
 void OnRealtimeModeClicked(MainForm& form);
 void OnGridMouseMove(GridControl& grid);
-void OnRefreshLabelPressed(MainForm& form, const EntryPoints& entries);
+QCoro::Task<> OnRefreshLabelPressed(MainForm& form, const EntryPoints& entries);
 void OnNoticeTick(MainForm& form);
-void OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries);
+QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries);
 
 void ShowTradingPage(MainForm& form);
 void HideTradingPage(MainForm& form);

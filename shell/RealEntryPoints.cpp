@@ -22,18 +22,18 @@ void BindRealEntryPoints(EntryPoints& entries, MainForm& form, QueryState& state
   MainForm* f = &form;
   QueryState* q = &state;
   const SiteSettings* s = &sites;
-  entries.QueryCapitalFlow = [f, q, s] { QueryCapitalFlow(*f, *q, *s); };
+  entries.QueryCapitalFlow = [f, q, s] { return QueryCapitalFlow(*f, *q, *s); };
   entries.SetupFlowGrids = [f] { SetupFlowGrids(*f); };
-  entries.QuerySectorFlow = [f, q, s] { QuerySectorFlow(*f, *q, *s); };
-  entries.QueryStockClinic = [f, q, s] { QueryStockClinic(*f, *q, *s); };
-  entries.QueryHolderDetail = [f, q, s] { QueryHolderDetail(*f, *q, *s); };
-  entries.QueryRetailTrend = [f, q, s] { QueryRetailTrend(*f, *q, *s); };
+  entries.QuerySectorFlow = [f, q, s] { return QuerySectorFlow(*f, *q, *s); };
+  entries.QueryStockClinic = [f, q, s] { return QueryStockClinic(*f, *q, *s); };
+  entries.QueryHolderDetail = [f, q, s] { return QueryHolderDetail(*f, *q, *s); };
+  entries.QueryRetailTrend = [f, q, s] { return QueryRetailTrend(*f, *q, *s); };
   const EntryPoints* table = &entries;
   entries.DrawNetFlowTrend = [f, q, table] {
-    DrawNetFlowTrend(*f, *q, [f, q, table] { OnQueryClicked(*f, *q, *table); });
+    return DrawNetFlowTrend(*f, *q, [f, q, table] { return OnQueryClicked(*f, *q, *table); });
   };
-  entries.LoadAccountBoard = [f, q, s] { LoadAccountBoard(*f, *q, *s); };
-  entries.CheckForUpdate = [f, q, s] { CheckForUpdate(*f, *q, *s); };
+  entries.LoadAccountBoard = [f, q, s] { return LoadAccountBoard(*f, *q, *s); };
+  entries.CheckForUpdate = [f, q, s] { return CheckForUpdate(*f, *q, *s); };
   entries.StartGraphics = [] { InitCurveState(); };
   entries.StopGraphics = [] { FreeCurveState(); };
   entries.AttachCurvePainters = [f] {

@@ -8,6 +8,7 @@
 
 #include "queries/LiveFetch.h"
 #include "queries/LiveSource.h"
+#include "queries/StatusLine.h"
 #include "queries/StoredLive.h"
 #include "text/Gbk.h"
 
@@ -17,6 +18,10 @@ namespace {
 QSettings& Settings() {
   static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
   return settings;
+}
+
+QCoro::Task<> NoQuery() {
+  co_return;
 }
 
 const QString& SourceKey() {
@@ -62,45 +67,48 @@ const Text& SourceCaption(DataSource source) {
   return source == DataSource::kLive ? Gbk(u8"数据源: 实时") : Gbk(u8"数据源: 经典");
 }
 
-void SourceSwitch::Toggle(MainForm& form) {
+void SourceSwitch::Toggle(MainForm& form, StatusLine& status) {
   current_ = Live() ? DataSource::kClassic : DataSource::kLive;
   if (save_) save_(current_);
-  Show(form);
+  Show(form, status);
 }
 
-void SourceSwitch::Show(MainForm& form) const {
+void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
-  form.标签_通道显示.SetCaption(Live() ? LiveReadingStatus() : Text());
+  status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0};
+  ShowStatus(form, status);
   ShowDayRanges(form, Live());
 }
 
 void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
                     const SourceSwitch& source, LiveFetcher& fetcher, WindowStore* store) {
-  const auto either = [&source](std::function<void()> classic, std::function<void()> live) {
-    return [&source, classic = std::move(classic), live = std::move(live)] {
-      if (source.Live()) {
-        live();
-      } else if (classic) {
-        classic();
-      }
+  const auto either = [&source](QueryEntry classic, QueryEntry live) -> QueryEntry {
+    return [&source, classic = std::move(classic), live = std::move(live)]() -> QCoro::Task<> {
+      if (source.Live()) return live();
+      if (classic) return classic();
+      return NoQuery();
     };
   };
   MainForm* f = &form;
   QueryState* q = &state;
   LiveFetcher* l = &fetcher;
-  fetcher.SetStatusSink([f](const Text& status) {
-    if (!f->Closed()) f->标签_通道显示.SetCaption(status);
+  fetcher.SetStatusSink([f, q](LiveMillis backOffLeft) {
+    q->status.backOffLeft = backOffLeft;
+    ShowStatus(*f, q->status);
   });
-  entries.QueryCapitalFlow = either(entries.QueryCapitalFlow,
-                                    [f, q, l, store] { QueryLiveCapitalFlow(*f, *q, *l, store); });
-  entries.QuerySectorFlow =
-      either(entries.QuerySectorFlow, [f, q, l, store] { QueryLiveSectorFlow(*f, *q, *l, store); });
+  entries.QueryCapitalFlow = either(entries.QueryCapitalFlow, [f, q, l, store] {
+    return QueryLiveCapitalFlow(*f, *q, *l, store);
+  });
+  entries.QuerySectorFlow = either(
+      entries.QuerySectorFlow, [f, q, l, store] { return QueryLiveSectorFlow(*f, *q, *l, store); });
   entries.QueryStockClinic =
-      either(entries.QueryStockClinic, [f, q, l] { QueryLiveStockClinic(*f, *q, *l); });
-  entries.QueryHolderDetail = either(
-      entries.QueryHolderDetail, [f, q, l, store] { QueryLiveHolderDetail(*f, *q, *l, store); });
-  entries.QueryRetailTrend = either(entries.QueryRetailTrend,
-                                    [f, q, l, store] { QueryLiveRetailTrend(*f, *q, *l, store); });
+      either(entries.QueryStockClinic, [f, q, l] { return QueryLiveStockClinic(*f, *q, *l); });
+  entries.QueryHolderDetail = either(entries.QueryHolderDetail, [f, q, l, store] {
+    return QueryLiveHolderDetail(*f, *q, *l, store);
+  });
+  entries.QueryRetailTrend = either(entries.QueryRetailTrend, [f, q, l, store] {
+    return QueryLiveRetailTrend(*f, *q, *l, store);
+  });
 }
 
 }  // namespace zembrin

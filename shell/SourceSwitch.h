@@ -39,10 +39,10 @@ class SourceSwitch {
   bool Live() const { return current_ == DataSource::kLive; }
 
   // The other source, saved as the choice for the next start and shown on the form.
-  void Toggle(MainForm& form);
-  // The label as the current source has it; the status line names the live source while it is
-  // the one read.
-  void Show(MainForm& form) const;
+  void Toggle(MainForm& form, StatusLine& status);
+  // The label as the current source has it; the status line starts over, naming the live
+  // source while it is the one read.
+  void Show(MainForm& form, StatusLine& status) const;
 
  private:
   DataSource current_;

@@ -85,12 +85,12 @@ int main(int argc, char** argv) {
     if (abandon) abandon();
   };
   zembrin::BindLiveSource(entries, form, state, source, liveFetcher, &marketStore);
-  entries.ToggleSource = [&source, &form] { source.Toggle(form); };
+  entries.ToggleSource = [&source, &form, &state] { source.Toggle(form, state.status); };
   zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
-  source.Show(form);
+  source.Show(form, state.status);
   form.Show();
   if (!problemText.empty()) {
     QTimer::singleShot(0, &app, [&form, &problemText] {

@@ -12,12 +12,14 @@ namespace {
 
 Request WithoutSuperseded(Request request) {
   request.limits.superseded = nullptr;
+  request.limits.stop = {};
   return request;
 }
 
 }  // namespace
 
-FetchJob::FetchJob(Request request) : request_(WithoutSuperseded(std::move(request))) {}
+FetchJob::FetchJob(Request request, std::function<void(Reply&)> digest)
+    : request_(WithoutSuperseded(std::move(request))), digest_(std::move(digest)) {}
 
 bool FetchJob::Start(const std::shared_ptr<FetchJob>& job) {
   return RunOnWorker([job] { job->Run(); });
@@ -26,6 +28,8 @@ bool FetchJob::Start(const std::shared_ptr<FetchJob>& job) {
 // The worker's entry: one exchange, then the waiting side is told.
 void FetchJob::Run() {
   Reply reply = HttpRequest(request_, &stop_);
+  // An answer nobody waits for any more is not worth reading.
+  if (digest_ && !stop_.load()) digest_(reply);
   const std::lock_guard lock(mutex_);
   reply_ = std::move(reply);
   finished_ = true;

@@ -18,7 +18,8 @@ namespace zembrin {
 class FetchJob {
  public:
   // The request's superseded test stays with the waiting side: the worker must not call it.
-  explicit FetchJob(Request request);
+  // `digest` runs on the worker after the exchange, unless the job was stopped by then.
+  FetchJob(Request request, std::function<void(Reply&)> digest = {});
 
   // Hands the exchange to a worker thread; false when no thread could be made.
   static bool Start(const std::shared_ptr<FetchJob>& job);
@@ -39,6 +40,7 @@ class FetchJob {
   void Run();
 
   const Request request_;
+  const std::function<void(Reply&)> digest_;
   Reply reply_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;

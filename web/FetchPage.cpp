@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/FetchPage.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QEventLoop>
 #include <QLoggingCategory>
-#include <QObject>
+#include <QMetaObject>
 #include <QString>
 #include <QTimer>
 
@@ -14,8 +11,8 @@
 #include <climits>
 #include <memory>
 #include <utility>
-#include <vector>
 
+#include "web/AsyncWait.h"
 #include "web/FetchJob.h"
 
 Q_LOGGING_CATEGORY(lcWeb, "zembrin.web")
@@ -24,20 +21,10 @@ namespace zembrin {
 namespace {
 
 using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
 
-// How often a wait asks whether its answer is still wanted when nothing else wakes it.
+// How often a wait asks a superseded test, which cannot say when it changes, whether its answer
+// is still wanted. A stop request needs no asking: it ends the wait at once.
 constexpr milliseconds kSupersededPoll{100};
-
-class FetchWait;
-
-// Waits of the UI thread, innermost last.
-std::vector<FetchWait*>& ActiveWaits() {
-  static std::vector<FetchWait*> waits;
-  return waits;
-}
-
-bool fetchesAbandoned = false;
 
 PageSource& CurrentPageSource() {
   static PageSource source;
@@ -49,30 +36,6 @@ FetchWaitObserver& CurrentWaitObserver() {
   return observer;
 }
 
-// Reports one wait to the observer; the end is reported however the wait ends. The observer is
-// copied so that replacing it meanwhile cannot leave a begin without its end.
-class ReportedWait {
- public:
-  ReportedWait() : observer_(CurrentWaitObserver()) {
-    if (observer_.waitBegins) observer_.waitBegins();
-  }
-  ~ReportedWait() {
-    if (observer_.waitEnds) observer_.waitEnds();
-  }
-  ReportedWait(const ReportedWait&) = delete;
-  ReportedWait& operator=(const ReportedWait&) = delete;
-
- private:
-  const FetchWaitObserver observer_;
-};
-
-QEvent::Type WakeEventType() {
-  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
-
-enum class Outcome { kWaiting, kFinished, kTimedOut, kAbandoned, kSuperseded };
-
 milliseconds DeadlineOf(const RequestLimits& limits) {
   const milliseconds deadline =
       limits.deadline > milliseconds::zero() ? limits.deadline : kFetchDeadline;
@@ -80,114 +43,78 @@ milliseconds DeadlineOf(const RequestLimits& limits) {
 }
 
 bool IsSuperseded(const RequestLimits& limits) {
-  return limits.superseded && limits.superseded();
+  return limits.stop.stop_requested() || (limits.superseded && limits.superseded());
 }
 
-// One waiting fetch: a nested event loop that ends when the worker does, at the deadline
-// counted from the start, or when the answer is no longer wanted. Window events are handled
-// meanwhile and change none of that. An outer wait whose end comes while a handler runs a
-// nested one ends as soon as that nested wait returns.
-class FetchWait : public QObject {
+// The wait of one fetch for its worker. The observer is copied, so that replacing it meanwhile
+// cannot leave a begin without its end.
+class WorkerWait : public AsyncWait {
  public:
-  FetchWait(std::shared_ptr<FetchJob> job, const RequestLimits& limits)
-      : job_(std::move(job)), limits_(limits) {
-    deadline_.setSingleShot(true);
-    deadline_.setTimerType(Qt::PreciseTimer);
-    deadline_.setInterval(DeadlineOf(limits));
-    QObject::connect(&deadline_, &QTimer::timeout, this, [this] { OnDeadline(); });
-    if (limits.superseded) {
+  WorkerWait(std::shared_ptr<FetchJob> job, const RequestLimits& limits)
+      : job_(std::move(job)), superseded_(limits.superseded), observer_(CurrentWaitObserver()) {
+    if (superseded_) {
       poll_.setInterval(kSupersededPoll);
-      QObject::connect(&poll_, &QTimer::timeout, this, [this] { CheckSuperseded(); });
+      QObject::connect(&poll_, &QTimer::timeout, [this] {
+        if (superseded_()) End(WaitEnd::kStopped);
+      });
     }
-    ActiveWaits().push_back(this);
   }
+  ~WorkerWait() override { job_->ClearWake(); }
+  WorkerWait(const WorkerWait&) = delete;
+  WorkerWait& operator=(const WorkerWait&) = delete;
 
-  ~FetchWait() override {
-    job_->ClearWake();
-    auto& waits = ActiveWaits();
-    waits.erase(std::remove(waits.begin(), waits.end(), this), waits.end());
-    // A nested query may have made the interrupted wait's answer stale: it looks at once.
-    if (!waits.empty()) waits.back()->CheckSuperseded();
+  void Begin(std::coroutine_handle<> handle, const RequestLimits& limits) {
+    if (observer_.waitBegins) observer_.waitBegins();
+    began_ = true;
+    Suspend(handle, DeadlineOf(limits), limits.stop);
+    if (Ended()) return;
+    if (superseded_) poll_.start();
+    // The worker's end is told on its own thread; the wait ends on the window's.
+    const bool finished = job_->SetWakeUnlessFinished([this, alive = alive_] {
+      QMetaObject::invokeMethod(
+          &poll_,
+          [this, alive] {
+            if (*alive) End(WaitEnd::kDone);
+          },
+          Qt::QueuedConnection);
+    });
+    if (finished) End(WaitEnd::kDone);
   }
-
-  FetchWait(const FetchWait&) = delete;
-  FetchWait& operator=(const FetchWait&) = delete;
-
-  Outcome Run() {
-    const bool alreadyFinished = job_->SetWakeUnlessFinished(
-        [this] { QCoreApplication::postEvent(this, new QEvent(WakeEventType())); });
-    if (alreadyFinished) return IsSuperseded(limits_) ? Outcome::kSuperseded : Outcome::kFinished;
-    deadline_.start();
-    if (limits_.superseded) poll_.start();
-    loop_.exec();
-    // Only the application's exit ends the loop without a decision of ours.
-    if (outcome_ == Outcome::kWaiting) AbandonAllFetches();
-    // An answer that came while a nested query ran may have gone stale before the loop unwound.
-    if (outcome_ == Outcome::kFinished && IsSuperseded(limits_)) return Outcome::kSuperseded;
-    return outcome_;
-  }
-
-  void Abandon() { End(Outcome::kAbandoned); }
 
  protected:
-  void customEvent(QEvent* event) override {
-    if (event->type() != WakeEventType() || !job_->Finished()) return;
-    End(IsSuperseded(limits_) ? Outcome::kSuperseded : Outcome::kFinished);
+  void OnEnd(WaitEnd how) override {
+    poll_.stop();
+    *alive_ = false;
+    // The deadline may come in the same turn as the answer: a finished job is done.
+    if (how == WaitEnd::kDeadline && job_->Finished()) how = WaitEnd::kDone;
+    outcome_ = how;
+    if (how != WaitEnd::kDone) job_->Stop();
+    if (began_ && observer_.waitEnds) observer_.waitEnds();
   }
+
+ public:
+  WaitEnd Outcome() const { return outcome_; }
 
  private:
-  void OnDeadline() {
-    if (IsSuperseded(limits_)) {
-      End(Outcome::kSuperseded);
-    } else {
-      End(job_->Finished() ? Outcome::kFinished : Outcome::kTimedOut);
-    }
-  }
-
-  void CheckSuperseded() {
-    if (outcome_ == Outcome::kWaiting && IsSuperseded(limits_)) End(Outcome::kSuperseded);
-  }
-
-  void End(Outcome outcome) {
-    if (outcome_ != Outcome::kWaiting) return;
-    outcome_ = outcome;
-    deadline_.stop();
-    poll_.stop();
-    if (outcome != Outcome::kFinished) job_->Stop();
-    loop_.exit();
-  }
-
   std::shared_ptr<FetchJob> job_;
-  const RequestLimits& limits_;
-  QEventLoop loop_;
-  QTimer deadline_;
+  std::function<bool()> superseded_;
+  const FetchWaitObserver observer_;
   QTimer poll_;
-  Outcome outcome_ = Outcome::kWaiting;
+  // Read and written on the window's thread only; the worker's message looks at it there.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  WaitEnd outcome_ = WaitEnd::kAbandoned;
+  bool began_ = false;
 };
 
-// Without an application there is no window to keep alive: the thread blocks, looking up now
-// and then whether the answer is still wanted.
-Outcome WaitWithoutWindow(FetchJob& job, const RequestLimits& limits) {
-  const auto deadline = Clock::now() + DeadlineOf(limits);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    const bool finished = job.WaitFinished(std::clamp(left, milliseconds::zero(), kSupersededPoll));
-    if (IsSuperseded(limits)) return Outcome::kSuperseded;
-    if (finished) return Outcome::kFinished;
-    if (Clock::now() >= deadline) return Outcome::kTimedOut;
-  }
-}
+// Points and owns nothing: GCC 12 copies a co_await's awaiter and destroys the copies too.
+struct WorkerAwaiter {
+  WorkerWait* wait;
+  const RequestLimits* limits;
 
-Outcome WaitForWorker(const std::shared_ptr<FetchJob>& job, const RequestLimits& limits) {
-  const ReportedWait reported;
-  if (QCoreApplication::instance() == nullptr) {
-    const Outcome outcome = WaitWithoutWindow(*job, limits);
-    if (outcome != Outcome::kFinished) job->Stop();
-    return outcome;
-  }
-  FetchWait wait(job, limits);
-  return wait.Run();
-}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> handle) const { wait->Begin(handle, *limits); }
+  WaitEnd await_resume() const noexcept { return wait->Outcome(); }
+};
 
 Reply Failed(FetchError error) {
   Reply reply;
@@ -195,16 +122,17 @@ Reply Failed(FetchError error) {
   return reply;
 }
 
-Reply ReplyOf(Outcome outcome, FetchJob& job) {
+Reply ReplyOf(WaitEnd outcome, FetchJob& job, const RequestLimits& limits) {
   switch (outcome) {
-    case Outcome::kFinished:
+    case WaitEnd::kDone:
+      // An answer that came while a newer query started is as stale as one that came later.
+      if (IsSuperseded(limits)) return Failed(FetchError::kSuperseded);
       return job.TakeReply();
-    case Outcome::kTimedOut:
+    case WaitEnd::kDeadline:
       return Failed(FetchError::kTimedOut);
-    case Outcome::kSuperseded:
+    case WaitEnd::kStopped:
       return Failed(FetchError::kSuperseded);
-    case Outcome::kWaiting:
-    case Outcome::kAbandoned:
+    case WaitEnd::kAbandoned:
       break;
   }
   return Failed(FetchError::kAbandoned);
@@ -231,20 +159,23 @@ void Log(const Request& request, const Reply& reply) {
     case FetchError::kTimedOut:
     case FetchError::kBodyTooLarge:
     case FetchError::kRefused:
+    case FetchError::kUnreadable:
       break;
   }
   qCWarning(lcWeb).noquote() << "fetch of" << Printable(request.url) << "failed:" << error;
 }
 
-Reply FetchFromWorker(const Request& request) {
-  if (fetchesAbandoned) return Failed(FetchError::kAbandoned);
-  if (IsSuperseded(request.limits)) return Failed(FetchError::kSuperseded);
-  auto job = std::make_shared<FetchJob>(request);
+QCoro::Task<Reply> FetchFromWorker(const Request& request, ReplyDigest digest) {
+  if (AsyncWait::Abandoned()) co_return Failed(FetchError::kAbandoned);
+  if (IsSuperseded(request.limits)) co_return Failed(FetchError::kSuperseded);
+  auto job = std::make_shared<FetchJob>(request, std::move(digest));
   if (!FetchJob::Start(job)) {
     qCWarning(lcWeb) << "no worker thread could be started";
-    return Failed(FetchError::kDeadSite);
+    co_return Failed(FetchError::kDeadSite);
   }
-  return ReplyOf(WaitForWorker(job, request.limits), *job);
+  WorkerWait wait(job, request.limits);
+  const WaitEnd outcome = co_await WorkerAwaiter{&wait, &request.limits};
+  co_return ReplyOf(outcome, *job, request.limits);
 }
 
 Request RequestOf(const Text& url, const FetchOptions& options) {
@@ -259,27 +190,30 @@ Request RequestOf(const Text& url, const FetchOptions& options) {
   const int seconds = options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
   request.limits.deadline = milliseconds(std::min<long long>(seconds * 1000LL, INT_MAX));
   request.limits.superseded = options.superseded;
+  request.limits.stop = options.stop;
   return request;
 }
 
 }  // namespace
 
-Reply Fetch(const Request& request) {
-  if (!fetchesAbandoned) {
+QCoro::Task<Reply> Fetch(Request request, ReplyDigest digest) {
+  if (!AsyncWait::Abandoned()) {
     if (const PageSource& source = CurrentPageSource()) {
-      return Reply{200, {}, source(request.url), FetchError::kNone};
+      Reply reply{200, {}, source(request.url), FetchError::kNone};
+      if (digest) digest(reply);
+      co_return reply;
     }
   }
-  Reply reply = FetchFromWorker(request);
+  Reply reply = co_await FetchFromWorker(request, std::move(digest));
   Log(request, reply);
-  return reply;
+  co_return reply;
 }
 
-Bytes FetchPage(const Text& url, const FetchOptions& options) {
+QCoro::Task<Bytes> FetchPage(Text url, FetchOptions options) {
   if (options.responseHeaders != nullptr) options.responseHeaders->clear();
-  Reply reply = Fetch(RequestOf(url, options));
+  Reply reply = co_await Fetch(RequestOf(url, options));
   if (options.responseHeaders != nullptr) *options.responseHeaders = std::move(reply.headers);
-  return std::move(reply.body);
+  co_return std::move(reply.body);
 }
 
 void SetPageSource(PageSource source) {
@@ -291,10 +225,11 @@ void SetFetchWaitObserver(FetchWaitObserver observer) {
 }
 
 void AbandonAllFetches() {
-  fetchesAbandoned = true;
-  // Copied: each ended wait leaves the list once its loop has unwound.
-  const std::vector<FetchWait*> waits = ActiveWaits();
-  for (FetchWait* wait : waits) wait->Abandon();
+  AsyncWait::AbandonAll();
+}
+
+bool FetchesAbandoned() {
+  return AsyncWait::Abandoned();
 }
 
 }  // namespace zembrin

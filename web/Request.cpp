@@ -21,6 +21,8 @@ std::string_view FetchErrorName(FetchError error) {
       return "abandoned";
     case FetchError::kSuperseded:
       return "superseded";
+    case FetchError::kUnreadable:
+      return "unreadable answer";
   }
   return "unknown";
 }

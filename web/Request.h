@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <string_view>
 
 #include "text/Text.h"
@@ -33,6 +34,7 @@ enum class FetchError {
   kHttpStatus,    // the final answer's status is 400 or above; its body is kept
   kAbandoned,     // the window closed while the fetch waited
   kSuperseded,    // the caller stopped wanting the answer before it came
+  kUnreadable,    // an answer came, but not one its reader could make sense of
 };
 
 std::string_view FetchErrorName(FetchError error);
@@ -43,6 +45,9 @@ struct RequestLimits {
   // Asked on the waiting thread whenever its wait wakes, and at least every 100 ms; true ends
   // the fetch as kSuperseded. The worker never calls it, so it may read the window's state.
   std::function<bool()> superseded;
+  // A stop request (a newer query of the same kind started) ends the fetch as kSuperseded at
+  // once, on the thread that requests it.
+  std::stop_token stop;
 };
 
 struct Request {

@@ -2,6 +2,8 @@
 // The account board end to end: a post served by a stand-in blog, loaded into an offscreen form.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +67,7 @@ class AccountBoardTest : public ::testing::Test {
   }
   void TearDown() override { form.SetDialogs(nullptr); }
 
-  void Load() { LoadAccountBoard(form, state, sites); }
+  void Load() { QCoro::waitFor(LoadAccountBoard(form, state, sites)); }
   std::string AccountTarget() const { return PostServer::TargetOf(AccountPostUrl(sites)); }
   std::string ForumTarget() const { return PostServer::TargetOf(ForumPageUrl(sites)); }
 

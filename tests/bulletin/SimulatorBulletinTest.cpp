@@ -4,6 +4,8 @@
 // the update label.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <string>
 #include <vector>
 
@@ -24,8 +26,8 @@ class SimulatorBulletinTest : public FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    entries.LoadAccountBoard = [this] { LoadAccountBoard(form, state, sites); };
-    entries.CheckForUpdate = [this] { CheckForUpdate(form, state, sites); };
+    entries.LoadAccountBoard = [this] { return LoadAccountBoard(form, state, sites); };
+    entries.CheckForUpdate = [this] { return CheckForUpdate(form, state, sites); };
     MarkBoard(form);
   }
 
@@ -41,7 +43,7 @@ class SimulatorBulletinTest : public FormWithSimulator {
 };
 
 TEST_F(SimulatorBulletinTest, TheFirstQueryFillsTheBoardFromThePost) {
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
 
   EXPECT_TRUE(state.account.open);
   const std::string notice = Shown(form.简单超文本框_通告.Content());
@@ -64,7 +66,7 @@ TEST_F(SimulatorBulletinTest, TheFirstQueryFillsTheBoardFromThePost) {
 }
 
 TEST_F(SimulatorBulletinTest, TheNoticeScrollsOutOverTheWidthTheBoardSet) {
-  OnRefreshLabelPressed(form, entries);
+  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
   const int width = form.简单超文本框_通告.Width();
   ASSERT_GT(width, 204);
   form.简单超文本框_通告.SetLeft(0);
@@ -76,19 +78,19 @@ TEST_F(SimulatorBulletinTest, TheNoticeScrollsOutOverTheWidthTheBoardSet) {
 }
 
 TEST_F(SimulatorBulletinTest, OnlyTheFirstQueryLoadsAndTheRefreshLabelReloads) {
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   ASSERT_TRUE(state.account.open);
   ASSERT_TRUE(simulator.SetFault("blog", "switchoff"));
 
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_TRUE(state.account.open);
 
-  OnRefreshLabelPressed(form, entries);
+  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
   EXPECT_FALSE(state.account.open);
 }
 
 TEST_F(SimulatorBulletinTest, TheSimulateButtonShowsTheFilledTradingPage) {
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
 
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), kTradingPage);
@@ -100,7 +102,7 @@ TEST_F(SimulatorBulletinTest, AClosedAccountKeepsTheTradingPageHiddenWithTheMess
   ASSERT_TRUE(simulator.SetFault("blog", "switchoff"));
   const Strings accountBefore = AccountState(form);
 
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
 
   EXPECT_FALSE(state.account.open);
   EXPECT_NE(Shown(form.简单超文本框_通告.Content()), "old notice");
@@ -112,7 +114,7 @@ TEST_F(SimulatorBulletinTest, AClosedAccountKeepsTheTradingPageHiddenWithTheMess
 TEST_F(SimulatorBulletinTest, TheBlogsMissingAccountAnswerFallsBackToTheForum) {
   ASSERT_TRUE(simulator.SetFault("blog", "wronguin"));
 
-  OnRefreshLabelPressed(form, entries);
+  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
 
   EXPECT_EQ(Shown(form.标签_启动资金.Caption()), "1000000.00");
   EXPECT_EQ(Shown(form.高级表格_交易.CellText(1, 1)), "601318");
@@ -140,7 +142,7 @@ TEST_F(SimulatorBulletinTest, NoSectionAnywhereLeavesTheBoardAsItWas) {
     }
     const Strings before = BoardState(form, state);
 
-    OnRefreshLabelPressed(form, entries);
+    QCoro::waitFor(OnRefreshLabelPressed(form, entries));
 
     EXPECT_EQ(BoardState(form, state), before);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -148,7 +150,7 @@ TEST_F(SimulatorBulletinTest, NoSectionAnywhereLeavesTheBoardAsItWas) {
 }
 
 TEST_F(SimulatorBulletinTest, TheUpdateCheckAnswersThePublishedReleaseIsRunning) {
-  CheckForUpdate(form, state, sites);
+  QCoro::waitFor(CheckForUpdate(form, state, sites));
 
   EXPECT_EQ(Messages(), Strings{Utf8(u8"Kavelo提示: 你使用的已是最新版 V1.26")});
   EXPECT_TRUE(dialogs.openedUrls.empty());
@@ -157,7 +159,7 @@ TEST_F(SimulatorBulletinTest, TheUpdateCheckAnswersThePublishedReleaseIsRunning)
 TEST_F(SimulatorBulletinTest, TheUpdateCheckOffersALaterReleaseAndOkOpensIt) {
   ASSERT_TRUE(simulator.SetFault("update", "laterversion"));
 
-  CheckForUpdate(form, state, sites);
+  QCoro::waitFor(CheckForUpdate(form, state, sites));
 
   const std::string address = "http://" + simulator.HostPort() + "/download/Zembrin_V1.27.zip";
   EXPECT_EQ(Messages(),
@@ -174,7 +176,7 @@ TEST_F(SimulatorBulletinTest, AnUpdatePostWithoutItsSectionIsReportedUnreadable)
     simulator.ClearFaults();
     ASSERT_TRUE(simulator.SetFault("update", kind));
 
-    CheckForUpdate(form, state, sites);
+    QCoro::waitFor(CheckForUpdate(form, state, sites));
 
     EXPECT_EQ(Messages(), Strings{Utf8(u8"Kavelo提示: 暂时无法读取更新信息,请稍后重试")});
     EXPECT_TRUE(dialogs.openedUrls.empty());

@@ -2,6 +2,8 @@
 // The update check end to end: an update post served by a stand-in blog, the answer recorded.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ class UpdateCheckTest : public ::testing::Test {
   }
   void TearDown() override { form.SetDialogs(nullptr); }
 
-  void Check() { CheckForUpdate(form, state, sites); }
+  void Check() { QCoro::waitFor(CheckForUpdate(form, state, sites)); }
 
   // The one message shown, in readable form: title, buttons, text.
   Strings OnlyMessage() const {

@@ -3,6 +3,8 @@
 // bar and its class on the holder chart, and the tooltips the user sees.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTextDocumentFragment>
@@ -143,7 +145,7 @@ TEST_F(HoverTips, RealTimePointShowsItsTime) {
   testing::SetFlowCell(state.flow, 1, 9, "-3.5");
   testing::SetFlowCell(state.flow, 2, 0, "15:00");
   testing::SetFlowCell(state.flow, 2, 9, "7");
-  DrawNetFlowTrend(form, state, [] {});
+  QCoro::waitFor(DrawNetFlowTrend(form, state, {}));
   const TrendCurve& curve = CurrentTrendCurve();
   ASSERT_EQ(curve.points.size(), 2U);
   EXPECT_EQ(CurveTipAt(curve, curve.points[0]), Gbk(u8"15:00 净流入 7"));

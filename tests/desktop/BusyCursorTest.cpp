@@ -3,6 +3,8 @@
 // nested waits, gone once the last one ends, whether its page came or not.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <httplib.h>
 
 #include <QCursor>
@@ -78,7 +80,7 @@ TEST_F(BusyCursorTest, AQueryShowsTheBusyCursorWhileItWaitsForASlowPage) {
   ASSERT_TRUE(simulator.SetFault("history", "delay", 400));
   TypeCode("600519");
   NoteCursorInsideTheWait("waiting");
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_EQ(seen, (Seen{"waiting: busy"}));
   EXPECT_EQ(CursorNow(), "none");
   EXPECT_TRUE(dialogs.messages.empty());
@@ -104,7 +106,7 @@ TEST_F(BusyCursorTest, AQueryWhoseFetchFailsRemovesTheCursorBeforeItsMessage) {
   sites.siteA = failing.HostPort();
   TypeCode("600519");
   NoteCursorInsideTheWait("waiting");
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_EQ(seen, (Seen{"waiting: busy"}));
   EXPECT_EQ(CursorNow(), "none");
   form.SetDialogs(&dialogs);
@@ -119,13 +121,13 @@ TEST_F(BusyCursorTest, FetchesThatFailAtOnceLeaveTheCursorToTheNextWait) {
     SCOPED_TRACE(kind);
     simulator.ClearFaults();
     ASSERT_TRUE(simulator.SetFault("history", kind));
-    EXPECT_TRUE(FetchPage(Url("/history/600519/5/1.html")).empty());
+    EXPECT_TRUE(QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html"))).empty());
     EXPECT_EQ(CursorNow(), "none");
   }
   // Had a quick failure left its wait open, the cursor would stay after this one.
   ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
   NoteCursorInsideTheWait("next wait");
-  EXPECT_FALSE(FetchPage(Url("/history/600519/5/1.html")).empty());
+  EXPECT_FALSE(QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html"))).empty());
   EXPECT_EQ(seen, (Seen{"next wait: busy"}));
   EXPECT_EQ(CursorNow(), "none");
 }
@@ -137,7 +139,7 @@ TEST_F(BusyCursorTest, AFetchThatTimesOutRemovesTheCursor) {
   FetchOptions options;
   options.timeoutSeconds = 1;
   NoteCursorInsideTheWait("waiting");
-  EXPECT_TRUE(FetchPage(Url("/history/600519/5/1.html"), options).empty());
+  EXPECT_TRUE(QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html"), options)).empty());
   EXPECT_EQ(seen, (Seen{"waiting: busy"}));
   EXPECT_EQ(CursorNow(), "none");
 }
@@ -149,10 +151,10 @@ TEST_F(BusyCursorTest, ANestedFetchKeepsTheCursorUntilTheOuterOneEnds) {
   QTimer::singleShot(0, &timers, [this] {
     seen.push_back("outer waiting: " + CursorNow());
     NoteCursorInsideTheWait("inner waiting");
-    EXPECT_FALSE(FetchPage(Url("/board.html")).empty());
+    EXPECT_FALSE(QCoro::waitFor(FetchPage(Url("/board.html"))).empty());
     seen.push_back("inner done: " + CursorNow());
   });
-  EXPECT_FALSE(FetchPage(Url("/history/600519/5/1.html")).empty());
+  EXPECT_FALSE(QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html"))).empty());
   seen.push_back("outer done: " + CursorNow());
   EXPECT_EQ(seen, (Seen{"outer waiting: busy", "inner waiting: busy", "inner done: busy",
                         "outer done: none"}));
@@ -167,13 +169,13 @@ TEST_F(BusyCursorTest, TheCursorLeavesWithTheBusyCursorObject) {
     busy.reset();
     seen.push_back("removed: " + CursorNow());
   });
-  FetchPage(Url("/history/600519/5/1.html"));
+  QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html")));
   EXPECT_EQ(seen, (Seen{"waiting: busy", "removed: none"}));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the late end restored nothing more";
 
   ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
   NoteCursorInsideTheWait("after removal");
-  FetchPage(Url("/history/600519/5/1.html"));
+  QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html")));
   EXPECT_EQ(seen.back(), "after removal: none");
 }
 

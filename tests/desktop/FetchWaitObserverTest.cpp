@@ -3,6 +3,8 @@
 // only a real wait for a worker is reported.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -54,7 +56,7 @@ TEST_F(FetchWaitObserverTest, AWaitIsReportedOnceAtItsStartAndOnceAtItsEnd) {
     if (row.faultKind) {
       ASSERT_TRUE(simulator.SetFault("history", row.faultKind));
     }
-    const Bytes body = FetchPage(Url("/history/600519/5/1.html"));
+    const Bytes body = QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html")));
     EXPECT_EQ(!body.empty(), row.bodyExpected);
     EXPECT_EQ(reports, (Reports{"begins", "ends"}));
   }
@@ -64,7 +66,7 @@ TEST_F(FetchWaitObserverTest, AWaitThatTimesOutIsReportedEnded) {
   ASSERT_TRUE(simulator.SetFault("history", "delay", 2500));
   FetchOptions options;
   options.timeoutSeconds = 1;
-  EXPECT_TRUE(FetchPage(Url("/history/600519/5/1.html"), options).empty());
+  EXPECT_TRUE(QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html"), options)).empty());
   EXPECT_EQ(reports, (Reports{"begins", "ends"}));
 }
 
@@ -72,22 +74,22 @@ TEST_F(FetchWaitObserverTest, ANestedWaitIsReportedInsideTheOuterOne) {
   ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
   QTimer::singleShot(0, [this] {
     reports.push_back("inner fetch");
-    EXPECT_FALSE(FetchPage(Url("/board.html")).empty());
+    EXPECT_FALSE(QCoro::waitFor(FetchPage(Url("/board.html"))).empty());
   });
-  EXPECT_FALSE(FetchPage(Url("/history/600519/5/1.html")).empty());
+  EXPECT_FALSE(QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html"))).empty());
   EXPECT_EQ(reports, (Reports{"begins", "inner fetch", "begins", "ends", "ends"}));
 }
 
 TEST_F(FetchWaitObserverTest, APageSourceDoesNotWaitAndIsNotReported) {
   SetPageSource([](const Text&) { return Bytes("<html></html>"); });
-  EXPECT_EQ(FetchPage(Url("/board.html")), "<html></html>");
+  EXPECT_EQ(QCoro::waitFor(FetchPage(Url("/board.html"))), "<html></html>");
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(FetchWaitObserverTest, AnObserverReplacedDuringAWaitStillHearsItsEnd) {
   ASSERT_TRUE(simulator.SetFault("history", "delay", 300, 1));
   QTimer::singleShot(0, [this] { SetFetchWaitObserver({}); });
-  FetchPage(Url("/history/600519/5/1.html"));
+  QCoro::waitFor(FetchPage(Url("/history/600519/5/1.html")));
   EXPECT_EQ(reports, (Reports{"begins", "ends"}));
 }
 

@@ -6,6 +6,8 @@
 // reference showed, that the failing site was reached, and that the notice kept moving.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -383,7 +385,10 @@ std::vector<QueryRow> Queries() {
        .simulatorSites = {"blog", "forum"},
        .hosts = {&SiteSettings::blog, &SiteSettings::forum},
        .prepare = Untouched,
-       .act = [](TestWindow& window) { OnRefreshLabelPressed(window.form, window.entries); },
+       .act =
+           [](TestWindow& window) {
+             QCoro::waitFor(OnRefreshLabelPressed(window.form, window.entries));
+           },
        .kept = BoardState,
        .shown = BoardState,
        .noPage = kSilentlyKept,
@@ -395,7 +400,7 @@ std::vector<QueryRow> Queries() {
        .simulatorSites = {"update"},
        .hosts = {&SiteSettings::blog},
        .prepare = Untouched,
-       .act = [](TestWindow& window) { window.entries.CheckForUpdate(); },
+       .act = [](TestWindow& window) { QCoro::waitFor(window.entries.CheckForUpdate()); },
        .kept = Nothing,
        .shown = Nothing,
        .noPage = updateUnreadable,

@@ -5,6 +5,8 @@
 // runs 1000); the test programs run a shorter count.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -75,8 +77,8 @@ void RunFullQuery(TestWindow& window, int i) {
   window.form.高级选择夹1.SetCurrentPage(0);
   window.PressEnter();
   for (int page = 1; page <= 5; ++page) window.ShowPage(page);
-  OnRefreshLabelPressed(window.form, window.entries);
-  window.entries.CheckForUpdate();
+  QCoro::waitFor(OnRefreshLabelPressed(window.form, window.entries));
+  QCoro::waitFor(window.entries.CheckForUpdate());
   window.dialogs.messages.clear();
 }
 

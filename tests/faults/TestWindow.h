@@ -19,6 +19,7 @@
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/SettleQueries.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 #include "web/SiteSettings.h"
@@ -83,10 +84,14 @@ class TestWindow {
   TestWindow& operator=(const TestWindow&) = delete;
 
   void TypeCode(std::string_view code) { form.编辑框_股票代码.SetContent(code); }
-  void PressEnter() { QTest::keyClick(form.编辑框_股票代码.Widget(), Qt::Key_Return); }
+  // The key goes through the window's events; the query it starts is waited for.
+  void PressEnter() {
+    QTest::keyClick(form.编辑框_股票代码.Widget(), Qt::Key_Return);
+    SettleQueries();
+  }
   void ShowPage(int page) {
     form.高级选择夹1.SetCurrentPage(page);
-    OnTabPageChanged(form, entries);
+    QCoro::waitFor(OnTabPageChanged(form, entries));
   }
   // As if the first query or the simulate button had loaded the board already, so that a query
   // fetches only its own pages.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <QTimer>
 
 #include <array>
@@ -121,7 +123,7 @@ class CapitalFlow : public FormWithFixtureSite {
 };
 
 TEST_F(CapitalFlow, HistoryOfFiveDays) {
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   const GridControl& grid = form.高级表格;
   EXPECT_EQ(grid.RowCount(), 12);
@@ -165,7 +167,7 @@ TEST_F(CapitalFlow, HistoryOfFiveDays) {
 TEST_F(CapitalFlow, RealTimeMode) {
   SelectRealTime();
   form.组合框1.SetCurrentSelection(5);
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(site.Requests().front(), kRealTime);
   EXPECT_EQ(Row(1), (std::vector<Text>{"09:35", "0.52%", "10.60", "0.02%", "-50.2", "30.1", "-10.4",
@@ -210,7 +212,7 @@ TEST_F(CapitalFlow, CodeMustBeSixBytes) {
     sites.siteA = sites.quote1 = sites.quote2 = silent.HostPort();
     TypeCode(c.codeBox);
     const FlowSnapshot before = Snapshot();
-    QueryCapitalFlow(form, state, sites);
+    QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     if (c.accepted) {
       ASSERT_FALSE(silent.Requests().empty());
       EXPECT_EQ(silent.Requests().front(),
@@ -230,7 +232,7 @@ TEST_F(CapitalFlow, CodeChangedWhileThePageLoadsIsReadAgain) {
   // Runs inside the wait for the flow page, as a handler nested in the query would.
   site.AnswerAfter(std::chrono::milliseconds(200));
   QTimer::singleShot(0, &timers, [this] { TypeCode(" 000001"); });
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
   EXPECT_EQ(site.Requests(), (std::vector<std::string>{
                                  kHistory5, "/N_StockQuote.aspx?StockCode=000001&StockMarket=2"}));
@@ -243,19 +245,19 @@ TEST_F(CapitalFlow, DaysOfTheComboGoIntoTheHistoryPath) {
     flow_test::FixtureSite silent;
     sites.siteA = silent.HostPort();
     form.组合框1.SetCurrentSelection(item);
-    QueryCapitalFlow(form, state, sites);
+    QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     EXPECT_EQ(silent.Requests(),
               std::vector<std::string>{JoinTexts("/history/600000/", days[item], "/1.html")});
   }
 }
 
 TEST_F(CapitalFlow, UnknownCodeKeepsThePreviousResult) {
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   const FlowSnapshot before = Snapshot();
   site.Serve("/history/999999/5/1.html",
              "<html><img src=\"/img/error_02.gif\"><tr align=\"center\">1</tr></html>");
   TypeCode("999999");
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"抱歉,暂无该股票数据")});
   EXPECT_EQ(Snapshot(), before);
 }
@@ -279,7 +281,7 @@ TEST_F(CapitalFlow, PagesWithoutTwoRowsFailTheLink) {
       form.高级表格.SetCellText(row, 3, "old");
     }
     const FlowSnapshot before = Snapshot(false);
-    QueryCapitalFlow(form, state, sites);
+    QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"数据链接失败,请稍后重试")});
     EXPECT_EQ(form.高级表格.RowCount(), 12);
     for (int row = 2; row < 12; ++row) {
@@ -290,9 +292,9 @@ TEST_F(CapitalFlow, PagesWithoutTwoRowsFailTheLink) {
 }
 
 TEST_F(CapitalFlow, ShortRowsLeaveTheirMissingCellsEmpty) {
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   site.Serve(kHistory5, ReadFixture("flow_history_short.html"));
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(Row(1)[9], "1.9");
   EXPECT_EQ(Row(2), (std::vector<Text>{"2026-12-10", "-0.47%", "10.39", "0.28%", "12.5", "88.1", "",
@@ -313,7 +315,7 @@ TEST_F(CapitalFlow, RowCountIsNPlusOneAndAtLeastTwelve) {
   for (const RowCountCase& c : cases) {
     SCOPED_TRACE(c.rowMatches);
     site.Serve(kHistory5, HistoryPage(c.rowMatches));
-    QueryCapitalFlow(form, state, sites);
+    QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     EXPECT_EQ(form.高级表格.RowCount(), c.gridRows);
     EXPECT_EQ(form.高级表格.CellText(c.rowMatches, 0), Gbk(u8"数据总汇 "));
     EXPECT_EQ(form.高级表格.CellText(c.rowMatches - 1, 0),
@@ -348,7 +350,7 @@ TEST_F(CapitalFlow, TrendGridHeadersAndWidths) {
     SCOPED_TRACE(c.name);
     form.高级表格_净流.SetColumnCount(0);
     site.Serve(kHistory5, HistoryPage(c.rowMatches));
-    QueryCapitalFlow(form, state, sites);
+    QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     const std::vector<Text> headers = TrendHeaders();
     ASSERT_EQ(CountOf(headers), c.rowMatches - 1);
     EXPECT_EQ(headers.front(), Gbk(c.first));
@@ -414,7 +416,7 @@ class CapitalFlowOnSimulator : public testing::FormWithSimulator {
 };
 
 TEST_F(CapitalFlowOnSimulator, FiveDays) {
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   ASSERT_EQ(RowMatches(), 6);
   EXPECT_EQ(form.高级表格.RowCount(), 12);
@@ -439,7 +441,7 @@ TEST_F(CapitalFlowOnSimulator, FiveDays) {
 
 TEST_F(CapitalFlowOnSimulator, SixtyDaysUseEverySecondRowAndDoubleTheWidths) {
   SelectDays(5);
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   const int n = RowMatches();
   ASSERT_EQ(n, 61);
@@ -460,7 +462,7 @@ TEST_F(CapitalFlowOnSimulator, SixtyDaysUseEverySecondRowAndDoubleTheWidths) {
 
 TEST_F(CapitalFlowOnSimulator, RealTime) {
   SelectRealTime();
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   const int n = RowMatches();
   ASSERT_GT(n, 2);
@@ -482,11 +484,11 @@ TEST_F(CapitalFlowOnSimulator, RealTime) {
 }
 
 TEST_F(CapitalFlowOnSimulator, UnknownCodeKeepsThePreviousResult) {
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   const Text date = Cell(1, 0);
   const std::vector<Text> strip = Strip();
   TypeCode("999999");
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_EQ(Messages(), std::vector<Text>{Gbk(u8"抱歉,暂无该股票数据")});
   EXPECT_EQ(Cell(1, 0), date);
   EXPECT_EQ(Strip(), strip);
@@ -499,7 +501,7 @@ TEST_F(CapitalFlowOnSimulator, BrokenFlowPagesFailTheLink) {
     dialogs.messages.clear();
     ASSERT_TRUE(simulator.SetFault("history", fault));
     const std::vector<Text> strip = Strip();
-    QueryCapitalFlow(form, state, sites);
+    QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     EXPECT_EQ(Messages(), std::vector<Text>{Gbk(u8"数据链接失败,请稍后重试")});
     EXPECT_EQ(form.高级表格.RowCount(), 12);
     EXPECT_EQ(Strip(), strip);
@@ -514,7 +516,7 @@ TEST_F(CapitalFlowOnSimulator, QuoteFallsBackToStation2) {
     form.标签_行情站号.SetCaption("");
     form.标签_代码显示.SetCaption("");
     ASSERT_TRUE(simulator.SetFault("quote1", fault));
-    QueryCapitalFlow(form, state, sites);
+    QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     EXPECT_EQ(form.标签_行情站号.Caption(), Gbk(u8"当前行情站 ②"));
     EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
     EXPECT_EQ(form.标签_代码显示.Caption(), "(600000)");
@@ -525,13 +527,13 @@ TEST_F(CapitalFlowOnSimulator, QuoteFallsBackToStation2) {
 }
 
 TEST_F(CapitalFlowOnSimulator, StripKeptWhenBothStationsFail) {
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   const std::vector<Text> strip = Strip();
   ASSERT_EQ(strip[0], Gbk(u8"当前行情站 ①"));
   ASSERT_TRUE(simulator.SetFault("quote1", "empty"));
   ASSERT_TRUE(simulator.SetFault("quote2", "empty"));
   TypeCode("000001");
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(Cell(0, 0), Gbk(u8"日   期"));
   std::vector<Text> expected = strip;
@@ -557,7 +559,7 @@ TEST_F(CapitalFlow, AFiftyThousandRowPageIsCappedAtTheLongestRealPage) {
   }
   ASSERT_LT(page.size(), kBodyCap);
   site.Serve(kHistory5, page + "</table>");
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(state.flow.rowMatches, kMaxFlowRows + 1);
   EXPECT_EQ(CountOf(state.flow.rows), kMaxFlowRows);

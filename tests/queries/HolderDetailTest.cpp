@@ -2,6 +2,8 @@
 // Holder-class details: the holder block, the six bars and the changes against the day before.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -214,7 +216,7 @@ class HolderQueryOnSite : public flow_test::FormWithFixtureSite {
 TEST_F(HolderQueryOnSite, ExamplePageThroughTheQuery) {
   site.Serve(kPath600000, ReadFixture("holder_example.html"));
   TypeCode("  600000 ");
-  QueryHolderDetail(form, state, sites);
+  QCoro::waitFor(QueryHolderDetail(form, state, sites));
   EXPECT_EQ(site.Requests(), std::vector<std::string>{kPath600000});
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(form.标签_明细日期.Caption(), Gbk(u8"更新日期：2010-01-08"));
@@ -241,7 +243,7 @@ TEST_F(HolderQueryOnSite, DateOnlyNewestLineByCode) {
     site.Serve(std::string("/stockxview.aspx?stockcode=") + c.code,
                HolderPageWith("2010-01-08<br/>2010-01-07 41 10 31 19 59<br/>"));
     TypeCode(c.code);
-    QueryHolderDetail(form, state, sites);
+    QCoro::waitFor(QueryHolderDetail(form, state, sites));
     EXPECT_EQ(form.标签_明细日期.Caption(), NoDataText());
     EXPECT_EQ(MessageTexts(), c.message ? std::vector<Text>{NoDataText()} : std::vector<Text>{});
     EXPECT_EQ(form.标签_明细.Caption(), c.message ? Gbk(u8"无此超赢数据") : Gbk(u8"帐户持仓明细 "));
@@ -255,7 +257,7 @@ TEST_F(HolderQueryOnSite, CodeOfWrongLengthFetchesNothing) {
     form.标签_明细日期.SetCaption("before");
     form.标签_帐户类名.SetCaption("before");
     TypeCode(code);
-    QueryHolderDetail(form, state, sites);
+    QCoro::waitFor(QueryHolderDetail(form, state, sites));
     EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"输入的代码有误,请重新输入")});
     EXPECT_EQ(form.标签_明细日期.Caption(), "before");
     EXPECT_EQ(form.标签_帐户类名.Caption(), "before");
@@ -267,7 +269,7 @@ class HolderQuery : public zembrin::testing::FormWithSimulator {};
 
 TEST_F(HolderQuery, KnownStockFillsTheChart) {
   TypeCode(" 600519 ");
-  QueryHolderDetail(form, state, sites);
+  QCoro::waitFor(QueryHolderDetail(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   const Text date = form.标签_明细日期.Caption();
   EXPECT_EQ(LeftBytes(date, TextLength(Gbk(u8"更新日期："))), Gbk(u8"更新日期："));
@@ -300,14 +302,14 @@ TEST_F(HolderQuery, PagesWithoutTwoFullLinesTakeTheNoDataPath) {
   for (const HolderFaultCase& c : cases) {
     SCOPED_TRACE(c.name);
     TypeCode("600519");
-    QueryHolderDetail(form, state, sites);  // bars standing, to be brought down
+    QCoro::waitFor(QueryHolderDetail(form, state, sites));  // bars standing, to be brought down
     dialogs.messages.clear();
     form.标签_明细.SetCaption(Gbk(u8"帐户持仓明细 "));
     if (*c.kind != 0) {
       ASSERT_TRUE(simulator.SetFault("holders", c.kind));
     }
     TypeCode(c.code);
-    QueryHolderDetail(form, state, sites);
+    QCoro::waitFor(QueryHolderDetail(form, state, sites));
     const bool startsWithZero = c.code[0] == '0';
     EXPECT_EQ(dialogs.messages.size(), startsWithZero ? 1u : 0u);
     EXPECT_EQ(form.标签_明细日期.Caption(), NoDataText());
@@ -325,7 +327,7 @@ TEST_F(HolderQuery, PagesWithoutTwoFullLinesTakeTheNoDataPath) {
 TEST_F(HolderQuery, DeadSiteTakesTheNoDataPath) {
   simulator.Stop();
   TypeCode("000001");
-  QueryHolderDetail(form, state, sites);
+  QCoro::waitFor(QueryHolderDetail(form, state, sites));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages.front().text, NoDataText());
   EXPECT_EQ(form.标签_明细日期.Caption(), NoDataText());

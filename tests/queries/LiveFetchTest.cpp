@@ -3,10 +3,13 @@
 // sent when, which header lines go with it, and what the window's status is told.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <deque>
 #include <vector>
 
 #include "queries/LiveFetch.h"
+#include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -29,17 +32,20 @@ struct Sent {
 class PacedFetcher : public ::testing::Test {
  protected:
   PacedFetcher()
-      : fetcher(Hosts(), LiveClock{[this] { return now; }, [this](LiveMillis ms) { Wait(ms); }},
-                [this](const Request& request) {
+      : fetcher(Hosts(), testing::SteppedClock(now, [this](LiveMillis ms) { Waited(ms); }),
+                [this](Request request, ReplyDigest digest) -> QCoro::Task<Reply> {
                   sent.push_back({request.url, request.headerLines, now});
                   Reply reply{200, {}, "{}", FetchError::kNone};
                   if (!answers.empty()) {
                     reply = answers.front();
                     answers.pop_front();
                   }
-                  return reply;
+                  if (digest) digest(reply);
+                  co_return reply;
                 }) {
-    fetcher.SetStatusSink([this](const Text& status) { statuses.push_back(status); });
+    fetcher.SetStatusSink([this](LiveMillis backOffLeft) {
+      statuses.push_back(backOffLeft > 0 ? BackOffStatus(backOffLeft) : LiveReadingStatus());
+    });
   }
 
   static live::LiveHosts Hosts() {
@@ -49,14 +55,18 @@ class PacedFetcher : public ::testing::Test {
     return hosts;
   }
 
-  void Wait(LiveMillis ms) {
+  void Waited(LiveMillis ms) {
     waits.push_back(ms);
-    now += ms;
     if (onWait) onWait();
   }
 
-  Bytes History() { return fetcher.Fetch(LiveService::kFlowHistory, "http://history.test/d"); }
-  Bytes Push() { return fetcher.Fetch(LiveService::kSectorFlow, "http://push.test/s"); }
+  Bytes History(std::stop_token stop = {}) {
+    return QCoro::waitFor(
+        fetcher.Fetch(LiveService::kFlowHistory, "http://history.test/d", std::move(stop)));
+  }
+  Bytes Push() {
+    return QCoro::waitFor(fetcher.Fetch(LiveService::kSectorFlow, "http://push.test/s"));
+  }
 
   std::vector<LiveMillis> SentTimes() const {
     std::vector<LiveMillis> times;
@@ -122,14 +132,47 @@ TEST_F(PacedFetcher, TheBackOffStopsGrowingAtAMinute) {
   EXPECT_EQ(statuses.back(), Gbk(u8"实时源 退避 60 秒"));
 }
 
-TEST_F(PacedFetcher, ARequestSupersededWhileItWaitsIsNeverSent) {
+TEST_F(PacedFetcher, ARequestSupersededWhileItWaitsIsNeverSentAndGivesItsTurnBack) {
   History();
-  bool newerQuery = false;
-  onWait = [&] { newerQuery = true; };
-  EXPECT_EQ(
-      fetcher.Fetch(LiveService::kFlowHistory, "http://history.test/d", [&] { return newerQuery; }),
-      "");
+  std::stop_source newerQuery;
+  onWait = [&] { newerQuery.request_stop(); };
+  EXPECT_EQ(History(newerQuery.get_token()), "");
   EXPECT_EQ(sent.size(), 1u);
+  onWait = nullptr;
+  // The superseded request waited 250 ms of its second; the next one takes its turn, not the
+  // one after it.
+  History();
+  EXPECT_EQ(SentTimes(), (std::vector<LiveMillis>{50000, 51000}));
+}
+
+TEST_F(PacedFetcher, ASuccessBetweenFailuresStartsTheBackOffAgain) {
+  answers = {kDeadSite, kTimedOut, kAnswer, kDeadSite};
+  for (int i = 0; i < 4; ++i) History();
+  EXPECT_EQ(statuses.back(), Gbk(u8"实时源 退避 2 秒"));
+}
+
+TEST_F(PacedFetcher, ABodyThatIsNoReplyOfTheServicePausesTheHostAndNoDataDoesNot) {
+  const struct {
+    const char* name;
+    const char* body;
+    bool paused;
+  } rows[] = {
+      {"a maintenance page", "<html>maintenance</html>", true},
+      {"a cut reply", "{\"data\":{\"klines\":[", true},
+      {"a reply without data", "{\"rc\":0,\"data\":null}", false},
+  };
+  const auto noData = [](std::string_view) -> std::optional<int> { return std::nullopt; };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    statuses.clear();
+    answers = {Reply{200, {}, row.body, FetchError::kNone}, kAnswer};
+    const LiveAnswer<int> answer = QCoro::waitFor(
+        fetcher.Read<int>(LiveService::kFlowHistory, Text("http://history.test/d"), {}, +noData));
+    EXPECT_TRUE(answer.arrived);
+    EXPECT_FALSE(answer.value);
+    EXPECT_EQ(statuses == std::vector<Text>{Gbk(u8"实时源 退避 2 秒")}, row.paused);
+    History();  // a success ends any pause before the next row
+  }
 }
 
 TEST_F(PacedFetcher, AFetchCutShortByTheCallerDoesNotPauseTheHost) {
@@ -163,7 +206,7 @@ TEST_F(PacedFetcher, EachServiceSendsItsOwnHeaderLines) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    fetcher.Fetch(row.service, "http://x.test/");
+    QCoro::waitFor(fetcher.Fetch(row.service, "http://x.test/"));
     const Text& lines = sent.back().headerLines;
     EXPECT_NE(lines.find("User-Agent: Mozilla/5.0"), Text::npos);
     EXPECT_EQ(lines.find("Referer: https://finance.sina.com.cn/") != Text::npos, row.referer);

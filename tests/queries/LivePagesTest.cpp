@@ -3,10 +3,13 @@
 // controls hold afterwards, and the designed message when a live site has nothing.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include "components/DirectionColours.h"
 #include "drawing/CurvePainter.h"
 #include "queries/LivePages.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -20,7 +23,7 @@ class LivePage : public testing::FormWithSimulator {
     for (const live::HostVariable& variable : live::kHostVariables) {
       hosts.*variable.base = "http://" + simulator.HostPort();
     }
-    fetcher.emplace(hosts, LiveClock{[this] { return now; }, [this](LiveMillis ms) { now += ms; }});
+    fetcher.emplace(hosts, testing::SteppedClock(now));
   }
 
   LiveMillis now = 0;
@@ -28,7 +31,7 @@ class LivePage : public testing::FormWithSimulator {
 };
 
 TEST_F(LivePage, TheHolderPageChartsTheLatestReport) {
-  ShowLiveHolders(form, FetchLiveHolders(*fetcher, "600000"));
+  ShowLiveHolders(form, QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
   EXPECT_EQ(LeftBytes(form.标签_明细日期.Caption(), 10), Gbk(u8"报告日期："));
   BarChartControl& chart = form.柱状图控件_明细;
   chart.SetCurrentBar(1);
@@ -46,9 +49,9 @@ TEST_F(LivePage, TheHolderPageChartsTheLatestReport) {
 }
 
 TEST_F(LivePage, AHolderPageWithoutAReportDropsTheBars) {
-  ShowLiveHolders(form, FetchLiveHolders(*fetcher, "600000"));
+  ShowLiveHolders(form, QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
   ASSERT_TRUE(simulator.SetFault("livef10", "nodata"));
-  ShowLiveHolders(form, FetchLiveHolders(*fetcher, "600000"));
+  ShowLiveHolders(form, QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
   BarChartControl& chart = form.柱状图控件_明细;
   chart.SetCurrentBar(1);
   EXPECT_EQ(chart.BarValue(), 0.0);
@@ -57,7 +60,7 @@ TEST_F(LivePage, AHolderPageWithoutAReportDropsTheBars) {
 }
 
 TEST_F(LivePage, TheRetailTrendDrawsTheHolderCountsByReport) {
-  ShowLiveRetailTrend(form, FetchLiveRetailTrend(*fetcher, "600000"));
+  ShowLiveRetailTrend(form, QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000")));
   EXPECT_EQ(form.标签_帐号.Caption(), Gbk(u8"近20期股东户数增减趋势线"));
   GridControl& grid = form.高级表格_帐号;
   for (const int column : {0, 19}) {
@@ -74,30 +77,31 @@ TEST_F(LivePage, TheRetailTrendDrawsTheHolderCountsByReport) {
 
 TEST_F(LivePage, ARetailTrendWithoutCountsSaysSo) {
   ASSERT_TRUE(simulator.SetFault("livereports", "nodata"));
-  ShowLiveRetailTrend(form, FetchLiveRetailTrend(*fetcher, "600000"));
+  ShowLiveRetailTrend(form, QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000")));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"暂无散户持仓增减数据,请稍后重试"));
 }
 
 TEST_F(LivePage, TheClinicShowsTheStockScores) {
-  EXPECT_TRUE(ShowLiveClinic(form, FetchLiveClinic(*fetcher, "600000"), "PF"));
+  EXPECT_TRUE(ShowLiveClinic(form, QCoro::waitFor(FetchLiveClinic(*fetcher, "600000")), "PF"));
   GridControl& grid = form.高级表格_个股门诊;
   EXPECT_EQ(grid.CellText(0, 0), Gbk(u8"主力成本"));
   EXPECT_GT(TextToNumber(grid.CellText(0, 1)), 0.0);
   EXPECT_EQ(grid.CellText(6, 1), testing::kFixtureDate);
   ASSERT_TRUE(simulator.SetFault("livereports", "empty"));
-  EXPECT_FALSE(ShowLiveClinic(form, FetchLiveClinic(*fetcher, "600000"), "PF"));
+  EXPECT_FALSE(ShowLiveClinic(form, QCoro::waitFor(FetchLiveClinic(*fetcher, "600000")), "PF"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
             JoinTexts(Gbk(u8"暂无 ["), "PF", Gbk(u8"] 个股资讯,请稍后重试")));
 }
 
 TEST_F(LivePage, TheGridsAreHeadedWithWhatTheirNumbersAre) {
-  ShowLiveFlowHeaders(form, FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5));
+  ShowLiveFlowHeaders(form,
+                      QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5)));
   EXPECT_EQ(form.高级表格.CellText(0, 4), Gbk(u8"小单净额"));
   EXPECT_EQ(form.高级表格.CellText(0, 9), Gbk(u8"主力净流入"));
   EXPECT_NE(FindText(form.标签_净流显示.Caption(), Gbk(u8"超大单")), -1);
-  ShowLiveSectorHeaders(form, FetchLiveSectors(*fetcher));
+  ShowLiveSectorHeaders(form, QCoro::waitFor(FetchLiveSectors(*fetcher)));
   EXPECT_EQ(form.高级表格_板块.CellText(0, 1), Gbk(u8"领涨股"));
   EXPECT_EQ(form.高级表格_板块.CellText(0, 9), Gbk(u8"主力净流入"));
 }

@@ -5,9 +5,12 @@
 // the pacing costs no time here.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include "queries/LiveQueries.h"
 #include "sim/SimServer.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -27,9 +30,10 @@ class LiveSource : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_GT(simulator.Start(), 0);
-    fetcher.emplace(AllAt(simulator.HostPort()),
-                    LiveClock{[this] { return now; }, [this](LiveMillis ms) { now += ms; }});
-    fetcher->SetStatusSink([this](const Text& status) { statuses.push_back(status); });
+    fetcher.emplace(AllAt(simulator.HostPort()), testing::SteppedClock(now));
+    fetcher->SetStatusSink([this](LiveMillis backOffLeft) {
+      statuses.push_back(backOffLeft > 0 ? BackOffStatus(backOffLeft) : LiveReadingStatus());
+    });
   }
   void TearDown() override { simulator.Stop(); }
 
@@ -44,7 +48,8 @@ class LiveSource : public ::testing::Test {
 };
 
 TEST_F(LiveSource, TheFlowHistoryShowsTheCombosDaysNewestFirst) {
-  const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5);
+  const LiveFlowTable table =
+      QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5));
   ASSERT_EQ(table.page.rows.size(), 5u);
   EXPECT_EQ(table.page.rowMatches, 6);
   EXPECT_EQ(table.page.rows[0][0].text, testing::kFixtureDate);
@@ -60,7 +65,8 @@ TEST_F(LiveSource, TheFlowHistoryShowsTheCombosDaysNewestFirst) {
 }
 
 TEST_F(LiveSource, TheRealTimeFlowHasEveryIntervalOfAClosedDay) {
-  const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5);
+  const LiveFlowTable table =
+      QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5));
   ASSERT_EQ(table.page.rows.size(), 48u);
   EXPECT_EQ(table.page.rows.front()[0].text, "09:35");
   EXPECT_EQ(table.page.rows.back()[0].text, "15:00");
@@ -70,13 +76,13 @@ TEST_F(LiveSource, TheRealTimeFlowHasEveryIntervalOfAClosedDay) {
 }
 
 TEST_F(LiveSource, TheQuoteComesFromStationOneThenStationTwo) {
-  const auto first = FetchLiveQuote(*fetcher, "600519");
+  const auto first = QCoro::waitFor(FetchLiveQuote(*fetcher, "600519"));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->station, 1);
   EXPECT_EQ(first->texts.name, Gbk(u8"贵州茅台"));
   EXPECT_FALSE(first->texts.price.empty());
   Fault("livequote1", "empty");
-  const auto second = FetchLiveQuote(*fetcher, "600519");
+  const auto second = QCoro::waitFor(FetchLiveQuote(*fetcher, "600519"));
   ASSERT_TRUE(second);
   EXPECT_EQ(second->station, 2);
   EXPECT_EQ(second->texts.name, first->texts.name);
@@ -85,22 +91,22 @@ TEST_F(LiveSource, TheQuoteComesFromStationOneThenStationTwo) {
 }
 
 TEST_F(LiveSource, TheOtherPagesFillFromTheirServices) {
-  const LiveSectorTable sectors = FetchLiveSectors(*fetcher);
+  const LiveSectorTable sectors = QCoro::waitFor(FetchLiveSectors(*fetcher));
   EXPECT_EQ(sectors.page.status, SectorPageStatus::kOk);
   EXPECT_GT(sectors.page.rows.size(), 10u);
   EXPECT_FALSE(sectors.page.rows[0][0].empty());
 
-  const auto holders = FetchLiveHolders(*fetcher, "600000");
+  const auto holders = QCoro::waitFor(FetchLiveHolders(*fetcher, "600000"));
   ASSERT_TRUE(holders);
   EXPECT_TRUE(holders->complete);
   EXPECT_EQ(holders->date.size(), 10u);
   EXPECT_FALSE(holders->bars[1].change.empty());
 
-  const auto trend = FetchLiveRetailTrend(*fetcher, "600000");
+  const auto trend = QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000"));
   ASSERT_TRUE(trend);
   EXPECT_EQ(trend->counts.size(), static_cast<std::size_t>(kLiveTrendReports));
 
-  const auto clinic = FetchLiveClinic(*fetcher, "600000");
+  const auto clinic = QCoro::waitFor(FetchLiveClinic(*fetcher, "600000"));
   ASSERT_TRUE(clinic);
   EXPECT_EQ((*clinic)[0][0], Gbk(u8"主力成本"));
   EXPECT_GT(TextToNumber((*clinic)[0][1]), 0.0);
@@ -108,9 +114,9 @@ TEST_F(LiveSource, TheOtherPagesFillFromTheirServices) {
 }
 
 TEST_F(LiveSource, RequestsToTheOneSimulatedHostAreSpacedASecondApart) {
-  FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5);
-  FetchLiveQuote(*fetcher, "600000");
-  FetchLiveSectors(*fetcher);
+  QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5));
+  QCoro::waitFor(FetchLiveQuote(*fetcher, "600000"));
+  QCoro::waitFor(FetchLiveSectors(*fetcher));
   EXPECT_EQ(now, 2000);
 }
 
@@ -130,29 +136,31 @@ TEST_P(LiveFaults, EndInTheDesignedOutcome) {
   const std::string kind = row.kind;
   const bool failed = kind == "empty" || kind == "reset";
   if (site == "livehistory") {
-    const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5);
+    const LiveFlowTable table =
+        QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5));
     EXPECT_EQ(table.page.noData, kind == "nodata");
     EXPECT_EQ(table.page.rows.size(), kind == "single" ? 1u : 0u);
   } else if (site == "livepush") {
     // One minute row reaches no five-minute interval.
-    const LiveFlowTable table = FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5);
+    const LiveFlowTable table =
+        QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5));
     EXPECT_EQ(table.page.noData, kind == "nodata" || kind == "single");
     EXPECT_TRUE(table.page.rows.empty());
-    const LiveSectorTable sectors = FetchLiveSectors(*fetcher);
+    const LiveSectorTable sectors = QCoro::waitFor(FetchLiveSectors(*fetcher));
     EXPECT_EQ(sectors.page.status,
               kind == "single" ? SectorPageStatus::kOk : SectorPageStatus::kNoTableBody);
   } else if (site == "livequote1") {
-    const auto quote = FetchLiveQuote(*fetcher, "600000");
+    const auto quote = QCoro::waitFor(FetchLiveQuote(*fetcher, "600000"));
     ASSERT_TRUE(quote);
     EXPECT_EQ(quote->station, 2);
   } else if (site == "livequote2") {
     Fault("livequote1", "nodata");
-    EXPECT_FALSE(FetchLiveQuote(*fetcher, "600000"));
+    EXPECT_FALSE(QCoro::waitFor(FetchLiveQuote(*fetcher, "600000")));
   } else if (site == "livef10") {
-    EXPECT_FALSE(FetchLiveHolders(*fetcher, "600000"));
+    EXPECT_FALSE(QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
   } else if (site == "livereports") {
-    EXPECT_FALSE(FetchLiveRetailTrend(*fetcher, "600000"));
-    EXPECT_FALSE(FetchLiveClinic(*fetcher, "600000"));
+    EXPECT_FALSE(QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000")));
+    EXPECT_FALSE(QCoro::waitFor(FetchLiveClinic(*fetcher, "600000")));
   }
   // A failed fetch pauses its host and the status says so; an answer without data does not.
   EXPECT_EQ(!statuses.empty(), failed);

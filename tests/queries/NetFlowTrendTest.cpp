@@ -4,6 +4,8 @@
 // the query handler when there is nothing to chart yet.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "tests/queries/TrendRendering.h"
 #include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/ReadyQuery.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -148,7 +151,7 @@ class NetFlowPage : public pages_test::OffscreenForm {
   }
 
   void Draw() {
-    DrawNetFlowTrend(form, state, [this] { ++queryRuns; });
+    QCoro::waitFor(DrawNetFlowTrend(form, state, testing::ReadyQuery([this] { ++queryRuns; })));
   }
 
   int queryRuns = 0;
@@ -238,29 +241,29 @@ TEST_F(NetFlowPage, AWrongCodeDrawsNothing) {
 
 TEST_F(NetFlowPage, AnEmptyFlowGridRunsTheQueryHandlerOnce) {
   int runs = 0;
-  std::function<void()> handler;
+  std::function<QCoro::Task<>()> handler;
   // A query handler whose capital-flow query fails: the grid stays empty, page 5 is current.
-  handler = [&] {
+  handler = [&]() -> QCoro::Task<> {
     ++runs;
-    DrawNetFlowTrend(form, state, handler);
+    co_await DrawNetFlowTrend(form, state, handler);
   };
   form.透明标签_最高.SetCaption("kept");
-  DrawNetFlowTrend(form, state, handler);
+  QCoro::waitFor(DrawNetFlowTrend(form, state, handler));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(form.透明标签_最高.Caption(), "kept");
   EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
 
   // The next user action may run it once again.
-  DrawNetFlowTrend(form, state, handler);
+  QCoro::waitFor(DrawNetFlowTrend(form, state, handler));
   EXPECT_EQ(runs, 2);
 }
 
 TEST_F(NetFlowPage, AQueryThatFillsTheGridIsCharted) {
-  std::function<void()> handler = [&] {
+  std::function<QCoro::Task<>()> handler = [&]() -> QCoro::Task<> {
     FillFlow({"30", "-80"});
-    DrawNetFlowTrend(form, state, handler);
+    co_await DrawNetFlowTrend(form, state, handler);
   };
-  DrawNetFlowTrend(form, state, handler);
+  QCoro::waitFor(DrawNetFlowTrend(form, state, handler));
   EXPECT_EQ(CurrentTrendCurve().points, (std::vector<CurvePoint>{{300, 81}, {600, 191}}));
 }
 
@@ -293,12 +296,12 @@ TEST_F(NetFlowWithDeadSite, TheReRunIsBoundedWhenTheFetchFails) {
   form.单选框_历史.SetSelected(true);
   form.组合框1.SetCurrentSelection(1);
   int runs = 0;
-  std::function<void()> onQueryClicked = [&] {
+  std::function<QCoro::Task<>()> onQueryClicked = [&]() -> QCoro::Task<> {
     ++runs;
-    QueryCapitalFlow(form, state, dead);
-    DrawNetFlowTrend(form, state, onQueryClicked);
+    co_await QueryCapitalFlow(form, state, dead);
+    co_await DrawNetFlowTrend(form, state, onQueryClicked);
   };
-  onQueryClicked();
+  QCoro::waitFor(onQueryClicked());
   EXPECT_EQ(runs, 2);
   ASSERT_EQ(dialogs.messages.size(), 2U);
   for (const auto& message : dialogs.messages) {
@@ -327,10 +330,10 @@ class NetFlowFromSimulator : public zembrin::testing::FormWithSimulator {
 
 TEST_F(NetFlowFromSimulator, ChartsTheFlowGridOverTheTrendGrid) {
   TypeCode("600000");
-  QueryCapitalFlow(form, state, sites);
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   ASSERT_TRUE(dialogs.messages.empty());
   int runs = 0;
-  DrawNetFlowTrend(form, state, [&runs] { ++runs; });
+  QCoro::waitFor(DrawNetFlowTrend(form, state, testing::ReadyQuery([&runs] { ++runs; })));
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(dialogs.messages.empty());
   const int n = form.高级表格_净流.ColumnCount();

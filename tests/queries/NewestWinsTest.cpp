@@ -4,6 +4,8 @@
 // are not held up or dropped by it.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <QTimer>
 
 #include <chrono>
@@ -65,7 +67,7 @@ class NewestWins : public testing::FormWithSimulator {
   std::function<void()> FlowQuery(const char* code) {
     return [this, code] {
       TypeCode(code);
-      QueryCapitalFlow(form, state, sites);
+      QCoro::waitFor(QueryCapitalFlow(form, state, sites));
     };
   }
 
@@ -85,7 +87,8 @@ TEST_F(NewestWins, AnOlderFlowQueryAnsweringLateChangesNothingAndSaysNothing) {
   EXPECT_EQ(nested.codeCaption, "(600000)");
   EXPECT_EQ(nested.name, Gbk(u8"浦发银行"));
 
-  QueryCapitalFlow(form, state, sites);  // the newest query alone, on the same window
+  QCoro::waitFor(
+      QueryCapitalFlow(form, state, sites));  // the newest query alone, on the same window
   EXPECT_EQ(Snapshot(), nested);
   EXPECT_EQ(state.flow.rowMatches, flow.rowMatches);
   EXPECT_EQ(state.trend.columns, flow.rowMatches - 1);
@@ -113,9 +116,9 @@ TEST_F(NewestWins, QueriesOfDifferentKindsBothComplete) {
       "clinic",
       [&] {
         TypeCode("600000");
-        QueryStockClinic(form, state, sites);
+        QCoro::waitFor(QueryStockClinic(form, state, sites));
       },
-      [&] { QueryCapitalFlow(form, state, sites); });
+      [&] { QCoro::waitFor(QueryCapitalFlow(form, state, sites)); });
   EXPECT_TRUE(dialogs.messages.empty());
   const Shown both = Snapshot();
   EXPECT_GE(state.flow.rowMatches, 2) << "the flow query completed";
@@ -127,8 +130,8 @@ TEST_F(NewestWins, QueriesOfDifferentKindsBothComplete) {
   alone.单选框_历史.SetSelected(true);
   alone.组合框1.SetCurrentSelection(1);
   alone.编辑框_股票代码.SetContent("600000");
-  QueryCapitalFlow(alone, aloneState, sites);
-  QueryStockClinic(alone, aloneState, sites);
+  QCoro::waitFor(QueryCapitalFlow(alone, aloneState, sites));
+  QCoro::waitFor(QueryStockClinic(alone, aloneState, sites));
   alone.SetDialogs(nullptr);
   EXPECT_EQ(aloneState.clinicCosts, state.clinicCosts);
   EXPECT_EQ(alone.高级表格.CellText(1, 9), form.高级表格.CellText(1, 9));
@@ -140,15 +143,15 @@ TEST_F(NewestWins, AnOlderHolderQueryAnsweringLateLeavesTheNewerPage) {
       "holders",
       [&] {
         TypeCode("999999");
-        QueryHolderDetail(form, state, sites);
+        QCoro::waitFor(QueryHolderDetail(form, state, sites));
       },
       [&] {
         TypeCode("600000");
-        QueryHolderDetail(form, state, sites);
+        QCoro::waitFor(QueryHolderDetail(form, state, sites));
       });
   EXPECT_TRUE(dialogs.messages.empty());
   const Text date = form.标签_明细日期.Caption();
-  QueryHolderDetail(form, state, sites);
+  QCoro::waitFor(QueryHolderDetail(form, state, sites));
   EXPECT_EQ(form.标签_明细日期.Caption(), date) << "the newer page stayed";
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include "queries/QuoteAnswer.h"
 #include "tests/queries/FlowFixtures.h"
 #include "text/Gbk.h"
@@ -221,7 +223,7 @@ TEST_F(QuoteStrip, StationsAndTheirFallBack) {
     ResetStrip();
     site.Serve(kStation1Path, c.station1Answer);
     site.Serve(kStation2Path, c.station2Page);
-    QueryQuote(form, state, sites, state.Start(QueryKind::kCapitalFlow));
+    QCoro::waitFor(QueryQuote(form, state, sites, state.Start(QueryKind::kCapitalFlow)));
     EXPECT_EQ(Shown(), c.strip);
     EXPECT_TRUE(dialogs.messages.empty());
   }
@@ -247,7 +249,7 @@ TEST_F(QuoteStrip, Station2PageWithFewCellsChangesOnlyWhatItHas) {
     SCOPED_TRACE(c.cells);
     ResetStrip();
     site.Serve(kStation2Path, Station2Page(c.cells));
-    QueryQuoteStation2(form, state, sites, state.Start(QueryKind::kCapitalFlow));
+    QCoro::waitFor(QueryQuoteStation2(form, state, sites, state.Start(QueryKind::kCapitalFlow)));
     EXPECT_EQ(Shown(), c.strip);
   }
 }
@@ -273,14 +275,14 @@ TEST_F(QuoteStrip, AsksEachStationForTheCodesMarket) {
     flow_test::FixtureSite silent;
     sites.quote1 = sites.quote2 = silent.HostPort();
     TypeCode(c.codeBox);
-    QueryQuote(form, state, sites, state.Start(QueryKind::kCapitalFlow));
+    QCoro::waitFor(QueryQuote(form, state, sites, state.Start(QueryKind::kCapitalFlow)));
     EXPECT_EQ(silent.Requests(), c.requests);
   }
 }
 
 TEST_F(QuoteStrip, LeadingSpaceTrimmedForStation1Only) {
   TypeCode(" 600000");
-  QueryQuote(form, state, sites, state.Start(QueryKind::kCapitalFlow));
+  QCoro::waitFor(QueryQuote(form, state, sites, state.Start(QueryKind::kCapitalFlow)));
   const auto requests = site.Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front(), kStation1Path);

@@ -3,6 +3,8 @@
 // grid, the day and change rows, the axis labels and the curve drawn over the grid.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <string>
 #include <vector>
 
@@ -274,7 +276,7 @@ TEST_F(RetailTrendPage, SevenLinesTakeTheNoDataPath) {
 
 TEST_F(RetailTrendPage, AWrongCodeFetchesNothing) {
   form.编辑框_股票代码.SetContent(" 60000 ");
-  QueryRetailTrend(form, state, SiteSettings{});
+  QCoro::waitFor(QueryRetailTrend(form, state, SiteSettings{}));
   EXPECT_EQ(OnlyMessage(), Gbk(u8"输入的代码有误,请重新输入"));
   EXPECT_EQ(grid.RowHeight(0), 22);
   EXPECT_EQ(grid.RowHeight(7), 22);
@@ -309,7 +311,7 @@ class RetailTrendFromSimulator : public zembrin::testing::FormWithSimulator {
 
 TEST_F(RetailTrendFromSimulator, DrawsTwentyDaysOverTheAccountGrid) {
   TypeCode("600000");
-  QueryRetailTrend(form, state, sites);
+  QCoro::waitFor(QueryRetailTrend(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   const TrendCurve& curve = CurrentTrendCurve();
   ASSERT_EQ(curve.points.size(), 20U);
@@ -339,13 +341,13 @@ TEST_F(RetailTrendFromSimulator, BothGridsShowTheCurveOfTheLastTrendQuery) {
   Attach(form.高级表格_净流.Viewport());
   TypeCode("600000");
   form.单选框_历史.SetSelected(true);
-  QueryCapitalFlow(form, state, sites);
-  DrawNetFlowTrend(form, state, [] {});
+  QCoro::waitFor(QueryCapitalFlow(form, state, sites));
+  QCoro::waitFor(DrawNetFlowTrend(form, state, {}));
   const CurvePoint netFlowPoint = CurrentTrendCurve().points.at(1);
   EXPECT_TRUE(YellowNear(GrabGrid(form.高级表格_帐号), static_cast<int>(netFlowPoint.x),
                          static_cast<int>(netFlowPoint.y)));
 
-  QueryRetailTrend(form, state, sites);
+  QCoro::waitFor(QueryRetailTrend(form, state, sites));
   ASSERT_EQ(CurrentTrendCurve().points.size(), 20U);
   const CurvePoint retailPoint = CurrentTrendCurve().points.at(4);
   EXPECT_TRUE(YellowNear(GrabGrid(form.高级表格_净流), static_cast<int>(retailPoint.x) - 1,
@@ -376,7 +378,7 @@ TEST_F(RetailTrendFromSimulator, PagesWithoutTwentyOneLinesChangeNothing) {
       ASSERT_TRUE(simulator.SetFault("holders", row.fault));
     }
     TypeCode(row.code);
-    QueryRetailTrend(form, state, sites);
+    QCoro::waitFor(QueryRetailTrend(form, state, sites));
     ASSERT_EQ(dialogs.messages.size(), 1U);
     EXPECT_EQ(dialogs.messages.front().text, Gbk(row.message));
     EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});

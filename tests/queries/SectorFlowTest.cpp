@@ -2,6 +2,8 @@
 // The sector board: from page text to rows, and from rows to the sector grid.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <string>
 #include <vector>
 
@@ -231,7 +233,7 @@ class SectorQueryOnSite : public flow_test::FormWithFixtureSite {};
 TEST_F(SectorQueryOnSite, BoardPageThroughTheQuery) {
   site.Serve("/board.html", ReadFixture("sector_board.html"));
   TypeCode("");  // the board does not depend on the code
-  QuerySectorFlow(form, state, sites);
+  QCoro::waitFor(QuerySectorFlow(form, state, sites));
   EXPECT_EQ(site.Requests(), std::vector<std::string>{"/board.html"});
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(form.高级表格_板块.RowCount(), 20);
@@ -241,7 +243,7 @@ TEST_F(SectorQueryOnSite, BoardPageThroughTheQuery) {
 class SectorQuery : public zembrin::testing::FormWithSimulator {};
 
 TEST_F(SectorQuery, SimulatedBoardFillsTheGrid) {
-  QuerySectorFlow(form, state, sites);
+  QCoro::waitFor(QuerySectorFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   GridControl& grid = form.高级表格_板块;
   ASSERT_GE(grid.RowCount(), 20);
@@ -256,12 +258,12 @@ TEST_F(SectorQuery, SimulatedBoardFillsTheGrid) {
 
 TEST_F(SectorQuery, LiveBoardKeepsTheVolumeHeaderAfterwards) {
   ASSERT_TRUE(simulator.SetFault("board", "live"));
-  QuerySectorFlow(form, state, sites);
+  QCoro::waitFor(QuerySectorFlow(form, state, sites));
   GridControl& grid = form.高级表格_板块;
   EXPECT_TRUE(state.sectorRealTime);
   EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
   simulator.ClearFaults();
-  QuerySectorFlow(form, state, sites);
+  QCoro::waitFor(QuerySectorFlow(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(grid.CellText(0, 2), Gbk(u8"现成交量"));
   EXPECT_NE(grid.CellText(1, 9), "");
@@ -279,7 +281,7 @@ TEST_F(SectorQuery, SiteFaultsShowTheirMessageAndKeepTheGrid) {
       {"nodata", u8"暂无板块资金数据！"},
       {"single", u8"暂无板块资金数据！"},
   };
-  QuerySectorFlow(form, state, sites);
+  QCoro::waitFor(QuerySectorFlow(form, state, sites));
   GridControl& grid = form.高级表格_板块;
   const int rows = grid.RowCount();
   const Text firstSector = grid.CellText(1, 0);
@@ -287,7 +289,7 @@ TEST_F(SectorQuery, SiteFaultsShowTheirMessageAndKeepTheGrid) {
     SCOPED_TRACE(c.kind);
     dialogs.messages.clear();
     ASSERT_TRUE(simulator.SetFault("board", c.kind));
-    QuerySectorFlow(form, state, sites);
+    QCoro::waitFor(QuerySectorFlow(form, state, sites));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text, Gbk(c.message));
     EXPECT_EQ(grid.RowCount(), rows);
@@ -298,7 +300,7 @@ TEST_F(SectorQuery, SiteFaultsShowTheirMessageAndKeepTheGrid) {
 
 TEST_F(SectorQuery, DeadSiteShowsTheConnectionMessage) {
   simulator.Stop();
-  QuerySectorFlow(form, state, sites);
+  QCoro::waitFor(QuerySectorFlow(form, state, sites));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"板块资金数据连接失败，请过些时间再试！"));
   EXPECT_EQ(dialogs.messages.front().title, pages_test::NoticeTitle());

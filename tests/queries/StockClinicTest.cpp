@@ -2,6 +2,8 @@
 // The stock clinic: the cells of the clinic page and where each one is shown.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <string>
 #include <vector>
 
@@ -123,7 +125,7 @@ class ClinicQueryOnSite : public flow_test::FormWithFixtureSite {};
 TEST_F(ClinicQueryOnSite, CodeIsTrimmedInTheAddress) {
   site.Serve("/quote/html/zj/600000.html", ReadFixture("clinic_600000.html"));
   TypeCode("  600000   ");
-  QueryStockClinic(form, state, sites);
+  QCoro::waitFor(QueryStockClinic(form, state, sites));
   EXPECT_EQ(site.Requests(), std::vector<std::string>{"/quote/html/zj/600000.html"});
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(form.高级表格_个股门诊.CellText(6, 2), Gbk(u8"震荡"));
@@ -131,7 +133,7 @@ TEST_F(ClinicQueryOnSite, CodeIsTrimmedInTheAddress) {
 
 TEST_F(ClinicQueryOnSite, BadCodeFetchesNothing) {
   TypeCode("60000");
-  QueryStockClinic(form, state, sites);
+  QCoro::waitFor(QueryStockClinic(form, state, sites));
   EXPECT_EQ(MessageTexts(), std::vector<Text>{Gbk(u8"输入的代码有误,请重新输入")});
   EXPECT_TRUE(site.Requests().empty());
 }
@@ -156,7 +158,7 @@ class ClinicQuery : public zembrin::testing::FormWithSimulator {
 
 TEST_F(ClinicQuery, KnownStockFillsTheGrid) {
   TypeCode("  600000  ");
-  QueryStockClinic(form, state, sites);
+  QCoro::waitFor(QueryStockClinic(form, state, sites));
   EXPECT_TRUE(dialogs.messages.empty());
   ExpectLabelColumn();
   for (int row = 0; row < 7; ++row) {
@@ -172,7 +174,7 @@ TEST_F(ClinicQuery, BadCodeRewritesLabelsAndFetchesNothing) {
     grid.SetCellText(0, 0, "junk");
     grid.SetCellText(0, 1, "old");
     TypeCode(code);
-    QueryStockClinic(form, state, sites);
+    QCoro::waitFor(QueryStockClinic(form, state, sites));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"输入的代码有误,请重新输入"));
     ExpectLabelColumn();
@@ -192,7 +194,7 @@ TEST_F(ClinicQuery, PagesWithoutAnEvaluationKeepThePreviousStock) {
       {"no-data page", "nodata", "600000"}, {"one indicator", "single", "600000"},
       {"unknown code", "", "999999"},       {"six letters", "", "abcdef"}};
   TypeCode("600519");
-  QueryStockClinic(form, state, sites);
+  QCoro::waitFor(QueryStockClinic(form, state, sites));
   ASSERT_TRUE(dialogs.messages.empty());
   const Text first = grid.CellText(0, 1);
   const Text last = grid.CellText(6, 2);
@@ -203,7 +205,7 @@ TEST_F(ClinicQuery, PagesWithoutAnEvaluationKeepThePreviousStock) {
       ASSERT_TRUE(simulator.SetFault("clinic", c.kind));
     }
     TypeCode(c.code);
-    QueryStockClinic(form, state, sites);
+    QCoro::waitFor(QueryStockClinic(form, state, sites));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"暂无 [股票名称] 个股资讯,请稍后重试"));
     EXPECT_EQ(grid.CellText(0, 1), first);
@@ -214,11 +216,11 @@ TEST_F(ClinicQuery, PagesWithoutAnEvaluationKeepThePreviousStock) {
 
 TEST_F(ClinicQuery, FailedFetchKeepsThePreviousStock) {
   TypeCode("600000");
-  QueryStockClinic(form, state, sites);
+  QCoro::waitFor(QueryStockClinic(form, state, sites));
   ASSERT_TRUE(dialogs.messages.empty());
   const Text kept = grid.CellText(6, 2);
   simulator.Stop();
-  QueryStockClinic(form, state, sites);
+  QCoro::waitFor(QueryStockClinic(form, state, sites));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages.front().text, Gbk(u8"暂无 [股票名称] 个股资讯,请稍后重试"));
   EXPECT_EQ(grid.CellText(6, 2), kept);

@@ -4,6 +4,8 @@
 // runs as before. The clock is fixed per case; the store is a file in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <filesystem>
 
 #include "queries/CapitalFlow.h"
@@ -11,6 +13,7 @@
 #include "sim/SimServer.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -120,11 +123,12 @@ class StoredHistory : public store::TempFolder {
     return std::make_unique<WindowStore>(store::StoreLocation{true, File("market.sqlite"), {}},
                                          std::move(options));
   }
-  // A fetch that answers `reply` and counts its calls.
-  FetchReply Answering(const Bytes& reply) {
-    return [this, reply] {
+  // A fetch that answers `reply` (nothing arrived when empty) and counts its calls.
+  FetchAnswer<live::FlowHistory> Answering(const Bytes& reply) {
+    return [this, reply]() -> QCoro::Task<LiveAnswer<live::FlowHistory>> {
       ++fetches;
-      return reply;
+      if (reply.empty()) co_return LiveAnswer<live::FlowHistory>{};
+      co_return LiveAnswer<live::FlowHistory>{true, live::ReadFlowHistory(reply)};
     };
   }
   int fetches = 0;
@@ -135,7 +139,8 @@ TEST_F(StoredHistory, ShowsStoredDaysWithoutAskingUntilADayCanBeMissing) {
   auto store = Open(&now);
   const Bytes reply = HistoryReply({{"2026-12-10", 1e6}, {"2026-12-11", 2e6}});
 
-  const HistoryAnswer first = HistoryThroughStore(store.get(), "600000", Answering(reply));
+  const HistoryAnswer first =
+      QCoro::waitFor(HistoryThroughStore(store.get(), "600000", Answering(reply)));
   EXPECT_EQ(first.origin, StoreOrigin::kFetched);
   EXPECT_EQ(Dates(first.history), (std::vector<Text>{"2026-12-10", "2026-12-11"}));
   store->Flush();
@@ -144,7 +149,8 @@ TEST_F(StoredHistory, ShowsStoredDaysWithoutAskingUntilADayCanBeMissing) {
   for (const long long later :
        {ChinaSeconds(2026, 12, 11, 20, 0), ChinaSeconds(2026, 12, 13, 10, 0)}) {
     now = later;
-    const HistoryAnswer stored = HistoryThroughStore(store.get(), "600000", Answering(reply));
+    const HistoryAnswer stored =
+        QCoro::waitFor(HistoryThroughStore(store.get(), "600000", Answering(reply)));
     EXPECT_EQ(stored.origin, StoreOrigin::kStored);
     EXPECT_EQ(stored.history, first.history);
     EXPECT_EQ(stored.mark.day, "2026-12-11");
@@ -154,8 +160,8 @@ TEST_F(StoredHistory, ShowsStoredDaysWithoutAskingUntilADayCanBeMissing) {
 
   // Monday after its close a day can be missing: the service is asked, the days merged.
   now = ChinaSeconds(2026, 12, 14, 15, 30);
-  const HistoryAnswer monday = HistoryThroughStore(
-      store.get(), "600000", Answering(HistoryReply({{"2026-12-11", 9e6}, {"2026-12-14", 3e6}})));
+  const HistoryAnswer monday = QCoro::waitFor(HistoryThroughStore(
+      store.get(), "600000", Answering(HistoryReply({{"2026-12-11", 9e6}, {"2026-12-14", 3e6}}))));
   EXPECT_EQ(fetches, 2);
   EXPECT_EQ(monday.origin, StoreOrigin::kFetched);
   EXPECT_EQ(Dates(monday.history), (std::vector<Text>{"2026-12-10", "2026-12-11", "2026-12-14"}));
@@ -184,12 +190,14 @@ TEST_F(StoredHistory, WhatStandsInWhenTheServiceFails) {
     long long now = ChinaSeconds(2026, 12, 11, 14, 0);  // in session: always asks
     auto store = Open(&now);
     if (row.storedFirst) {
-      HistoryThroughStore(store.get(), "600000",
-                          Answering(HistoryReply({{"2026-12-10", 1e6}, {"2026-12-11", 2e6}})));
+      QCoro::waitFor(
+          HistoryThroughStore(store.get(), "600000",
+                              Answering(HistoryReply({{"2026-12-10", 1e6}, {"2026-12-11", 2e6}}))));
       store->Flush();
     }
     now += 600;
-    const HistoryAnswer answer = HistoryThroughStore(store.get(), "600000", Answering(row.failure));
+    const HistoryAnswer answer =
+        QCoro::waitFor(HistoryThroughStore(store.get(), "600000", Answering(row.failure)));
     EXPECT_EQ(answer.origin, row.origin);
     const LiveFlowTable table = HistoryTableOf(answer, 5);
     EXPECT_EQ(table.page.noData, row.noData);
@@ -215,11 +223,15 @@ TEST_F(StoredHistory, WithoutAStoreEveryQueryAsksAndNothingIsWritten) {
   EXPECT_EQ(off.TakeMessage(), "");
   const Bytes reply = HistoryReply({{"2026-12-11", 2e6}});
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering(reply)).origin, StoreOrigin::kFetched);
+    EXPECT_EQ(QCoro::waitFor(HistoryThroughStore(&off, "600000", Answering(reply))).origin,
+              StoreOrigin::kFetched);
   }
   EXPECT_EQ(fetches, 2);
-  EXPECT_EQ(HistoryThroughStore(&off, "600000", Answering("")).origin, StoreOrigin::kLinkFailed);
-  EXPECT_EQ(HistoryThroughStore(nullptr, "600000", Answering(reply)).history.days.size(), 1u);
+  EXPECT_EQ(QCoro::waitFor(HistoryThroughStore(&off, "600000", Answering(""))).origin,
+            StoreOrigin::kLinkFailed);
+  EXPECT_EQ(
+      QCoro::waitFor(HistoryThroughStore(nullptr, "600000", Answering(reply))).history.days.size(),
+      1u);
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
@@ -240,8 +252,7 @@ class StoredLiveWindow : public testing::FormWithSimulator {
     std::string pattern = ::testing::TempDir() + "zembrin-window-store-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    fetcher.emplace(AllAt(simulator.HostPort()),
-                    LiveClock{[this] { return pace; }, [this](LiveMillis ms) { pace += ms; }});
+    fetcher.emplace(AllAt(simulator.HostPort()), testing::SteppedClock(pace));
   }
   void TearDown() override {
     FormWithSimulator::TearDown();
@@ -282,7 +293,8 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
   std::vector<std::vector<Text>> fetchedRows;
   {
     auto store = OpenStore();
-    const HistoryAnswer fetched = FetchStoredHistory(*fetcher, store.get(), "600000");
+    const HistoryAnswer fetched =
+        QCoro::waitFor(FetchStoredHistory(*fetcher, store.get(), "600000"));
     ASSERT_EQ(fetched.origin, StoreOrigin::kFetched);
     fetchedRows = RowsOf(fetched, 250);
     ASSERT_GE(fetchedRows.size(), 100u);  // the service's window of about 120 days
@@ -290,7 +302,8 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
 
     simulator.Stop();
     now += 300;
-    const HistoryAnswer offline = FetchStoredHistory(*fetcher, store.get(), "600000");
+    const HistoryAnswer offline =
+        QCoro::waitFor(FetchStoredHistory(*fetcher, store.get(), "600000"));
     ASSERT_EQ(offline.origin, StoreOrigin::kOffline);
     EXPECT_EQ(RowsOf(offline, 250), fetchedRows);
     EXPECT_EQ(RowsOf(offline, 5).front()[0], testing::kFixtureDate);
@@ -302,23 +315,25 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
     const int oldest = static_cast<int>(fetchedRows.size());
     EXPECT_EQ(form.高级表格.CellText(oldest, 0), fetchedRows.back()[0]);
     EXPECT_EQ(form.高级表格.CellText(oldest, 9), fetchedRows.back()[9]);
-    ShowStoreOrigin(form, store.get(), offline.origin, offline.mark);
+    ShowStoreOrigin(form, state, store.get(), offline.origin, offline.mark);
     EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));
     EXPECT_EQ(form.标签_通道显示.ToolTip(), Gbk(u8"数据获取于 2026-12-11 14:00:00"));
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Back online, the mark goes with the tooltip; the caption is the query's again.
-    ShowStoreOrigin(form, store.get(), StoreOrigin::kFetched, {});
+    ShowStoreOrigin(form, state, store.get(), StoreOrigin::kFetched, {});
     EXPECT_EQ(form.标签_通道显示.ToolTip(), "");
   }
   // A restarted window reads the same file.
   auto restarted = OpenStore();
-  const HistoryAnswer again = FetchStoredHistory(*fetcher, restarted.get(), "600000");
+  const HistoryAnswer again =
+      QCoro::waitFor(FetchStoredHistory(*fetcher, restarted.get(), "600000"));
   EXPECT_EQ(again.origin, StoreOrigin::kOffline);
   EXPECT_EQ(RowsOf(again, 250), fetchedRows);
 
   // A code never stored gets the link-failed message, as without a store.
-  const HistoryAnswer never = FetchStoredHistory(*fetcher, restarted.get(), "600519");
+  const HistoryAnswer never =
+      QCoro::waitFor(FetchStoredHistory(*fetcher, restarted.get(), "600519"));
   EXPECT_EQ(never.origin, StoreOrigin::kLinkFailed);
   EXPECT_FALSE(ShowFlowPage(form, state, HistoryTableOf(never, 5).page));
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -327,9 +342,11 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
 
 TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   auto store = OpenStore();
-  const HolderCountsAnswer counts = FetchStoredHolderCounts(*fetcher, store.get(), "600000");
-  const HolderViewAnswer holders = FetchStoredHolders(*fetcher, store.get(), "600000");
-  const SectorAnswer sectors = FetchStoredSectors(*fetcher, store.get());
+  const HolderCountsAnswer counts =
+      QCoro::waitFor(FetchStoredHolderCounts(*fetcher, store.get(), "600000"));
+  const HolderViewAnswer holders =
+      QCoro::waitFor(FetchStoredHolders(*fetcher, store.get(), "600000"));
+  const SectorAnswer sectors = QCoro::waitFor(FetchStoredSectors(*fetcher, store.get()));
   ASSERT_EQ(counts.origin, StoreOrigin::kFetched);
   ASSERT_EQ(holders.origin, StoreOrigin::kFetched);
   ASSERT_EQ(sectors.origin, StoreOrigin::kFetched);
@@ -343,12 +360,14 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   Fault("livepush");
   pace += 120'000;  // past the pause that follows each failure
 
-  const HolderCountsAnswer storedCounts = FetchStoredHolderCounts(*fetcher, store.get(), "600000");
+  const HolderCountsAnswer storedCounts =
+      QCoro::waitFor(FetchStoredHolderCounts(*fetcher, store.get(), "600000"));
   EXPECT_EQ(storedCounts.origin, StoreOrigin::kOffline);
   EXPECT_EQ(storedCounts.reports, counts.reports);
   EXPECT_EQ(storedCounts.mark.day, counts.reports->front().endDate);
 
-  const HolderViewAnswer storedHolders = FetchStoredHolders(*fetcher, store.get(), "600000");
+  const HolderViewAnswer storedHolders =
+      QCoro::waitFor(FetchStoredHolders(*fetcher, store.get(), "600000"));
   ASSERT_EQ(storedHolders.origin, StoreOrigin::kOffline);
   ASSERT_TRUE(storedHolders.view);
   EXPECT_EQ(storedHolders.view->date, holders.view->date);
@@ -358,15 +377,15 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
     EXPECT_EQ(storedHolders.view->bars[i].caption, holders.view->bars[i].caption) << i;
   }
 
-  const SectorAnswer storedSectors = FetchStoredSectors(*fetcher, store.get());
+  const SectorAnswer storedSectors = QCoro::waitFor(FetchStoredSectors(*fetcher, store.get()));
   EXPECT_EQ(storedSectors.origin, StoreOrigin::kOffline);
   EXPECT_EQ(storedSectors.table.page.rows, sectors.table.page.rows);
   EXPECT_EQ(storedSectors.mark.day, testing::kFixtureDate);
 
   // Another code has nothing stored: the failure stands.
-  EXPECT_EQ(FetchStoredHolderCounts(*fetcher, store.get(), "600519").origin,
+  EXPECT_EQ(QCoro::waitFor(FetchStoredHolderCounts(*fetcher, store.get(), "600519")).origin,
             StoreOrigin::kLinkFailed);
-  EXPECT_FALSE(FetchStoredHolders(*fetcher, store.get(), "600519").view);
+  EXPECT_FALSE(QCoro::waitFor(FetchStoredHolders(*fetcher, store.get(), "600519")).view);
 }
 
 TEST_F(StoredLiveWindow, TheStartsProblemsAreToldOnce) {
@@ -416,7 +435,7 @@ TEST_F(StoredLiveWindow, ALockedFileLeavesTheWindowWithoutTheStoreAndSaysSo) {
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"本地数据库被另一程序占用，本次不使用本地存储"));
   // The window goes on as without a store.
-  const HistoryAnswer answer = FetchStoredHistory(*fetcher, store.get(), "600000");
+  const HistoryAnswer answer = QCoro::waitFor(FetchStoredHistory(*fetcher, store.get(), "600000"));
   EXPECT_EQ(answer.origin, StoreOrigin::kFetched);
   EXPECT_FALSE(answer.history.days.empty());
   other.Execute("ROLLBACK");

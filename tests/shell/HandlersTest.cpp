@@ -2,6 +2,8 @@
 // The handlers of the main window's events, called directly with a recording entry table.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include "shell/Handlers.h"
 #include "tests/shell/RecordedEntries.h"
 #include "tests/support/RecordingDialogs.h"
@@ -70,7 +72,7 @@ TEST_F(HandlersTest, AQueryRunsTheFlowQueryThenThePageQueryOnly) {
     SelectPage(row.page);
     state.account.boardPending = false;  // the board is loaded already
     ClearCalls();
-    OnQueryClicked(form, state, entries);
+    QCoro::waitFor(OnQueryClicked(form, state, entries));
     Calls expected{"QueryCapitalFlow"};
     if (row.pageQuery) expected.push_back(row.pageQuery);
     EXPECT_EQ(recorded.calls, expected);
@@ -82,7 +84,7 @@ TEST_F(HandlersTest, APageChangeRunsOnlyThatPagesQuery) {
     SCOPED_TRACE(row.name);
     SelectPage(row.page);
     ClearCalls();
-    OnTabPageChanged(form, entries);
+    QCoro::waitFor(OnTabPageChanged(form, entries));
     EXPECT_EQ(recorded.calls, row.pageQuery ? Calls{row.pageQuery} : Calls{});
   }
   EXPECT_TRUE(state.account.boardPending) << "a page change loads no board";
@@ -91,7 +93,7 @@ TEST_F(HandlersTest, APageChangeRunsOnlyThatPagesQuery) {
 TEST_F(HandlersTest, TheSectorPageRunsItsQueryWithAnEmptyCodeBox) {
   form.编辑框_股票代码.SetContent("");
   SelectPage(1);
-  OnTabPageChanged(form, entries);
+  QCoro::waitFor(OnTabPageChanged(form, entries));
   EXPECT_EQ(recorded.calls, (Calls{"QuerySectorFlow"}));
 }
 
@@ -133,7 +135,7 @@ TEST_F(HandlersTest, ThePageIsReadAnewBeforeEachTest) {
     freshState.account.boardPending = false;
     fresh.高级选择夹1.SetCurrentPage(row.startPage);
     record.effects[row.changingEntry] = [&] { fresh.高级选择夹1.SetCurrentPage(row.newPage); };
-    OnQueryClicked(fresh, freshState, record.entries);
+    QCoro::waitFor(OnQueryClicked(fresh, freshState, record.entries));
     EXPECT_EQ(record.calls, row.expected);
   }
 }
@@ -141,23 +143,24 @@ TEST_F(HandlersTest, ThePageIsReadAnewBeforeEachTest) {
 TEST_F(HandlersTest, TheFirstQueryLoadsTheBoardOnceAndOnlyOnce) {
   bool pendingDuringLoad = false;
   recorded.effects["LoadAccountBoard"] = [&] { pendingDuringLoad = state.account.boardPending; };
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow", "LoadAccountBoard"}));
   EXPECT_TRUE(pendingDuringLoad) << "the switch changes after the load";
   EXPECT_FALSE(state.account.boardPending);
   EXPECT_FALSE(state.account.boardPending);
   ClearCalls();
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
 TEST_F(HandlersTest, NoBoardLoadByAQueryAfterTheTradingPageWasOpened) {
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
   ASSERT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
-  OnSimulateClicked(form, state, entries);  // hidden again: the simulate tag is back to off
+  QCoro::waitFor(
+      OnSimulateClicked(form, state, entries));  // hidden again: the simulate tag is back to off
   form.高级选择夹1.SetCurrentPage(0);
   ClearCalls();
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
@@ -165,22 +168,23 @@ TEST_F(HandlersTest, NoBoardLoadByAQueryWhileTheTradingPageIsShown) {
   state.account.tradingShown = true;  // the board still pending: only the page keeps it unloaded
   ClearCalls();
   form.高级选择夹1.SetCurrentPage(0);
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
 TEST_F(HandlersTest, EnterRunsTheQueryAndOtherKeysDoNothing) {
   SelectPage(2);
-  OnCodeKeyDown(form, state, entries, 13);
+  QCoro::waitFor(OnCodeKeyDown(form, state, entries, 13));
   const Calls byEnter = recorded.calls;
   MainForm other;
   QueryState otherState;
   testing::RecordedEntries byButton;
   other.高级选择夹1.SetCurrentPage(2);
-  OnQueryClicked(other, otherState, byButton.entries);
+  QCoro::waitFor(OnQueryClicked(other, otherState, byButton.entries));
   EXPECT_EQ(byEnter, byButton.calls);
   ClearCalls();
-  for (int key : {10, 27, 32, 65, 0x01000004}) OnCodeKeyDown(form, state, entries, key);
+  for (int key : {10, 27, 32, 65, 0x01000004})
+    QCoro::waitFor(OnCodeKeyDown(form, state, entries, key));
   EXPECT_TRUE(recorded.calls.empty());
 }
 
@@ -196,15 +200,15 @@ TEST_F(HandlersTest, TheModeButtonsEnableAndDisableTheDayRange) {
 TEST_F(HandlersTest, TheRefreshLabelLoadsTheBoardOnEveryPress) {
   state.account.boardPending = false;
   state.account.open = false;
-  OnRefreshLabelPressed(form, entries);
-  OnRefreshLabelPressed(form, entries);
+  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
+  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard", "LoadAccountBoard"}));
 }
 
 TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
   bool pendingDuringLoad = true;
   recorded.effects["LoadAccountBoard"] = [&] { pendingDuringLoad = state.account.boardPending; };
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), kTradingPage);
   EXPECT_EQ(form.外形框_滚动通告.Left(), 454);
@@ -213,7 +217,7 @@ TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
   EXPECT_FALSE(pendingDuringLoad) << "here the switch changes before the load";
   EXPECT_FALSE(state.account.boardPending);
 
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
   EXPECT_EQ(form.外形框_滚动通告.Width(), 204);
@@ -221,7 +225,7 @@ TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"})) << "the board loads on the first show";
   EXPECT_TRUE(dialogs.messages.empty());
 
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(recorded.calls.size(), 1u);
 }
@@ -236,7 +240,7 @@ TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {
   state.account.open = false;
   for (int click = 1; click <= 3; ++click) {
     SCOPED_TRACE(click);
-    OnSimulateClicked(form, state, entries);
+    QCoro::waitFor(OnSimulateClicked(form, state, entries));
     EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
     EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
     EXPECT_FALSE(state.account.tradingShown);
@@ -248,7 +252,7 @@ TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {
 
 TEST_F(HandlersTest, ABoardLoadThatFindsTheAccountClosedHidesThePageAgain) {
   recorded.effects["LoadAccountBoard"] = [&] { state.account.open = false; };
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
@@ -259,10 +263,10 @@ TEST_F(HandlersTest, ABoardLoadThatFindsTheAccountClosedHidesThePageAgain) {
 }
 
 TEST_F(HandlersTest, AnAccountClosedWhileThePageIsShownHidesItOnTheNextClick) {
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
   ASSERT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   state.account.open = false;  // a refresh found it closed
-  OnSimulateClicked(form, state, entries);
+  QCoro::waitFor(OnSimulateClicked(form, state, entries));
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_FALSE(state.account.tradingShown);
   EXPECT_EQ(dialogs.messages.size(), 1u);

@@ -5,6 +5,8 @@
 // fetcher waits, so the one-request-a-second rule costs no time here.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <utility>
 
@@ -15,6 +17,7 @@
 #include "shell/SourceSwitch.h"
 #include "tests/shell/PageQueries.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -36,16 +39,14 @@ class LiveWindow : public testing::FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     fetcher.emplace(SimulatedLiveHosts(simulator.HostPort()),
-                    LiveClock{[this] { return now; },
-                              [this](LiveMillis ms) {
-                                now += ms;
-                                if (auto act = std::exchange(onWait, nullptr)) act();
-                              }});
+                    testing::SteppedClock(now, [this](LiveMillis) {
+                      if (auto act = std::exchange(onWait, nullptr)) act();
+                    }));
     BindRealEntryPoints(entries, form, state, sites);
     BindLiveSource(entries, form, state, source, *fetcher);
-    entries.ToggleSource = [this] { source.Toggle(form); };
+    entries.ToggleSource = [this] { source.Toggle(form, state.status); };
     OnMainWindowCreated(form, entries);
-    source.Show(form);
+    source.Show(form, state.status);
   }
   void TearDown() override {
     entries.StopGraphics();
@@ -62,7 +63,7 @@ class LiveWindow : public testing::FormWithSimulator {
 
 TEST_F(LiveWindow, AQueryFillsTheFlowGridWithLiveColumnsAndTheQuote) {
   TypeCode("600000");
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_TRUE(dialogs.messages.empty());
   GridControl& grid = form.高级表格;
   EXPECT_EQ(grid.CellText(0, 3), Gbk(u8"主力占比"));
@@ -83,7 +84,7 @@ TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
   form.单选框_实时.SetSelected(true);
   form.单选框_历史.SetSelected(false);
   TypeCode("000001");
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.高级表格.CellText(1, 0), "09:35");
   EXPECT_EQ(form.高级表格.CellText(48, 0), "15:00");
@@ -118,8 +119,8 @@ TEST_F(LiveWindow, EveryPageFillsFromTheLiveServices) {
 
 TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {
   TypeCode("600000");
-  source.Toggle(form);
-  OnQueryClicked(form, state, entries);
+  source.Toggle(form, state.status);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_EQ(form.高级表格.CellText(0, 3), Gbk(u8"换 手 率"));
   EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"当前数据站 ②"));
   EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 经典"));
@@ -128,7 +129,7 @@ TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {
 TEST_F(LiveWindow, ADeadLiveHostGivesTheDesignedMessageAndAPause) {
   ASSERT_TRUE(simulator.SetFault("livehistory", "reset"));
   TypeCode("600000");
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
   EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"实时源 退避 2 秒"));
@@ -140,9 +141,9 @@ TEST_F(LiveWindow, AQueryStartedWhileAnotherWaitsWins) {
   TypeCode("600000");
   onWait = [this] {
     TypeCode("000001");
-    OnQueryClicked(form, state, entries);
+    QCoro::waitFor(OnQueryClicked(form, state, entries));
   };
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"平安银行"));
   EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
@@ -151,7 +152,7 @@ TEST_F(LiveWindow, AQueryStartedWhileAnotherWaitsWins) {
 
 TEST_F(LiveWindow, AnUnknownCodeHasNoData) {
   TypeCode("600001");
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"抱歉,暂无该股票数据"));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <span>
 
 #include "components/MainForm.h"
@@ -26,7 +28,7 @@ inline void ExpectEachPageFills(MainForm& form, const EntryPoints& entries,
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(c.shows(form)) << "before the page's query";
     form.高级选择夹1.SetCurrentPage(c.page);
-    OnTabPageChanged(form, entries);
+    QCoro::waitFor(OnTabPageChanged(form, entries));
     EXPECT_TRUE(c.shows(form)) << "after the page's query";
     EXPECT_TRUE(dialogs.messages.empty());
   }

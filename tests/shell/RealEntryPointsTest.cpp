@@ -3,6 +3,8 @@
 // through the real queries, and the trend page's call back into the query handler ends.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include "drawing/CurvePainter.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
@@ -37,7 +39,7 @@ TEST_F(RealEntryPointsTest, TheWindowStartsWithTheFlowGridHeadersAndTheCurveOfOn
 
 TEST_F(RealEntryPointsTest, AQueryFillsTheFlowGridAndTheQuoteAndLoadsTheBoard) {
   TypeCode("600000");
-  OnQueryClicked(form, state, entries);
+  QCoro::waitFor(OnQueryClicked(form, state, entries));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
   EXPECT_NE(form.高级表格.CellText(1, 0), "");
@@ -48,7 +50,7 @@ TEST_F(RealEntryPointsTest, AQueryFillsTheFlowGridAndTheQuoteAndLoadsTheBoard) {
 TEST_F(RealEntryPointsTest, TheTrendPageRunsTheQueryWhenTheFlowGridIsEmptyAndEnds) {
   form.高级选择夹1.SetCurrentPage(5);
   TypeCode("000001");
-  entries.DrawNetFlowTrend();
+  QCoro::waitFor(entries.DrawNetFlowTrend());
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"平安银行"));
   EXPECT_NE(form.高级表格.CellText(1, 0), "");

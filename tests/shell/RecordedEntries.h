@@ -15,9 +15,8 @@ namespace zembrin::testing {
 class RecordedEntries {
  public:
   RecordedEntries() {
-    const std::pair<std::function<void()> EntryPoints::*, const char*> all[] = {
+    const std::pair<QueryEntry EntryPoints::*, const char*> queries[] = {
         {&EntryPoints::QueryCapitalFlow, "QueryCapitalFlow"},
-        {&EntryPoints::SetupFlowGrids, "SetupFlowGrids"},
         {&EntryPoints::QuerySectorFlow, "QuerySectorFlow"},
         {&EntryPoints::QueryStockClinic, "QueryStockClinic"},
         {&EntryPoints::QueryHolderDetail, "QueryHolderDetail"},
@@ -25,12 +24,21 @@ class RecordedEntries {
         {&EntryPoints::DrawNetFlowTrend, "DrawNetFlowTrend"},
         {&EntryPoints::LoadAccountBoard, "LoadAccountBoard"},
         {&EntryPoints::CheckForUpdate, "CheckForUpdate"},
+    };
+    const std::pair<std::function<void()> EntryPoints::*, const char*> others[] = {
+        {&EntryPoints::SetupFlowGrids, "SetupFlowGrids"},
         {&EntryPoints::StartGraphics, "StartGraphics"},
         {&EntryPoints::StopGraphics, "StopGraphics"},
         {&EntryPoints::AttachCurvePainters, "AttachCurvePainters"},
         {&EntryPoints::AbandonFetches, "AbandonFetches"},
     };
-    for (const auto& [entry, name] : all) entries.*entry = Recorder(name);
+    for (const auto& [entry, name] : queries) {
+      entries.*entry = [record = Recorder(name)]() -> QCoro::Task<> {
+        record();
+        co_return;
+      };
+    }
+    for (const auto& [entry, name] : others) entries.*entry = Recorder(name);
   }
   RecordedEntries(const RecordedEntries&) = delete;
   RecordedEntries& operator=(const RecordedEntries&) = delete;

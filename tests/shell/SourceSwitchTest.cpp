@@ -42,10 +42,10 @@ TEST(SourceSwitch, PressingTheLabelSwitchesShowsAndSavesTheSource) {
   std::vector<DataSource> saved;
   SourceSwitch source(DataSource::kClassic, [&](DataSource s) { saved.push_back(s); });
   EntryPoints entries;
-  entries.ToggleSource = [&] { source.Toggle(form); };
   QueryState state;
+  entries.ToggleSource = [&] { source.Toggle(form, state.status); };
   ConnectHandlers(form, state, entries);
-  source.Show(form);
+  source.Show(form, state.status);
   EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 经典"));
   EXPECT_EQ(form.标签_通道显示.Caption(), "");
 

@@ -5,6 +5,8 @@
 // the store; and a window without the store runs live mode as before.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "shell/SourceSwitch.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -35,12 +38,11 @@ struct BoundWindow {
   BoundWindow(MainForm& form, QueryState& state, const SiteSettings& sites,
               const std::string& hostPort, DataSource chosen, WindowStore* store)
       : source(chosen, nullptr) {
-    fetcher.emplace(SimulatedLiveHosts(hostPort),
-                    LiveClock{[this] { return pace; }, [this](LiveMillis ms) { pace += ms; }});
+    fetcher.emplace(SimulatedLiveHosts(hostPort), testing::SteppedClock(pace));
     BindRealEntryPoints(entries, form, state, sites);
     BindLiveSource(entries, form, state, source, *fetcher, store);
     OnMainWindowCreated(form, entries);
-    source.Show(form);
+    source.Show(form, state.status);
   }
   ~BoundWindow() { entries.StopGraphics(); }
 
@@ -98,7 +100,7 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   Bind(DataSource::kLive);
   TypeCode("600000");
   ChooseDays(250);
-  OnQueryClicked(form, state, window->entries);
+  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   ASSERT_TRUE(dialogs.messages.empty());
   const int rowMatches = form.高级表格.RowCount() - 1;
   ASSERT_GE(rowMatches, 100) << "every day the service sent";
@@ -110,12 +112,14 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
 
   simulator.Stop();
   form.高级表格.SetCellText(1, 0, "");
-  OnQueryClicked(form, state, window->entries);
+  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
   EXPECT_EQ(form.高级表格.CellText(1, 0), newest);
   EXPECT_EQ(form.高级表格.CellText(rowMatches - 1, 0), oldest);
   EXPECT_EQ(form.高级表格.CellText(rowMatches - 1, 9), oldestNet);
-  EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));
+  // The live hosts are paused too; the pause is named after the offline mark, never over it.
+  EXPECT_EQ(form.标签_通道显示.Caption().rfind(Gbk(u8"离线 截至 2026-12-11 · 退避 "), 0), 0u)
+      << form.标签_通道显示.Caption();
   EXPECT_EQ(form.标签_通道显示.ToolTip(), Gbk(u8"数据获取于 2026-12-11 14:00:00"));
 
   // A restarted window, the simulator still down, reads the same file.
@@ -131,11 +135,11 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
                       restartedStore.get());
     restarted.编辑框_股票代码.SetContent("600000");
     restarted.组合框1.SetCurrentSelection(2);  // 10 days
-    OnQueryClicked(restarted, restartedState, again.entries);
+    QCoro::waitFor(OnQueryClicked(restarted, restartedState, again.entries));
     EXPECT_TRUE(restartedDialogs.messages.empty());
     EXPECT_EQ(restarted.高级表格.CellText(1, 0), newest);
     EXPECT_EQ(restarted.高级表格.CellText(11, 0), Gbk(u8"数据总汇 "));
-    EXPECT_EQ(restarted.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));
+    EXPECT_EQ(restarted.标签_通道显示.Caption().rfind(Gbk(u8"离线 截至 2026-12-11"), 0), 0u);
   }
   restarted.SetDialogs(nullptr);
 }
@@ -146,7 +150,7 @@ TEST_F(StoredWindow, TheClassicSitesNeverWriteTheStore) {
   ASSERT_EQ(form.组合框1.ItemCount(), 6);
   for (const int page : {0, 1, 3, 4}) {
     form.高级选择夹1.SetCurrentPage(page);
-    OnQueryClicked(form, state, window->entries);
+    QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   }
   EXPECT_FALSE(form.高级表格.CellText(1, 0).empty()) << "the classic query ran";
   for (const char* table : {"flow_days", "holder_counts", "holder_classes", "sector_rankings"}) {
@@ -160,7 +164,7 @@ TEST_F(StoredWindow, LivePagesAreSavedAfterTheirFetches) {
   TypeCode("600000");
   for (const int page : {1, 3, 4}) {
     form.高级选择夹1.SetCurrentPage(page);
-    OnQueryClicked(form, state, window->entries);
+    QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   }
   EXPECT_TRUE(dialogs.messages.empty());
   for (const char* table : {"flow_days", "holder_counts", "holder_classes", "sector_rankings"}) {
@@ -172,13 +176,13 @@ TEST_F(StoredWindow, LivePagesAreSavedAfterTheirFetches) {
 TEST_F(StoredWindow, WithoutTheStoreLiveModeRunsAsBefore) {
   Bind(DataSource::kLive, false);
   TypeCode("600000");
-  OnQueryClicked(form, state, window->entries);
+  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
   EXPECT_FALSE(std::filesystem::exists(StorePath()));
 
   simulator.Stop();
-  OnQueryClicked(form, state, window->entries);
+  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
   EXPECT_NE(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -40,10 +42,10 @@ TEST(FetchPage, ReturnsThePageByteForByteAndItsHeaders) {
   Text headers;
   FetchOptions options;
   options.responseHeaders = &headers;
-  EXPECT_TRUE(FetchPage(site.Url("/page"), options) == SiteServer::Page());
+  EXPECT_TRUE(QCoro::waitFor(FetchPage(site.Url("/page"), options)) == SiteServer::Page());
   EXPECT_EQ(headers.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << headers;
-  EXPECT_TRUE(FetchPage(site.Url("/big")) == SiteServer::BigBody());
-  EXPECT_EQ(FetchPage(site.Url("/missing")), "no such page");
+  EXPECT_TRUE(QCoro::waitFor(FetchPage(site.Url("/big"))) == SiteServer::BigBody());
+  EXPECT_EQ(QCoro::waitFor(FetchPage(site.Url("/missing"))), "no such page");
 }
 
 TEST(FetchPage, APageSourceAnswersInsteadOfTheSiteUntilItIsCleared) {
@@ -56,11 +58,12 @@ TEST(FetchPage, APageSourceAnswersInsteadOfTheSiteUntilItIsCleared) {
   Text headers = "stale";
   FetchOptions options;
   options.responseHeaders = &headers;
-  EXPECT_EQ(FetchPage(site.Url("/page"), options), Bytes("from memory\0with a zero", 23));
+  EXPECT_EQ(QCoro::waitFor(FetchPage(site.Url("/page"), options)),
+            Bytes("from memory\0with a zero", 23));
   EXPECT_EQ(headers, "");
   EXPECT_EQ(asked, std::vector<Text>{site.Url("/page")});
   SetPageSource({});
-  EXPECT_TRUE(FetchPage(site.Url("/page")) == SiteServer::Page());
+  EXPECT_TRUE(QCoro::waitFor(FetchPage(site.Url("/page"))) == SiteServer::Page());
   EXPECT_EQ(asked.size(), 1u);
 }
 
@@ -70,7 +73,7 @@ TEST(FetchPage, PassesTheRequestFieldsToTheExchange) {
   options.method = "post";
   options.headerLines = "X-Query: flow\r\n";
   options.body = "code=600000";
-  EXPECT_EQ(FetchPage(server.Url("/form"), options), RawServer::kAnswerBody);
+  EXPECT_EQ(QCoro::waitFor(FetchPage(server.Url("/form"), options)), RawServer::kAnswerBody);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].requestLine, "post /form HTTP/1.1");
@@ -81,12 +84,12 @@ TEST(FetchPage, PassesTheRequestFieldsToTheExchange) {
 TEST(FetchPage, AFailedExchangeGivesAnEmptyBodyAtOnce) {
   SiteServer site;
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(FetchPage("http://no-such-host.invalid/history/600000/5/1.html"), "");
+  EXPECT_EQ(QCoro::waitFor(FetchPage("http://no-such-host.invalid/history/600000/5/1.html")), "");
   FetchOptions refused;
   refused.method = "PUT";
   Text headers = "stale";
   refused.responseHeaders = &headers;
-  EXPECT_EQ(FetchPage(site.Url("/page"), refused), "");
+  EXPECT_EQ(QCoro::waitFor(FetchPage(site.Url("/page"), refused)), "");
   EXPECT_EQ(headers, "");
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
   EXPECT_EQ(site.Hits(), 0);
@@ -117,7 +120,8 @@ TEST(FetchPage, TheTimeOutCountsFromTheStartWhateverEventsCome) {
     notice.setInterval(25);
     QObject::connect(&notice, &QTimer::timeout, [&ticks] { ++ticks; });
     if (row.ticking) notice.start();
-    const Bytes body = FetchPage(site.Url("/delay?ms=2000"), WithTimeout(row.timeoutSeconds));
+    const Bytes body =
+        QCoro::waitFor(FetchPage(site.Url("/delay?ms=2000"), WithTimeout(row.timeoutSeconds)));
     EXPECT_EQ(body, row.bodyExpected ? "late body 2000" : "");
     // The window kept its events flowing for the whole wait.
     if (row.ticking) {
@@ -138,7 +142,7 @@ TEST(FetchPage, ADripFedPageEndsAtTheDeadlineWhileTheNoticeTicks) {
   Request request;
   request.url = site.Url("/drip?n=60");
   request.limits.deadline = 1s;
-  const Reply reply = Fetch(request);
+  const Reply reply = QCoro::waitFor(Fetch(request));
   EXPECT_EQ(reply.error, FetchError::kTimedOut);
   EXPECT_EQ(reply.body, "");
   EXPECT_GE(ticks, kTicksOfAWaitThatHandlesEvents);
@@ -149,10 +153,10 @@ TEST(FetchPage, ANestedFetchFinishesFirstAndBothGetTheirPages) {
   std::vector<std::string> finished;
   Bytes inner;
   QTimer::singleShot(50, [&] {
-    inner = FetchPage(site.Url("/delay?ms=600"));
+    inner = QCoro::waitFor(FetchPage(site.Url("/delay?ms=600")));
     finished.push_back("inner");
   });
-  const Bytes outer = FetchPage(site.Url("/delay?ms=200"));
+  const Bytes outer = QCoro::waitFor(FetchPage(site.Url("/delay?ms=200")));
   finished.push_back("outer");
   EXPECT_EQ(inner, "late body 600");
   EXPECT_EQ(outer, "late body 200");
@@ -164,8 +168,9 @@ TEST(FetchPage, ANestedFetchFinishesFirstAndBothGetTheirPages) {
 TEST(FetchPage, ANestedFetchTimesOutOnItsOwn) {
   SiteServer site;
   Bytes inner = "unset";
-  QTimer::singleShot(50, [&] { inner = FetchPage(site.Url("/delay?ms=2500"), WithTimeout(1)); });
-  const Bytes outer = FetchPage(site.Url("/delay?ms=300"), WithTimeout(1));
+  QTimer::singleShot(
+      50, [&] { inner = QCoro::waitFor(FetchPage(site.Url("/delay?ms=2500"), WithTimeout(1))); });
+  const Bytes outer = QCoro::waitFor(FetchPage(site.Url("/delay?ms=300"), WithTimeout(1)));
   EXPECT_EQ(inner, "");
   EXPECT_EQ(outer, "late body 300");
 }
@@ -204,7 +209,7 @@ TEST(Fetch, TellsTheKindsOfFailureApart) {
                                          : site.Url(row.path);
     request.limits.deadline = row.deadline;
     request.limits.bodyCap = row.bodyCap;
-    const Reply reply = Fetch(request);
+    const Reply reply = QCoro::waitFor(Fetch(request));
     EXPECT_EQ(reply.error, row.error);
     EXPECT_EQ(reply.body, row.body);
   }
@@ -214,11 +219,11 @@ TEST(Fetch, AFetchAlreadySupersededStartsNoExchange) {
   SiteServer site;
   FetchOptions options;
   options.superseded = [] { return true; };
-  EXPECT_EQ(FetchPage(site.Url("/page"), options), "");
+  EXPECT_EQ(QCoro::waitFor(FetchPage(site.Url("/page"), options)), "");
   Request request;
   request.url = site.Url("/page");
   request.limits.superseded = [] { return true; };
-  EXPECT_EQ(Fetch(request).error, FetchError::kSuperseded);
+  EXPECT_EQ(QCoro::waitFor(Fetch(request)).error, FetchError::kSuperseded);
   EXPECT_EQ(site.Hits(), 0);
 }
 
@@ -232,7 +237,7 @@ TEST(Fetch, SupersededEndsTheWaitAndStopsTheWorker) {
   request.url = silent.Url("/n");
   request.limits.superseded = [&newerQuery] { return newerQuery; };
   const auto started = std::chrono::steady_clock::now();
-  const Reply reply = Fetch(request);
+  const Reply reply = QCoro::waitFor(Fetch(request));
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
   EXPECT_EQ(reply.error, FetchError::kSuperseded);
   EXPECT_EQ(reply.body, "");
@@ -253,12 +258,13 @@ TEST(Fetch, TheNewestOfAKindWinsAndOtherKindsComplete) {
     options.superseded = [&flowGeneration, mine = ++flowGeneration] {
       return flowGeneration != mine;
     };
-    return FetchPage(site.Url(path), options);
+    return QCoro::waitFor(FetchPage(site.Url(path), options));
   };
   Bytes newer = "unset";
   Bytes otherKind = "unset";
   QTimer::singleShot(50, [&] {
-    QTimer::singleShot(50, [&] { otherKind = FetchPage(site.Url("/delay?ms=300")); });
+    QTimer::singleShot(50,
+                       [&] { otherKind = QCoro::waitFor(FetchPage(site.Url("/delay?ms=300"))); });
     newer = flowFetch("/delay?ms=600");
   });
   const Bytes older = flowFetch("/delay?ms=150");
@@ -269,7 +275,7 @@ TEST(Fetch, TheNewestOfAKindWinsAndOtherKindsComplete) {
   QEventLoop later;
   QTimer::singleShot(300, &later, &QEventLoop::quit);
   later.exec();
-  EXPECT_TRUE(FetchPage(site.Url("/page")) == SiteServer::Page());
+  EXPECT_TRUE(QCoro::waitFor(FetchPage(site.Url("/page"))) == SiteServer::Page());
 }
 
 // Ending the process with workers still running must neither crash nor hang it.
@@ -288,14 +294,14 @@ TEST(FetchPageDeathTest, AbandoningEndsEveryWaitAndEveryLaterFetch) {
         SiteServer site;
         Bytes inner = "unset";
         QTimer::singleShot(50, [&] {
-          inner = FetchPage(silent.Url("/inner"));
-          ExitWhenEmpty(FetchPage(site.Url("/page")), "a fetch after abandoning");
+          inner = QCoro::waitFor(FetchPage(silent.Url("/inner")));
+          ExitWhenEmpty(QCoro::waitFor(FetchPage(site.Url("/page"))), "a fetch after abandoning");
         });
         QTimer::singleShot(300, [] { AbandonAllFetches(); });
         const auto started = std::chrono::steady_clock::now();
-        ExitWhenEmpty(FetchPage(silent.Url("/outer")), "the outer fetch");
+        ExitWhenEmpty(QCoro::waitFor(FetchPage(silent.Url("/outer"))), "the outer fetch");
         ExitWhenEmpty(inner, "the inner fetch");
-        ExitWhenEmpty(FetchPage(site.Url("/page")), "a later fetch");
+        ExitWhenEmpty(QCoro::waitFor(FetchPage(site.Url("/page"))), "a later fetch");
         if (site.Hits() != 0 || std::chrono::steady_clock::now() - started > kPromptly) {
           std::exit(2);
         }
@@ -315,10 +321,10 @@ TEST(FetchPageDeathTest, QuittingTheApplicationEndsTheWaits) {
         Bytes inner = "unset";
         Bytes outer = "unset";
         QTimer::singleShot(0, [&] {
-          QTimer::singleShot(50, [&] { inner = FetchPage(silent.Url("/inner")); });
+          QTimer::singleShot(50, [&] { inner = QCoro::waitFor(FetchPage(silent.Url("/inner"))); });
           QTimer::singleShot(300, [] { QCoreApplication::quit(); });
-          outer = FetchPage(silent.Url("/outer"));
-          ExitWhenEmpty(FetchPage(site.Url("/page")), "a fetch after quitting");
+          outer = QCoro::waitFor(FetchPage(silent.Url("/outer")));
+          ExitWhenEmpty(QCoro::waitFor(FetchPage(site.Url("/page"))), "a fetch after quitting");
         });
         QCoreApplication::exec();
         ExitWhenEmpty(outer, "the outer fetch");
