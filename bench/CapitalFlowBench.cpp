@@ -36,7 +36,7 @@ struct Ground {
   ~Ground() { form.SetDialogs(nullptr); }
 
   Text Fetch(const Text& host, const Text& path) const {
-    return BytesToText(FetchPage(SiteSettings::Url(host, path)));
+    return BytesToText(QCoro::waitFor(FetchPage(SiteSettings::Url(host, path))));
   }
 
   sim::SimServer simulator;
@@ -94,7 +94,7 @@ void WholeQuery(benchmark::State& state) {
   Ground& ground = TheGround();
   ground.form.组合框1.SetCurrentSelection(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    QueryCapitalFlow(ground.form, ground.queries, ground.sites);
+    QCoro::waitFor(QueryCapitalFlow(ground.form, ground.queries, ground.sites));
   }
   if (!ground.dialogs.messages.empty()) {
     state.SkipWithError("the query showed a message");

@@ -123,7 +123,7 @@ void TricklingPage(benchmark::State& state) {
   int ticks = 0;
   for (auto _ : state) {
     Bytes body;
-    const Gaps gaps = MeasureGaps([&body, &url] { body = FetchPage(url); });
+    const Gaps gaps = MeasureGaps([&body, &url] { body = QCoro::waitFor(FetchPage(url)); });
     if (body.size() != kPieceBytes * kPieces) state.SkipWithError("the page came short");
     longest += gaps.longestMs;
     ticks += gaps.ticks;
@@ -138,7 +138,7 @@ void LargePage(benchmark::State& state) {
   int ticks = 0;
   for (auto _ : state) {
     Bytes body;
-    const Gaps gaps = MeasureGaps([&body, &url] { body = FetchPage(url); });
+    const Gaps gaps = MeasureGaps([&body, &url] { body = QCoro::waitFor(FetchPage(url)); });
     if (body.size() != kLargePageBytes) state.SkipWithError("the page came short");
     longest += gaps.longestMs;
     ticks += gaps.ticks;

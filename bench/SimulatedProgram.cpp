@@ -8,6 +8,7 @@
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
+#include "tests/support/SettleQueries.h"
 #include "text/Gbk.h"
 
 namespace zembrin::bench {
@@ -32,6 +33,7 @@ SimulatedProgram::~SimulatedProgram() {
 void SimulatedProgram::PressEnter() {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(form.编辑框_股票代码.Widget(), &press);
+  testing::SettleQueries();
 }
 
 }  // namespace zembrin::bench

@@ -66,10 +66,12 @@ Ground& TheGround() {
 
 // The answer without a request: the store is current.
 HistoryAnswer Served(Ground& ground, benchmark::State& state) {
-  HistoryAnswer answer = HistoryThroughStore(ground.store.get(), kCode, [&state] {
+  const FetchAnswer<live::FlowHistory> unexpected =
+      [&state]() -> QCoro::Task<LiveAnswer<live::FlowHistory>> {
     state.SkipWithError("the store was not current: a request was made");
-    return Bytes();
-  });
+    co_return LiveAnswer<live::FlowHistory>{};
+  };
+  HistoryAnswer answer = QCoro::waitFor(HistoryThroughStore(ground.store.get(), kCode, unexpected));
   if (answer.origin != StoreOrigin::kStored) state.SkipWithError("not served from the store");
   return answer;
 }

@@ -84,7 +84,7 @@ void WholeQuery(benchmark::State& state, const QueryCase& row) {
     const auto start = Clock::now();
     program.PressEnter();
     const auto queried = Clock::now();
-    for (const Text& url : urls) benchmark::DoNotOptimize(FetchPage(url));
+    for (const Text& url : urls) benchmark::DoNotOptimize(QCoro::waitFor(FetchPage(url)));
     const auto fetched = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(queried - start).count());
     queryMs += Milliseconds(queried - start);
