@@ -410,6 +410,11 @@ StoreStatus MarketStore::SaveFlowHistory(std::string_view code, const live::Flow
                                          long long fetchedAt) {
   if (code.empty()) return OkAt(path_);
   const ChinaTime fetched = ChinaTimeAt(fetchedAt);
+  // A day before another one the service sends is over, whatever the clock says.
+  Text newestSent;
+  for (const live::FlowDay& day : history.days) {
+    if (IsDate(day.date)) newestSent = std::max(newestSent, day.date);
+  }
   return InTransaction([&](Statements& s) {
     s.upsertStock.BindText(1, code);
     s.upsertStock.BindBlob(2, history.name);
@@ -421,7 +426,7 @@ StoreStatus MarketStore::SaveFlowHistory(std::string_view code, const live::Flow
       Statement& u = s.upsertFlowDay;
       u.BindText(1, code);
       u.BindText(2, day.date);
-      u.BindInteger(3, DayIsClosed(day.date, fetched) ? 1 : 0);
+      u.BindInteger(3, day.date < newestSent || DayIsClosed(day.date, fetched) ? 1 : 0);
       const live::Figure* figures[] = {
           &day.mainNet,       &day.smallNet,          &day.mediumNet,    &day.largeNet,
           &day.superLargeNet, &day.mainPercent,       &day.smallPercent, &day.mediumPercent,

@@ -80,8 +80,9 @@ class MarketStore {
   int SchemaVersion() const;
 
   // Writes, each one transaction. `fetchedAt` (unix seconds) also decides which days are
-  // closed: before that moment's China date, or that date after 15:00. Rows with a malformed
-  // date are skipped; an empty name keeps the stored one.
+  // closed: before that moment's China date, that date from 16:00 on (when the final figures are
+  // out), or followed by a later day in the same reply. Rows with a malformed date are skipped;
+  // an empty name keeps the stored one.
   StoreStatus SaveFlowHistory(std::string_view code, const live::FlowHistory& history,
                               long long fetchedAt);
   StoreStatus SaveHolderCounts(std::string_view code,

@@ -59,7 +59,16 @@ CREATE TABLE sector_rankings (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2};
+// Version 3 keeps the tables and mends what earlier programs stored. They closed a day from
+// 15:00 on, before the services send the final figures (from 16:00, 08:00 UTC): a row fetched
+// before 16:00 of its own day is open again, so that the next fetch replaces it. Rows kept
+// before fetch times were have nothing to judge by and stay as they are.
+constexpr const char* kVersion3 = R"sql(
+UPDATE flow_days SET closed = 0
+WHERE closed = 1 AND fetched_at < CAST(strftime('%s', date || ' 08:00:00') AS INTEGER);
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "StoreFixture.h"
+#include "store/FetchPolicy.h"
 #include "store/MarketStore.h"
 #include "store/Schema.h"
 
@@ -13,6 +14,11 @@ namespace {
 using Migration = TempFolder;
 
 const long long kFetched = ChinaSeconds(2026, 12, 11, 16, 0);
+
+// Friday 2026-12-11 at these hours, China time.
+long long Friday(int hour, int minute = 0) {
+  return ChinaSeconds(2026, 12, 11, hour, minute);
+}
 
 // A file exactly as a program of schema `version` left it, holding one closed flow day.
 void MakeFileAtVersion(const std::string& path, int version) {
@@ -73,6 +79,58 @@ TEST_F(Migration, FromEveryEarlierVersion) {
       EXPECT_TRUE(loaded.value.history.days.empty());
     }
     ExpectEveryTableWorks(*opened.store);
+  }
+}
+
+// An earlier program marked a day closed from 15:00 on, before the final figures were out.
+TEST_F(Migration, ADayClosedTooEarlyHealsAtTheNextFetch) {
+  const auto sparse = [](const char* date, double mainNet) {
+    live::FlowDay day;
+    day.date = date;
+    day.mainNet = mainNet;
+    return day;
+  };
+  const std::string path = File("market.sqlite");
+  MakeFileAtVersion(path, 2);
+  {
+    RawConnection raw(path);
+    ASSERT_EQ(
+        raw.Execute("INSERT INTO flow_days (code, date, closed, main_net, fetched_at) "
+                    "VALUES ('600001', '2026-12-10', 1, 5, " +
+                    std::to_string(ChinaSeconds(2026, 12, 10, 16, 0)) +
+                    "), ('600001', '2026-12-11', 1, 10, " + std::to_string(Friday(15) + 30) + ")"),
+        SQLITE_OK);
+  }
+  OpenResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+  MarketStore& store = *opened.store;
+
+  // At 15:40 the window must ask again: Friday's row is not final.
+  auto loaded = store.LoadFlowHistory("600001", 5);
+  EXPECT_EQ(loaded.value.newestClosedDay, "2026-12-10");
+  EXPECT_TRUE(HistoryNeedsFetch(loaded.value.newestClosedDay, ChinaTimeAt(Friday(15) + 30),
+                                ChinaTimeAt(Friday(15, 40))));
+
+  const struct {
+    const char* name;
+    long long fetchedAt;
+    double sent;    // the reply's figure for Friday
+    double stored;  // Friday's figure in the store afterwards
+    std::optional<Text> newestClosed;
+  } fetches[] = {
+      {"15:40 replaces the early row and stays provisional", Friday(15, 40), 20, 20, "2026-12-10"},
+      {"16:05 brings the final figures", Friday(16, 5), 30, 30, "2026-12-11"},
+      {"from then on Friday never changes", Friday(18), 40, 30, "2026-12-11"},
+  };
+  for (const auto& fetch : fetches) {
+    SCOPED_TRACE(fetch.name);
+    const live::FlowHistory reply{"", {sparse("2026-12-10", 99), sparse("2026-12-11", fetch.sent)}};
+    ASSERT_TRUE(store.SaveFlowHistory("600001", reply, fetch.fetchedAt).Ok());
+    loaded = store.LoadFlowHistory("600001", 5);
+    EXPECT_EQ(
+        loaded.value.history.days,
+        (std::vector<live::FlowDay>{sparse("2026-12-10", 5), sparse("2026-12-11", fetch.stored)}));
+    EXPECT_EQ(loaded.value.newestClosedDay, fetch.newestClosed);
   }
 }
 
