@@ -49,11 +49,15 @@ std::optional<FlowHistory> ReadFlowHistory(std::string_view body) {
   FlowHistory history;
   history.name = TextOf(Member(*Member(*reply, "data"), "name"));
   if (*klines == nullptr) return history;
+  DroppedRows dropped("flow history");
   for (const nlohmann::json& row : **klines) {
     if (CountOf(history.days) == kMaxFlowDays) break;
     const TextArray columns = Columns(row);
     const Text& date = PieceAt(columns, 0);
-    if (date.size() != 10 || DateOf(date).empty()) continue;
+    if (date.size() != 10 || DateOf(date).empty()) {
+      dropped.Note(date);
+      continue;
+    }
     FlowDay day;
     day.date = date;
     day.mainNet = Column(columns, 1);
@@ -80,11 +84,15 @@ std::optional<std::vector<FlowMinute>> ReadFlowMinutes(std::string_view body) {
   if (!klines) return std::nullopt;
   std::vector<FlowMinute> minutes;
   if (*klines == nullptr) return minutes;
+  DroppedRows dropped("intraday flow");
   for (const nlohmann::json& row : **klines) {
     if (CountOf(minutes) == kMaxFlowMinutes) break;
     const TextArray columns = Columns(row);
     const Text& time = PieceAt(columns, 0);
-    if (!IsMinuteStamp(time)) continue;
+    if (!IsMinuteStamp(time)) {
+      dropped.Note(time);
+      continue;
+    }
     FlowMinute minute;
     minute.time = time;
     minute.mainNet = Column(columns, 1);

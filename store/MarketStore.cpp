@@ -2,7 +2,6 @@
 #include "store/MarketStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +11,7 @@
 #include "store/FetchPolicy.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
+#include "text/Dates.h"
 
 namespace zembrin::store {
 
@@ -97,13 +97,10 @@ SELECT board_code, name, change_percent, main_net, main_percent, super_large_net
   small_percent, leader_name, leader_code, time, fetched_at
 FROM sector_rankings WHERE day = ?1 ORDER BY rank)sql";
 
-// "2026-12-11": the only day shape the store keeps, so dates sort as texts.
-bool IsDate(std::string_view date) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
-  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!std::isdigit(static_cast<unsigned char>(date[i]))) return false;
-  }
-  return true;
+// Only a real day from 1990 up to the day of the fetch is kept: a reply's junk must not become
+// the newest stored day. "2026-12-11" is the one shape kept, so dates sort as texts.
+bool IsDayOf(std::string_view date, long long fetchedAt) {
+  return IsMarketDate(date, ChinaDateOf(fetchedAt));
 }
 
 // SQLITE_DONE is success for a statement that returns no rows; the statement is ready again.
@@ -410,11 +407,6 @@ StoreStatus MarketStore::SaveFlowHistory(std::string_view code, const live::Flow
                                          long long fetchedAt) {
   if (code.empty()) return OkAt(path_);
   const ChinaTime fetched = ChinaTimeAt(fetchedAt);
-  // A day before another one the service sends is over, whatever the clock says.
-  Text newestSent;
-  for (const live::FlowDay& day : history.days) {
-    if (IsDate(day.date)) newestSent = std::max(newestSent, day.date);
-  }
   return InTransaction([&](Statements& s) {
     s.upsertStock.BindText(1, code);
     s.upsertStock.BindBlob(2, history.name);
@@ -422,11 +414,11 @@ StoreStatus MarketStore::SaveFlowHistory(std::string_view code, const live::Flow
     int result = Run(s.upsertStock);
     for (const live::FlowDay& day : history.days) {
       if (result != SQLITE_OK) break;
-      if (!IsDate(day.date)) continue;
+      if (!IsDayOf(day.date, fetchedAt)) continue;
       Statement& u = s.upsertFlowDay;
       u.BindText(1, code);
       u.BindText(2, day.date);
-      u.BindInteger(3, day.date < newestSent || DayIsClosed(day.date, fetched) ? 1 : 0);
+      u.BindInteger(3, DayIsClosed(day.date, fetched) ? 1 : 0);
       const live::Figure* figures[] = {
           &day.mainNet,       &day.smallNet,          &day.mediumNet,    &day.largeNet,
           &day.superLargeNet, &day.mainPercent,       &day.smallPercent, &day.mediumPercent,
@@ -447,7 +439,7 @@ StoreStatus MarketStore::SaveHolderCounts(std::string_view code,
   return InTransaction([&](Statements& s) {
     int result = SQLITE_OK;
     for (const live::HolderCountReport& report : reports) {
-      if (!IsDate(report.endDate)) continue;
+      if (!IsDayOf(report.endDate, fetchedAt)) continue;
       Statement& u = s.upsertHolderCount;
       u.BindText(1, code);
       u.BindText(2, report.endDate);
@@ -470,7 +462,7 @@ StoreStatus MarketStore::SaveHolderClasses(std::string_view code,
     int result = SQLITE_OK;
     std::set<Text> cleared;
     for (const live::HolderClassRow& row : rows) {
-      if (!IsDate(row.reportDate)) continue;
+      if (!IsDayOf(row.reportDate, fetchedAt)) continue;
       if (cleared.insert(row.reportDate).second) {
         s.deleteHolderClasses.BindText(1, code);
         s.deleteHolderClasses.BindText(2, row.reportDate);
@@ -493,7 +485,7 @@ StoreStatus MarketStore::SaveHolderClasses(std::string_view code,
 StoreStatus MarketStore::SaveSectorRanking(std::string_view day,
                                            const std::vector<live::SectorFlowRow>& rows,
                                            long long fetchedAt) {
-  if (!IsDate(day)) return OkAt(path_);
+  if (!IsDayOf(day, fetchedAt)) return OkAt(path_);
   return InTransaction([&](Statements& s) {
     s.deleteSectorDay.BindText(1, day);
     int result = Run(s.deleteSectorDay);
@@ -513,7 +505,8 @@ StoreStatus MarketStore::SaveSectorRanking(std::string_view day,
       for (const live::Figure* figure : figures) i.BindFigure(index++, *figure);
       i.BindBlob(16, row.leaderName);
       i.BindBlob(17, row.leaderCode);
-      i.BindInteger(18, row.time);
+      const bool believable = row.time && IsMarketTime(*row.time, fetchedAt);
+      i.BindInteger(18, believable ? row.time : std::nullopt);
       i.BindInteger(19, fetchedAt);
       result = Run(i);
     }

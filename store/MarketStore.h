@@ -80,8 +80,9 @@ class MarketStore {
   int SchemaVersion() const;
 
   // Writes, each one transaction. `fetchedAt` (unix seconds) also decides which days are
-  // closed: before that moment's China date, that date from 16:00 on (when the final figures are
-  // out), or followed by a later day in the same reply. Rows with a malformed date are skipped;
+  // closed: before that moment's China date (a later trading day can have followed it), or that
+  // date from 16:00 on, when the final figures are out. A row whose date is no real day from 1990
+  // up to the day of the fetch is skipped, a sector time stamp outside those days left empty;
   // an empty name keeps the stored one.
   StoreStatus SaveFlowHistory(std::string_view code, const live::FlowHistory& history,
                               long long fetchedAt);

@@ -399,5 +399,70 @@ TEST(LiveReaders, DeepNestingIsHarmless) {
   EXPECT_EQ(ReadSectorFlow(R"({"data":{"diff":)" + open), std::nullopt);
 }
 
+// ---- dates and time stamps a reply cannot be believed on ----
+
+// Dates that can never be a trading day, whatever the clock says today.
+const char* const kImpossibleDates[] = {"9999-99-99", "2026-02-30", "2026-13-01", "1989-12-31",
+                                        "2999-01-01"};
+
+// Each reader keeps the good row of a reply and drops the ones around it.
+TEST(LiveReaders, DropOnlyTheRowsWithoutABelievableDate) {
+  for (const char* bad : kImpossibleDates) {
+    SCOPED_TRACE(bad);
+    const std::string b = bad;
+    const auto history = ReadFlowHistory(R"({"data":{"klines":[")" + b + R"(,1,2",)" + kDayRow +
+                                         R"(,")" + b + R"(,3,4"]}})");
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->days, std::vector<FlowDay>{kDay});
+
+    const auto minutes =
+        ReadFlowMinutes(R"({"data":{"klines":[")" + b + R"( 09:31,1","2024-06-19 09:32,2"]}})");
+    ASSERT_TRUE(minutes);
+    ASSERT_EQ(minutes->size(), 1u);
+    EXPECT_EQ(minutes->front().time, "2024-06-19 09:32");
+
+    const std::string rows = R"({"result":{"data":[{"END_DATE":")" + b + R"(","REPORT_DATE":")" +
+                             b + R"(","TRADE_DATE":")" + b +
+                             R"(","ORG_TYPE":"01"},{"END_DATE":"2026-09-30","REPORT_DATE":)"
+                             R"("2026-09-30","TRADE_DATE":"2026-09-30","ORG_TYPE":"01"}]}})";
+    const auto counts = ReadHolderCounts(rows);
+    ASSERT_TRUE(counts);
+    ASSERT_EQ(counts->size(), 1u);
+    EXPECT_EQ(counts->front().endDate, "2026-09-30");
+    const auto classes = ReadHolderClasses(rows);
+    ASSERT_TRUE(classes);
+    ASSERT_EQ(classes->size(), 1u);
+    EXPECT_EQ(classes->front().reportDate, "2026-09-30");
+    EXPECT_EQ(ReadHolderClassReportDates(rows), std::vector<Text>{"2026-09-30"});
+    const auto scores = ReadStockScores(rows);
+    ASSERT_TRUE(scores);
+    ASSERT_EQ(scores->size(), 1u);
+    EXPECT_EQ(scores->front().tradeDate, "2026-09-30");
+  }
+}
+
+// A board keeps its figures; only a time stamp outside 1990 to today is left out.
+TEST(ReadSectorFlow, LeavesOutATimeStampItCannotBelieve) {
+  const struct {
+    const char* name;
+    const char* stamp;
+    std::optional<long long> time;
+  } cases[] = {
+      {"June 2024", "1718783999", 1718783999},
+      {"2099", "4.1e9", std::nullopt},
+      {"1989", "600000000", std::nullopt},
+      {"past any integer", "1e300", std::nullopt},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto boards = ReadSectorFlow(R"({"data":{"diff":[{"f12":"BK0475","f62":5,"f124":)" +
+                                       std::string(row.stamp) + "}]}}");
+    ASSERT_TRUE(boards);
+    ASSERT_EQ(boards->size(), 1u);
+    EXPECT_EQ(boards->front().time, row.time);
+    EXPECT_EQ(boards->front().mainNet, 5.0);
+  }
+}
+
 }  // namespace
 }  // namespace zembrin::live

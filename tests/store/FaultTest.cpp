@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -148,11 +149,16 @@ TEST_F(Faults, AFullDiskFailsTheWriteAndKeepsWhatWasStored) {
                                {Day("2026-12-09", 1, 1), Day("2026-12-10", 2, 2)}};
   ASSERT_TRUE(store.SaveFlowHistory("600000", kept, kFetched).Ok());
 
+  // Real days from 2000 on: the store keeps nothing else.
   live::FlowHistory huge;
-  for (int i = 0; i < 5000; ++i) {
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-01-01", 1000 + i);
-    huge.days.push_back(Day(date, i, i));
+  std::chrono::sys_days day = std::chrono::year_month_day{
+      std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
+  for (int i = 0; i < 5000; ++i, day += std::chrono::days{1}) {
+    const std::chrono::year_month_day date{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    huge.days.push_back(Day(text, i, i));
   }
   const StoreStatus full = store.SaveFlowHistory("600000", huge, kFetched);
   EXPECT_EQ(full.condition, StoreCondition::kDiskFull);

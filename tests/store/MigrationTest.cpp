@@ -134,6 +134,60 @@ TEST_F(Migration, ADayClosedTooEarlyHealsAtTheNextFetch) {
   }
 }
 
+// Junk an earlier program kept from one bad reply goes; every true day stays.
+TEST_F(Migration, RowsWithImpossibleDatesAreRemoved) {
+  const std::string path = File("market.sqlite");
+  MakeFileAtVersion(path, 2);
+  const std::string fetched = std::to_string(Friday(16));
+  const std::string late = std::to_string(4100000000LL);
+  {
+    RawConnection raw(path);
+    for (const char* date : {"9999-99-99", "2026-02-30", "1989-12-29", "2026-12-12"}) {
+      const std::string d = date;
+      ASSERT_EQ(raw.Execute("INSERT INTO flow_days (code, date, closed, main_net, fetched_at) "
+                            "VALUES ('600000', '" +
+                            d + "', 1, 1, " + fetched +
+                            ");"
+                            "INSERT INTO holder_counts VALUES ('600000', '" +
+                            d + "', 1, 1, 1, 1, " + fetched +
+                            ");"
+                            "INSERT INTO holder_classes VALUES ('600000', '" +
+                            d + "', x'3031', 1, 1, 1, " + fetched +
+                            ");"
+                            "INSERT INTO sector_rankings (day, rank, board_code, name, "
+                            "leader_name, leader_code, fetched_at) VALUES ('" +
+                            d + "', 1, x'', x'', x'', x'', " + fetched + ")"),
+                SQLITE_OK);
+    }
+    ASSERT_EQ(raw.Execute("INSERT INTO flow_days (code, date, closed, main_net, fetched_at) "
+                          "VALUES ('600000', '2026-12-11', 1, 2, " +
+                          fetched +
+                          ");"
+                          "INSERT INTO holder_counts VALUES ('600000', '2026-09-30', 1, 1, 1, 1, " +
+                          fetched +
+                          ");"
+                          "INSERT INTO sector_rankings (day, rank, board_code, name, leader_name, "
+                          "leader_code, time, fetched_at) VALUES ('2026-12-11', 1, x'', x'62', "
+                          "x'', x'', " +
+                          late + ", " + fetched + ")"),
+              SQLITE_OK);
+  }
+  OpenResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+  MarketStore& store = *opened.store;
+  const auto history = store.LoadFlowHistory("600000", 10);
+  ASSERT_EQ(history.value.history.days.size(), 2u);  // the 2026-12-09 day of every file, and Friday
+  EXPECT_EQ(history.value.history.days.back().date, "2026-12-11");
+  const auto counts = store.LoadHolderCounts("600000", 10);
+  ASSERT_EQ(counts.value.reports.size(), 1u);
+  EXPECT_EQ(counts.value.reports.front().endDate, "2026-09-30");
+  EXPECT_TRUE(store.LoadHolderClasses("600000").value.rows.empty());
+  const auto ranking = store.LoadSectorRanking();
+  EXPECT_EQ(ranking.value.day, "2026-12-11");
+  ASSERT_EQ(ranking.value.rows.size(), 1u);
+  EXPECT_FALSE(ranking.value.rows.front().time.has_value());
+}
+
 TEST_F(Migration, FromNoFileAndFromAnEmptyFile) {
   WriteFileBytes(File("empty.sqlite"), "");
   for (const char* name : {"absent.sqlite", "empty.sqlite", "sub/dir/absent.sqlite"}) {
