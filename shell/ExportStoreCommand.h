@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/StoreExport.h"
 #include "store/StorePath.h"
 
 namespace zembrin {
@@ -19,9 +20,10 @@ inline constexpr std::string_view kExportStoreOption = "--export-store";
 // the option came without one. Both "--export-store DIR" and "--export-store=DIR" are read.
 std::optional<std::string> ExportStoreFolder(const std::vector<std::string_view>& arguments);
 
-// Exports the store the environment names into `folder`; the exit code: 0 done, 1 with one line
-// on `errors` saying why not.
+// Exports the store the environment names into `folder`, reading it only and writing only new
+// files (or replacing plain ones with `options.overwrite`); the exit code: 0 done, 1 with one
+// line on `errors` saying why not.
 int ExportStore(const store::Environment& environment, const std::string& folder,
-                std::ostream& errors);
+                std::ostream& errors, const store::ExportOptions& options = {});
 
 }  // namespace zembrin

@@ -11,6 +11,7 @@
 #include "store/FetchPolicy.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
+#include "store/StoreFile.h"
 #include "text/Dates.h"
 
 namespace zembrin::store {
@@ -176,21 +177,11 @@ int Migrate(sqlite3* db, long long from) {
   return result;
 }
 
-// A file that is not empty and lacks SQLite's magic is damaged beyond what SQLite should even
-// open: it could take a leftover WAL beside it for its own and delete it on closing.
-bool LacksSqliteHeader(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  char header[16] = {};
-  in.read(header, sizeof header);
-  const std::streamsize size = in.gcount();
-  return size > 0 && std::string_view(header, static_cast<std::size_t>(size)) !=
-                         std::string_view("SQLite format 3\0", 16);
-}
-
 Attempt TryOpen(const std::string& path, const OpenOptions& options) {
-  if (LacksSqliteHeader(path)) {
-    return {nullptr, Condition(StoreCondition::kCorrupt, path, "not an SQLite file")};
+  // SQLite must not even open the user's own file: it could take a leftover WAL beside it for
+  // its own and delete it on closing.
+  if (KindOfFile(path) == FileKind::kNotSqlite) {
+    return {nullptr, Condition(StoreCondition::kNotSqlite, path, "not an SQLite database")};
   }
   sqlite3* db = nullptr;
   int result =
@@ -217,7 +208,6 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
     Close(db);
     return {nullptr, Condition(StoreCondition::kForeign, path, "tables without a store version")};
   }
-
   {
     Statement journal(db, "PRAGMA journal_mode = WAL");
     if ((result = journal.Step()) != SQLITE_ROW) return Failure(db, result, path);
@@ -242,38 +232,6 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
     return failed;
   }
   return {db, OkAt(path)};
-}
-
-// "<file>.corrupt-20261213-213329", with "-2", "-3" ... when that name is taken.
-std::string AsideName(const std::string& path, long long now) {
-  const ChinaTime time = ChinaTimeAt(now);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", time.year, time.month,
-                time.day, time.hour, time.minute, time.second);
-  const std::string base = path + stamp;
-  std::string name = base;
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) {
-    name = base + "-" + std::to_string(n);
-  }
-  return name;
-}
-
-// Renames the damaged file and its WAL companions (stale frames must never reach the new
-// file). Nothing is deleted.
-bool MoveAside(const std::string& path, const std::string& aside, std::string& error) {
-  std::error_code code;
-  std::filesystem::rename(path, aside, code);
-  if (code) {
-    error = code.message();
-    return false;
-  }
-  for (const char* companion : {"-wal", "-shm"}) {
-    if (std::filesystem::exists(path + companion, code)) {
-      std::filesystem::rename(path + companion, aside + companion, code);
-    }
-  }
-  return true;
 }
 
 }  // namespace

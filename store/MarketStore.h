@@ -37,8 +37,9 @@ struct OpenResult {
 };
 
 // Opens (making the folder and the file when absent) and brings the schema up to date. A damaged
-// file is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a file
-// of a newer program, or another program's database, is left untouched and unused.
+// SQLite file is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a
+// file that is not an SQLite database, a newer program's file or another program's database is left
+// untouched and unused.
 OpenResult OpenStore(const std::string& path, const OpenOptions& options = {});
 OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options = {});
 
@@ -101,11 +102,6 @@ class MarketStore {
   StoreRead<StoredHolderClasses> LoadHolderClasses(std::string_view code);
   // The given day's ranking, or the newest stored day's when `day` is empty.
   StoreRead<StoredSectorRanking> LoadSectorRanking(std::string_view day = {});
-
-  // One CSV per table into `folder` (made when absent): UTF-8 with a byte-order mark, CR LF,
-  // names in UTF-8, empty cells for absent figures, read in one transaction. `written` receives
-  // the files' paths.
-  StoreStatus ExportCsv(const std::string& folder, std::vector<std::string>* written = nullptr);
 
  private:
   friend OpenResult OpenStore(const std::string& path, const OpenOptions& options);

@@ -80,7 +80,9 @@ TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrit
   const std::string stored = File("market.sqlite");
   ASSERT_TRUE(store::OpenStore(stored).status.Ok());
   store::WriteFileBytes(File("plain-file"), "not a folder");
-  store::WriteFileBytes(File("damaged.sqlite"), std::string(4096, '\x5A'));
+  store::WriteFileBytes(File("notes.txt"), "my notes\n");
+  std::filesystem::create_directory(File("taken"));
+  store::WriteFileBytes(File("taken/flow_days.csv"), "mine");
   const struct {
     const char* name;
     std::map<std::string, std::string> environment;
@@ -97,7 +99,11 @@ TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrit
        {{"ZEMBRIN_STORE", stored}},
        File("plain-file") + "/out",
        "plain-file"},
-      {"a damaged store", {{"ZEMBRIN_STORE", File("damaged.sqlite")}}, File("out"), "moved"},
+      {"a file that is not a database",
+       {{"ZEMBRIN_STORE", File("notes.txt")}},
+       File("out"),
+       "notes.txt is not an SQLite database"},
+      {"a target that exists", {{"ZEMBRIN_STORE", stored}}, File("taken"), "flow_days.csv exists"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -107,6 +113,8 @@ TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrit
     EXPECT_NE(errors.str().find(row.said), std::string::npos) << errors.str();
   }
   EXPECT_FALSE(std::filesystem::exists(File("absent.sqlite")));  // an export makes no store
+  EXPECT_EQ(store::ReadFileBytes(File("notes.txt")), "my notes\n");
+  EXPECT_EQ(store::ReadFileBytes(File("taken/flow_days.csv")), "mine");
 }
 
 }  // namespace

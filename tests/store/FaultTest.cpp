@@ -86,17 +86,16 @@ TEST_F(Faults, AWriteWhileAnotherProgramWritesFailsAndKeepsTheStore) {
   EXPECT_EQ(store.LoadFlowHistory("600000", 5).value.history.days.size(), 2u);
 }
 
-TEST_F(Faults, ADamagedFileIsMovedAsideAndANewOneMade) {
+std::string SqliteHeaderThen(const std::string& garbage) {
+  return std::string("SQLite format 3", 16) + garbage;
+}
+
+TEST_F(Faults, ADamagedSqliteFileIsMovedAsideAndANewOneMade) {
   const struct {
     const char* name;
     std::string bytes;
-    bool staleWal;
   } cases[] = {
-      {"random bytes", Garbage(8192), false},
-      {"a short text file", "not a database\n", false},
-      {"random bytes with a leftover WAL", Garbage(4096), true},
-      {"an SQLite header followed by garbage", std::string("SQLite format 3", 16) + Garbage(4080),
-       false},
+      {"an SQLite header followed by garbage", SqliteHeaderThen(Garbage(4080))},
   };
   const long long now = ChinaSeconds(2026, 12, 13, 21, 33, 29);
   int index = 0;
@@ -104,7 +103,6 @@ TEST_F(Faults, ADamagedFileIsMovedAsideAndANewOneMade) {
     SCOPED_TRACE(row.name);
     const std::string path = File("m" + std::to_string(++index) + ".sqlite");
     WriteFileBytes(path, row.bytes);
-    if (row.staleWal) WriteFileBytes(path + "-wal", Garbage(100));
     OpenOptions options;
     options.now = now;
     OpenResult opened = OpenStore(path, options);
@@ -112,7 +110,6 @@ TEST_F(Faults, ADamagedFileIsMovedAsideAndANewOneMade) {
     EXPECT_EQ(opened.status.condition, StoreCondition::kReplaced);
     EXPECT_EQ(opened.status.movedTo, path + ".corrupt-20261213-213329");
     EXPECT_EQ(ReadFileBytes(opened.status.movedTo), row.bytes);
-    EXPECT_EQ(std::filesystem::exists(opened.status.movedTo + "-wal"), row.staleWal);
     const Text message = StatusMessage(opened.status);
     EXPECT_NE(message.find(Utf8ToGbk(opened.status.movedTo)), Text::npos);
     EXPECT_TRUE(
@@ -121,12 +118,41 @@ TEST_F(Faults, ADamagedFileIsMovedAsideAndANewOneMade) {
   }
 }
 
+// ZEMBRIN_STORE=~/notes.txt must never cost the user the notes.
+TEST_F(Faults, AFileThatIsNotSqliteIsNeverRenamedOrWritten) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool wal;
+  } cases[] = {
+      {"a short text file", "my notes\n", false},
+      {"random bytes", Garbage(8192), false},
+      {"random bytes with a file named like a WAL beside them", Garbage(4096), true},
+  };
+  int index = 0;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = File("notes" + std::to_string(++index) + ".txt");
+    WriteFileBytes(path, row.bytes);
+    if (row.wal) WriteFileBytes(path + "-wal", "also mine");
+    OpenResult opened = OpenStore(path);
+    EXPECT_EQ(opened.store, nullptr);
+    EXPECT_EQ(opened.status.condition, StoreCondition::kNotSqlite);
+    EXPECT_NE(StatusMessage(opened.status).find(Utf8ToGbk(path)), Text::npos);
+    EXPECT_EQ(ReadFileBytes(path), row.bytes);
+    if (row.wal) {
+      EXPECT_EQ(ReadFileBytes(path + "-wal"), "also mine");
+    }
+  }
+  EXPECT_EQ(CountAside(folder_), 0);
+}
+
 TEST_F(Faults, ASecondDamageInTheSameSecondGetsItsOwnName) {
   OpenOptions options;
   options.now = ChinaSeconds(2026, 12, 13, 21, 33, 29);
   const std::string path = File("market.sqlite");
   std::vector<std::string> moved;
-  for (const char* bytes : {"first damage", "second damage"}) {
+  for (const std::string& bytes : {SqliteHeaderThen("first damage"), SqliteHeaderThen("second")}) {
     WriteFileBytes(path, bytes);
     OpenResult opened = OpenStore(path, options);
     ASSERT_EQ(opened.status.condition, StoreCondition::kReplaced);
@@ -134,8 +160,8 @@ TEST_F(Faults, ASecondDamageInTheSameSecondGetsItsOwnName) {
     opened.store.reset();
   }
   EXPECT_EQ(moved[1], moved[0] + "-2");
-  EXPECT_EQ(ReadFileBytes(moved[0]), "first damage");
-  EXPECT_EQ(ReadFileBytes(moved[1]), "second damage");
+  EXPECT_EQ(ReadFileBytes(moved[0]), SqliteHeaderThen("first damage"));
+  EXPECT_EQ(ReadFileBytes(moved[1]), SqliteHeaderThen("second"));
 }
 
 // SQLite's page cap stands in for a full disk.
