@@ -177,6 +177,17 @@ int Migrate(sqlite3* db, long long from) {
   return result;
 }
 
+// PRAGMA quick_check reads every page, so damage past the first one is found before anything
+// is written on top of it; a year of 50 codes takes a few milliseconds.
+int QuickCheck(sqlite3* db, std::string& problem) {
+  Statement check(db, "PRAGMA quick_check(1)");
+  const int result = check.Step();
+  if (result != SQLITE_ROW) return result;
+  const std::string verdict = check.Bytes(0);
+  if (verdict != "ok") problem = verdict;
+  return SQLITE_OK;
+}
+
 Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   // SQLite must not even open the user's own file: it could take a leftover WAL beside it for
   // its own and delete it on closing.
@@ -208,6 +219,15 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
     Close(db);
     return {nullptr, Condition(StoreCondition::kForeign, path, "tables without a store version")};
   }
+  if (objects > 0) {
+    std::string problem;
+    if ((result = QuickCheck(db, problem)) != SQLITE_OK) return Failure(db, result, path);
+    if (!problem.empty()) {
+      Close(db);
+      return {nullptr, Condition(StoreCondition::kCorrupt, path, problem)};
+    }
+  }
+
   {
     Statement journal(db, "PRAGMA journal_mode = WAL");
     if ((result = journal.Step()) != SQLITE_ROW) return Failure(db, result, path);
@@ -265,7 +285,12 @@ OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
     return result;
   }
 
-  Attempt attempt = TryOpen(path, options);
+  // Damage seen while an earlier run used the file counts as damage found now.
+  const bool marked = IsMarkedDamaged(path) && KindOfFile(path) == FileKind::kSqlite;
+  Attempt attempt =
+      marked
+          ? Attempt{nullptr, Condition(StoreCondition::kCorrupt, path, "damage found while in use")}
+          : TryOpen(path, options);
   std::string movedTo;
   if (attempt.status.condition == StoreCondition::kCorrupt) {
     movedTo = AsideName(path, options.now.value_or(UnixNow()));
@@ -275,6 +300,7 @@ OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
           Condition(StoreCondition::kFailed, path, "cannot move the damaged file: " + why);
       return result;
     }
+    ClearDamageMark(path);
     attempt = TryOpen(path, options);
   }
   if (!attempt.db) {
@@ -334,9 +360,15 @@ int MarketStore::SchemaVersion() const {
   return static_cast<int>(version);
 }
 
+void MarketStore::NoteDamage(const StoreStatus& status) {
+  if (status.condition != StoreCondition::kCorrupt || broken_) return;
+  broken_ = true;
+  MarkDamaged(path_, status.detail);
+}
+
 StoreStatus MarketStore::Fail(int resultCode) {
   StoreStatus status = StatusOf(db_, resultCode, path_);
-  if (status.condition == StoreCondition::kCorrupt) broken_ = true;
+  NoteDamage(status);
   if (!sqlite3_get_autocommit(db_)) Execute(db_, "ROLLBACK");
   return status;
 }
@@ -531,13 +563,13 @@ StoreRead<StoredFlowHistory> MarketStore::LoadFlowHistory(std::string_view code,
       stored.fetchedAt = row.Integer(1);
     });
   });
-  if (ConditionOf(sqlite3_errcode(db_)) == StoreCondition::kCorrupt) broken_ = true;
+  NoteDamage(outcome.status);
   return outcome;
 }
 
 StoreRead<StoredHolderCounts> MarketStore::LoadHolderCounts(std::string_view code, int maxReports) {
   Statements& s = *statements_;
-  return ReadTransaction<StoredHolderCounts>(db_, path_, [&](StoredHolderCounts& stored) {
+  return Noted(ReadTransaction<StoredHolderCounts>(db_, path_, [&](StoredHolderCounts& stored) {
     s.selectHolderCounts.BindText(1, code);
     s.selectHolderCounts.BindInteger(2, std::max(0, maxReports));
     return EachRow(s.selectHolderCounts, [&](const Statement& row) {
@@ -550,12 +582,12 @@ StoreRead<StoredHolderCounts> MarketStore::LoadHolderCounts(std::string_view cod
       stored.reports.push_back(std::move(report));
       stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(5));
     });
-  });
+  }));
 }
 
 StoreRead<StoredHolderClasses> MarketStore::LoadHolderClasses(std::string_view code) {
   Statements& s = *statements_;
-  return ReadTransaction<StoredHolderClasses>(db_, path_, [&](StoredHolderClasses& stored) {
+  return Noted(ReadTransaction<StoredHolderClasses>(db_, path_, [&](StoredHolderClasses& stored) {
     s.selectHolderClasses.BindText(1, code);
     return EachRow(s.selectHolderClasses, [&](const Statement& row) {
       live::HolderClassRow holderClass;
@@ -567,12 +599,12 @@ StoreRead<StoredHolderClasses> MarketStore::LoadHolderClasses(std::string_view c
       stored.rows.push_back(std::move(holderClass));
       stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(5));
     });
-  });
+  }));
 }
 
 StoreRead<StoredSectorRanking> MarketStore::LoadSectorRanking(std::string_view day) {
   Statements& s = *statements_;
-  return ReadTransaction<StoredSectorRanking>(db_, path_, [&](StoredSectorRanking& stored) {
+  return Noted(ReadTransaction<StoredSectorRanking>(db_, path_, [&](StoredSectorRanking& stored) {
     int result = SQLITE_OK;
     stored.day = Text(day);
     if (stored.day.empty()) {
@@ -599,7 +631,7 @@ StoreRead<StoredSectorRanking> MarketStore::LoadSectorRanking(std::string_view d
     });
     if (stored.rows.empty()) stored.day.clear();
     return result;
-  });
+  }));
 }
 
 }  // namespace zembrin::store

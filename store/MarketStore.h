@@ -37,9 +37,10 @@ struct OpenResult {
 };
 
 // Opens (making the folder and the file when absent) and brings the schema up to date. A damaged
-// SQLite file is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a
-// file that is not an SQLite database, a newer program's file or another program's database is left
-// untouched and unused.
+// SQLite file (found by SQLite, by PRAGMA quick_check, or marked by an earlier run) is renamed
+// to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a file that is not an
+// SQLite database, a newer program's file or another program's database is left untouched and
+// unused.
 OpenResult OpenStore(const std::string& path, const OpenOptions& options = {});
 OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options = {});
 
@@ -114,6 +115,13 @@ class MarketStore {
   StoreStatus Commit();
   template <typename Write>
   StoreStatus InTransaction(Write write);
+  // Damage SQLite reports stops the writes of this run and is left marked for the next start.
+  void NoteDamage(const StoreStatus& status);
+  template <typename Value>
+  StoreRead<Value> Noted(StoreRead<Value> outcome) {
+    NoteDamage(outcome.status);
+    return outcome;
+  }
 
   sqlite3* db_;
   std::string path_;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/StoreFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +55,31 @@ bool MoveAside(const std::string& path, const std::string& aside, std::string& e
     }
   }
   return true;
+}
+
+std::string DamageMarkOf(const std::string& path) {
+  return path + ".damaged";
+}
+
+void MarkDamaged(const std::string& path, const std::string& why) {
+  // Never through a link someone left at the mark's name.
+  const int fd =
+      ::open(DamageMarkOf(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;  // a folder that cannot be written: the next start's quick check is left
+  const std::string line = why + "\n";
+  [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
+bool IsMarkedDamaged(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(
+      std::filesystem::symlink_status(DamageMarkOf(path), error));
+}
+
+void ClearDamageMark(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(DamageMarkOf(path), ignored);
 }
 
 }  // namespace zembrin::store

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "StoreFixture.h"
 #include "store/MarketStore.h"
+#include "store/StoreFile.h"
 #include "text/Gbk.h"
 
 namespace zembrin::store {
@@ -86,6 +89,30 @@ TEST_F(Faults, AWriteWhileAnotherProgramWritesFailsAndKeepsTheStore) {
   EXPECT_EQ(store.LoadFlowHistory("600000", 5).value.history.days.size(), 2u);
 }
 
+// A store of a few pages with garbage over the page that holds the root of its daily flow: the
+// first page, and so the header and the schema, stay whole.
+std::string DamagedPastTheFirstPage(const std::string& scratch) {
+  {
+    OpenResult opened = OpenStore(scratch);
+    live::FlowHistory history;
+    for (int day = 1; day <= 28; ++day) {
+      char date[16];
+      std::snprintf(date, sizeof date, "2026-%02d-%02d", 1 + day % 11, day);
+      history.days.push_back(Day(date, day, day));
+    }
+    for (int code = 0; code < 20; ++code) {
+      opened.store->SaveFlowHistory(std::to_string(600000 + code), history, kFetched);
+    }
+  }
+  RawConnection db(scratch);
+  db.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  const long long root = db.Integer("SELECT rootpage FROM sqlite_schema WHERE name = 'flow_days'");
+  std::string bytes = ReadFileBytes(scratch);
+  const auto at = static_cast<std::size_t>(root - 1) * 4096;
+  if (root > 1 && at + 4096 <= bytes.size()) bytes.replace(at, 4096, Garbage(4096));
+  return bytes;
+}
+
 std::string SqliteHeaderThen(const std::string& garbage) {
   return std::string("SQLite format 3", 16) + garbage;
 }
@@ -96,6 +123,7 @@ TEST_F(Faults, ADamagedSqliteFileIsMovedAsideAndANewOneMade) {
     std::string bytes;
   } cases[] = {
       {"an SQLite header followed by garbage", SqliteHeaderThen(Garbage(4080))},
+      {"a store damaged past its first page", DamagedPastTheFirstPage(File("scratch.sqlite"))},
   };
   const long long now = ChinaSeconds(2026, 12, 13, 21, 33, 29);
   int index = 0;
@@ -145,6 +173,65 @@ TEST_F(Faults, AFileThatIsNotSqliteIsNeverRenamedOrWritten) {
     }
   }
   EXPECT_EQ(CountAside(folder_), 0);
+}
+
+// SQLite finds damage while the window runs; the next start moves the file aside.
+TEST_F(Faults, DamageFoundInUseIsMarkedAndHandledAtTheNextStart) {
+  const std::string path = File("market.sqlite");
+  OpenResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.status.Ok());
+  MarketStore& store = *opened.store;
+  ASSERT_TRUE(store.SaveFlowHistory("600000", {"", {Day("2026-12-10", 1, 1)}}, kFetched).Ok());
+  {
+    // Another program damages the file under the running window, then writes beside it, so
+    // that the window's connection reads the pages again instead of trusting its cache.
+    RawConnection other(path);
+    ASSERT_EQ(other.Execute("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+    const long long root =
+        other.Integer("SELECT rootpage FROM sqlite_schema WHERE name = 'flow_days'");
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>((root - 1) * 4096));
+    file.write(Garbage(4096).data(), 4096);
+    file.close();
+    ASSERT_EQ(other.Execute("INSERT INTO holder_counts VALUES ('1', '2026-09-30', 1, 1, 1, 1, 1)"),
+              SQLITE_OK);
+  }
+  EXPECT_FALSE(IsMarkedDamaged(path));
+  EXPECT_EQ(store.LoadFlowHistory("600000", 5).status.condition, StoreCondition::kCorrupt);
+  EXPECT_TRUE(IsMarkedDamaged(path));
+  EXPECT_EQ(store.SaveFlowHistory("600000", {"", {Day("2026-12-11", 1, 1)}}, kFetched).condition,
+            StoreCondition::kCorrupt);
+  opened.store.reset();
+
+  OpenResult next = OpenStore(path);
+  ASSERT_NE(next.store, nullptr) << next.status.detail;
+  EXPECT_EQ(next.status.condition, StoreCondition::kReplaced);
+  EXPECT_FALSE(IsMarkedDamaged(path));
+  EXPECT_TRUE(next.store->LoadFlowHistory("600000", 5).value.history.days.empty());
+}
+
+// The mark alone decides, even when the damage is where no check at opening looks.
+TEST_F(Faults, AMarkedFileIsMovedAsideEvenWhenItLooksWhole) {
+  const std::string path = File("market.sqlite");
+  {
+    OpenResult opened = OpenStore(path);
+    ASSERT_TRUE(opened.status.Ok());
+    ASSERT_TRUE(
+        opened.store->SaveFlowHistory("600000", {"", {Day("2026-12-10", 1, 1)}}, kFetched).Ok());
+  }
+  MarkDamaged(path, "database disk image is malformed");
+  OpenResult opened = OpenStore(path);
+  ASSERT_NE(opened.store, nullptr) << opened.status.detail;
+  EXPECT_EQ(opened.status.condition, StoreCondition::kReplaced);
+  EXPECT_TRUE(std::filesystem::exists(opened.status.movedTo));
+  EXPECT_FALSE(IsMarkedDamaged(path));
+  EXPECT_TRUE(opened.store->LoadFlowHistory("600000", 5).value.history.days.empty());
+
+  // A mark beside the user's own file moves nothing either.
+  WriteFileBytes(File("notes.txt"), "my notes\n");
+  MarkDamaged(File("notes.txt"), "x");
+  EXPECT_EQ(OpenStore(File("notes.txt")).status.condition, StoreCondition::kNotSqlite);
+  EXPECT_EQ(ReadFileBytes(File("notes.txt")), "my notes\n");
 }
 
 TEST_F(Faults, ASecondDamageInTheSameSecondGetsItsOwnName) {
