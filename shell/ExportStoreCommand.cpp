@@ -3,20 +3,6 @@
 
 namespace zembrin {
 
-std::optional<std::string> ExportStoreFolder(const std::vector<std::string_view>& arguments) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == kExportStoreOption) {
-      return i + 1 < arguments.size() ? std::string(arguments[i + 1]) : std::string();
-    }
-    if (argument.starts_with(kExportStoreOption) &&
-        argument.substr(kExportStoreOption.size()).starts_with('=')) {
-      return std::string(argument.substr(kExportStoreOption.size() + 1));
-    }
-  }
-  return std::nullopt;
-}
-
 int ExportStore(const store::Environment& environment, const std::string& folder,
                 std::ostream& errors, const store::ExportOptions& options) {
   if (folder.empty()) {

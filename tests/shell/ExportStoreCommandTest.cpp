@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The store export from the command line: which arguments ask for it, and what it writes or
-// says for each state the store can be in.
+// The store export from the command line: what it writes or says for each state the store can
+// be in. Which arguments ask for it is CommandLineTest's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,25 +12,6 @@
 
 namespace zembrin {
 namespace {
-
-TEST(ExportStoreFolder, ReadsTheOptionInBothSpellings) {
-  const struct {
-    const char* name;
-    std::vector<std::string_view> arguments;
-    std::optional<std::string> folder;
-  } cases[] = {
-      {"separate folder", {"--export-store", "/tmp/out"}, "/tmp/out"},
-      {"joined folder", {"--source", "live", "--export-store=/tmp/out"}, "/tmp/out"},
-      {"no folder after it", {"--export-store"}, ""},
-      {"another option", {"--source", "live"}, std::nullopt},
-      {"a longer option name", {"--export-stores", "/tmp/out"}, std::nullopt},
-      {"nothing", {}, std::nullopt},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(ExportStoreFolder(row.arguments), row.folder);
-  }
-}
 
 class ExportStoreRun : public store::TempFolder {
  protected:
