@@ -13,6 +13,7 @@ set(expected
     share/applications/zembrin.desktop
     share/icons/hicolor/scalable/apps/zembrin.svg
     share/man/man1/zembrin.1.gz
+    share/man/man1/zembrin-sim.1.gz
     share/metainfo/${APP_ID}.metainfo.xml)
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE}/${path}")
