@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "live/Readers.h"
@@ -439,6 +441,22 @@ TEST(LiveReaders, DropOnlyTheRowsWithoutABelievableDate) {
     ASSERT_EQ(scores->size(), 1u);
     EXPECT_EQ(scores->front().tradeDate, "2026-09-30");
   }
+}
+
+// What was dropped is said once per reply, with the first value (printable bytes only), so that
+// a service that changed its dates shows in the log rather than as a shorter history.
+TEST(LiveReaders, SayOncePerReplyWhatTheyDropped) {
+  std::ostringstream log;
+  std::streambuf* const saved = std::clog.rdbuf(log.rdbuf());
+  const auto history = ReadFlowHistory(R"({"data":{"klines":["9999-99-99\u0007,1",)" + kDayRow +
+                                       R"(,"2026-02-30,2"]}})");
+  const auto clean = ReadFlowHistory(R"({"data":{"klines":[)" + kDayRow + "]}}");
+  std::clog.rdbuf(saved);
+  ASSERT_TRUE(history && clean);
+  EXPECT_EQ(history->days, std::vector<FlowDay>{kDay});
+  EXPECT_EQ(log.str(),
+            "zembrin: flow history: dropped 2 rows without a believable date or time, first "
+            "\"9999-99-99?\"\n");
 }
 
 // A board keeps its figures; only a time stamp outside 1990 to today is left out.
