@@ -152,7 +152,7 @@ std::string OpenForReading(const std::string& path, ReadOnly& store) {
   if (result != SQLITE_OK) {
     const std::string words = SqliteWords(store.db, result);
     return ConditionOf(result) == StoreCondition::kCorrupt
-               ? path + " is damaged (" + words + "); the window moves it aside at its next start"
+               ? path + " is damaged (" + words + "); nothing was exported"
                : "cannot read " + path + ": " + words;
   }
   if (version > NewestSchemaVersion()) return path + " was written by a newer program";
@@ -194,6 +194,10 @@ std::string WriteWhole(const std::string& target, const std::string& bytes, bool
       (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return "cannot write in " + path.parent_path().string() + ": " + std::strerror(errno);
+  // mkstemp makes the file private; the user's umask decides, as for any file they save.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -237,10 +241,9 @@ ExportResult ExportStoreCsv(const std::string& storePath, const std::string& fol
   if (result == SQLITE_OK) result = Execute(store.db, "COMMIT");
   if (result != SQLITE_OK) {
     const std::string words = SqliteWords(store.db, result);
-    outcome.problem =
-        ConditionOf(result) == StoreCondition::kCorrupt
-            ? storePath + " is damaged (" + words + "); the window moves it aside at its next start"
-            : "cannot read " + storePath + ": " + words;
+    outcome.problem = ConditionOf(result) == StoreCondition::kCorrupt
+                          ? storePath + " is damaged (" + words + "); nothing was exported"
+                          : "cannot read " + storePath + ": " + words;
     return outcome;
   }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -64,9 +65,14 @@ TEST_F(Export, OneCsvPerTable) {
   EXPECT_EQ(written, (std::vector<std::string>{
                          out + "stocks.csv", out + "flow_days.csv", out + "holder_counts.csv",
                          out + "holder_classes.csv", out + "sector_rankings.csv"}));
+  const mode_t mask = umask(0);
+  umask(mask);
   for (const std::string& file : written) {
     SCOPED_TRACE(file);
     EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);  // as any file the user saves
   }
 
   const auto stocks = Lines(ReadFileBytes(out + "stocks.csv").substr(3));
