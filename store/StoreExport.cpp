@@ -190,8 +190,10 @@ std::string Refusal(const std::string& target, bool overwrite) {
 // `overwrite` the name is taken only if still free.
 std::string WriteWhole(const std::string& target, const std::string& bytes, bool overwrite) {
   const std::filesystem::path path(target);
-  std::string temporary =
-      (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Appended rather than "." + name: GCC 12 at -O3 warns falsely (-Wrestrict, GCC bug 105651)
+  // on the insert at the front that operator+ makes of it.
+  const std::string hidden = std::string(".").append(path.filename().string()).append(".XXXXXX");
+  std::string temporary = (path.parent_path() / hidden).string();
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return "cannot write in " + path.parent_path().string() + ": " + std::strerror(errno);
   // mkstemp makes the file private; the user's umask decides, as for any file they save.
