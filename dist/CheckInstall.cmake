@@ -12,6 +12,8 @@ set(expected
     bin/zembrin-sim
     share/applications/zembrin.desktop
     share/icons/hicolor/scalable/apps/zembrin.svg
+    share/man/man1/zembrin.1.gz
+    share/man/man1/zembrin-sim.1.gz
     share/metainfo/${APP_ID}.metainfo.xml)
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE}/${path}")

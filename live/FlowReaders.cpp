@@ -30,13 +30,13 @@ Figure Column(const TextArray& columns, int index) {
   return FigureFromText(PieceAt(columns, index));
 }
 
-// "2024-06-19 09:31": a date, one space, hours and minutes.
+// "2024-06-19 09:31": a real day up to today, one space, and a time of that day.
 bool IsMinuteStamp(std::string_view text) {
   if (text.size() != 16 || DateOf(text).empty() || text[10] != ' ' || text[13] != ':') return false;
   for (const std::size_t i : {11u, 12u, 14u, 15u}) {
     if (text[i] < '0' || text[i] > '9') return false;
   }
-  return true;
+  return text.substr(11, 2) <= "23" && text.substr(14, 2) <= "59";
 }
 
 }  // namespace
@@ -49,11 +49,15 @@ std::optional<FlowHistory> ReadFlowHistory(std::string_view body) {
   FlowHistory history;
   history.name = TextOf(Member(*Member(*reply, "data"), "name"));
   if (*klines == nullptr) return history;
+  DroppedRows dropped("flow history");
   for (const nlohmann::json& row : **klines) {
     if (CountOf(history.days) == kMaxFlowDays) break;
     const TextArray columns = Columns(row);
     const Text& date = PieceAt(columns, 0);
-    if (date.size() != 10 || DateOf(date).empty()) continue;
+    if (date.size() != 10 || DateOf(date).empty()) {
+      dropped.Note(date);
+      continue;
+    }
     FlowDay day;
     day.date = date;
     day.mainNet = Column(columns, 1);
@@ -80,11 +84,15 @@ std::optional<std::vector<FlowMinute>> ReadFlowMinutes(std::string_view body) {
   if (!klines) return std::nullopt;
   std::vector<FlowMinute> minutes;
   if (*klines == nullptr) return minutes;
+  DroppedRows dropped("intraday flow");
   for (const nlohmann::json& row : **klines) {
     if (CountOf(minutes) == kMaxFlowMinutes) break;
     const TextArray columns = Columns(row);
     const Text& time = PieceAt(columns, 0);
-    if (!IsMinuteStamp(time)) continue;
+    if (!IsMinuteStamp(time)) {
+      dropped.Note(time);
+      continue;
+    }
     FlowMinute minute;
     minute.time = time;
     minute.mainNet = Column(columns, 1);

@@ -5,7 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 
+#include "text/Dates.h"
 #include "text/Gbk.h"
 
 namespace zembrin::live {
@@ -56,13 +58,39 @@ Text TextOf(const nlohmann::json* value) {
 Text DateOf(std::string_view text) {
   if (text.size() < 10) return {};
   const std::string_view date = text.substr(0, 10);
-  for (std::size_t i = 0; i < date.size(); ++i) {
-    const bool dash = i == 4 || i == 7;
-    const char c = date[i];
-    if (dash ? c != '-' : (c < '0' || c > '9')) return {};
-  }
   if (text.size() > 10 && text[10] != ' ' && text[10] != 'T') return {};
+  if (!IsMarketDate(date, ChinaDateOf(SystemSeconds()))) return {};
   return Text(date);
+}
+
+std::optional<long long> MarketSecondsOf(const nlohmann::json* value) {
+  const Figure seconds = FigureOf(value);
+  // Checked as a double first: a huge figure must not reach the integer.
+  if (!seconds || *seconds < 0 || *seconds > 1e12) return std::nullopt;
+  const auto whole = static_cast<long long>(*seconds);
+  if (!IsMarketTime(whole, SystemSeconds())) return std::nullopt;
+  return whole;
+}
+
+DroppedRows::~DroppedRows() {
+  if (count_ == 0) return;
+  std::clog << "zembrin: " << reader_ << ": dropped " << count_ << (count_ == 1 ? " row" : " rows")
+            << " without a believable date or time, first \"" << first_ << "\"\n";
+}
+
+void DroppedRows::Note(std::string_view value) {
+  if (count_++ > 0) return;
+  // The log shows printable ASCII only, and not much of it: the value came from the network.
+  for (const char c : value.substr(0, 40)) first_ += c >= ' ' && c <= '~' ? c : '?';
+}
+
+void DroppedRows::Note(const nlohmann::json* value) {
+  if (count_ > 0) {
+    ++count_;
+    return;
+  }
+  if (value == nullptr) return Note(std::string_view("(none)"));
+  Note(value->is_string() ? value->get_ref<const std::string&>() : value->dump());
 }
 
 }  // namespace zembrin::live

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "live/Records.h"
@@ -33,7 +34,30 @@ Figure FigureFromText(std::string_view text);
 // A JSON string as GBK, empty when missing, "-", not a string or too long.
 Text TextOf(const nlohmann::json* value);
 
-// "2026-09-30" from "2026-09-30" or "2026-09-30 00:00:00"; empty when the text is no such date.
+// "2026-09-30" from "2026-09-30" or "2026-09-30 00:00:00"; empty unless it is a real day from
+// 1990 up to today (China time, the system clock).
 Text DateOf(std::string_view text);
+
+// Seconds since the epoch from 1990 up to the end of today (China time); nullopt otherwise.
+std::optional<long long> MarketSecondsOf(const nlohmann::json* value);
+
+// Counts the rows a reader drops for want of a believable date or time and says so in one line
+// on the log (stderr) when it goes out of scope, with the first such value.
+class DroppedRows {
+ public:
+  explicit DroppedRows(std::string_view reader) : reader_(reader) {}
+  ~DroppedRows();
+  DroppedRows(const DroppedRows&) = delete;
+  DroppedRows& operator=(const DroppedRows&) = delete;
+
+  void Note(std::string_view value);
+  void Note(const nlohmann::json* value);
+  int Count() const { return count_; }
+
+ private:
+  std::string_view reader_;
+  int count_ = 0;
+  std::string first_;
+};
 
 }  // namespace zembrin::live

@@ -69,13 +69,6 @@ Text ClassCodeOf(const nlohmann::json* value) {
   return {};
 }
 
-std::optional<long long> SecondsOf(const nlohmann::json* value) {
-  const Figure seconds = FigureOf(value);
-  // Stamps from 1990 to 2100 or so; anything else is not a time.
-  if (!seconds || *seconds < 0 || *seconds > 4.2e9) return std::nullopt;
-  return static_cast<long long>(*seconds);
-}
-
 }  // namespace
 
 std::optional<std::vector<SectorFlowRow>> ReadSectorFlow(std::string_view body) {
@@ -84,6 +77,8 @@ std::optional<std::vector<SectorFlowRow>> ReadSectorFlow(std::string_view body) 
   const auto rows = Rows(*reply, "data", "diff", kMaxSectorRows);
   if (!rows) return std::nullopt;
   std::vector<SectorFlowRow> boards;
+  // A board with an unbelievable time stamp keeps its figures; only the stamp goes.
+  DroppedRows dropped("sector flow time");
   for (const nlohmann::json* row : *rows) {
     SectorFlowRow board;
     board.boardCode = TextOf(Member(*row, "f12"));
@@ -106,7 +101,9 @@ std::optional<std::vector<SectorFlowRow>> ReadSectorFlow(std::string_view body) 
     if (IsSixDigits(first) && !IsSixDigits(second)) std::swap(first, second);
     board.leaderName = std::move(first);
     board.leaderCode = std::move(second);
-    board.time = SecondsOf(Member(*row, "f124"));
+    const nlohmann::json* time = Member(*row, "f124");
+    board.time = MarketSecondsOf(time);
+    if (!board.time && FigureOf(time)) dropped.Note(time);
     boards.push_back(std::move(board));
   }
   return boards;
@@ -117,10 +114,14 @@ std::optional<std::vector<HolderCountReport>> ReadHolderCounts(std::string_view 
   const auto rows = ResultRows(reply, kMaxHolderCountReports);
   if (!rows) return std::nullopt;
   std::vector<HolderCountReport> reports;
+  DroppedRows dropped("holder counts");
   for (const nlohmann::json* row : *rows) {
     HolderCountReport report;
     report.endDate = DateField(*row, "END_DATE");
-    if (report.endDate.empty()) continue;
+    if (report.endDate.empty()) {
+      dropped.Note(Member(*row, "END_DATE"));
+      continue;
+    }
     report.holderCount = FigureOf(Member(*row, "HOLDER_NUM"));
     report.holderCountChange = FigureOf(Member(*row, "HOLDER_NUM_CHANGE"));
     report.holderCountChangePercent = FigureOf(Member(*row, "HOLDER_NUM_RATIO"));
@@ -135,11 +136,16 @@ std::optional<std::vector<HolderClassRow>> ReadHolderClasses(std::string_view bo
   const auto rows = ResultRows(reply, kMaxHolderClassRows);
   if (!rows) return std::nullopt;
   std::vector<HolderClassRow> classes;
+  DroppedRows dropped("holder classes");
   for (const nlohmann::json* row : *rows) {
     HolderClassRow holderClass;
     holderClass.reportDate = DateField(*row, "REPORT_DATE");
+    if (holderClass.reportDate.empty()) {
+      dropped.Note(Member(*row, "REPORT_DATE"));
+      continue;
+    }
     holderClass.classCode = ClassCodeOf(Member(*row, "ORG_TYPE"));
-    if (holderClass.reportDate.empty() || holderClass.classCode.empty()) continue;
+    if (holderClass.classCode.empty()) continue;
     holderClass.organisationCount = FigureOf(Member(*row, "TOTAL_ORG_NUM"));
     holderClass.sharesPercent = FigureOf(Member(*row, "TOTAL_SHARES_RATIO"));
     holderClass.changePercent = FigureOf(Member(*row, "CHANGE_RATIO"));
@@ -153,10 +159,15 @@ std::optional<std::vector<Text>> ReadHolderClassReportDates(std::string_view bod
   const auto rows = ResultRows(reply, kMaxHolderClassRows);
   if (!rows) return std::nullopt;
   std::vector<Text> dates;
+  DroppedRows dropped("holder report dates");
   for (const nlohmann::json* row : *rows) {
     if (CountOf(dates) == kMaxReportDates) break;
     Text date = DateField(*row, "REPORT_DATE");
-    if (date.empty() || std::find(dates.begin(), dates.end(), date) != dates.end()) continue;
+    if (date.empty()) {
+      dropped.Note(Member(*row, "REPORT_DATE"));
+      continue;
+    }
+    if (std::find(dates.begin(), dates.end(), date) != dates.end()) continue;
     dates.push_back(std::move(date));
   }
   return dates;
@@ -167,10 +178,14 @@ std::optional<std::vector<StockScore>> ReadStockScores(std::string_view body) {
   const auto rows = ResultRows(reply, kMaxScoreRows);
   if (!rows) return std::nullopt;
   std::vector<StockScore> scores;
+  DroppedRows dropped("stock scores");
   for (const nlohmann::json* row : *rows) {
     StockScore score;
     score.tradeDate = DateField(*row, "TRADE_DATE");
-    if (score.tradeDate.empty()) continue;
+    if (score.tradeDate.empty()) {
+      dropped.Note(Member(*row, "TRADE_DATE"));
+      continue;
+    }
     score.primeCost = FigureOf(Member(*row, "PRIME_COST"));
     score.organisationParticipation = FigureOf(Member(*row, "ORG_PARTICIPATE"));
     score.totalScore = FigureOf(Member(*row, "TOTALSCORE"));

@@ -19,6 +19,7 @@
 #include "queries/WindowStore.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
+#include "shell/CommandLine.h"
 #include "shell/EventBinding.h"
 #include "shell/ExportStoreCommand.h"
 #include "shell/Handlers.h"
@@ -56,10 +57,17 @@ zembrin::live::LiveHosts LiveHostsFromEnvironment(std::vector<zembrin::SettingPr
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The export needs no window, and so no display either.
-  if (const auto folder =
-          zembrin::ExportStoreFolder(std::vector<std::string_view>(argv + 1, argv + argc))) {
-    return zembrin::ExportStore(zembrin::store::ProcessEnvironment(), *folder, std::cerr);
+  // Help, the version, a refused option and the export need no window, and so no display either.
+  const zembrin::CommandLine command =
+      zembrin::ReadCommandLine(std::vector<std::string>(argv, argv + argc));
+  if (command.exitCode) {
+    std::cout << command.out;
+    std::cerr << command.error;
+    return *command.exitCode;
+  }
+  if (command.exportFolder) {
+    return zembrin::ExportStore(zembrin::store::ProcessEnvironment(), *command.exportFolder,
+                                std::cerr, {command.overwrite});
   }
   QApplication app(argc, argv);
   zembrin::InitCurveState();

@@ -89,7 +89,7 @@ Text LatestClosedDay(const ChinaTime& now) {
 bool DayIsClosed(std::string_view date, const ChinaTime& now) {
   const Text today = DateText(now);
   if (date < std::string_view(today)) return true;
-  return date == today && SecondOfDay(now) > kSessionEnd;
+  return date == today && SecondOfDay(now) >= kPublishedBy;
 }
 
 bool HistoryNeedsFetch(const std::optional<Text>& newestClosedDay,

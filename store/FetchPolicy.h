@@ -30,7 +30,8 @@ bool SessionOpen(const ChinaTime& now);
 // otherwise the weekday before today.
 Text LatestClosedDay(const ChinaTime& now);
 
-// A fetched day's row is final when its date is before today, or is today after 15:00:00.
+// A fetched day's row is final when its date is before today, or is today from 16:00:00 on: until
+// then the services send provisional figures, though the session closed at 15:00.
 bool DayIsClosed(std::string_view date, const ChinaTime& now);
 
 // Whether a history query must ask the service, given the newest stored closed day of the code

@@ -2,9 +2,7 @@
 #include "store/MarketStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -12,6 +10,8 @@
 #include "store/FetchPolicy.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
+#include "store/StoreFile.h"
+#include "text/Dates.h"
 
 namespace zembrin::store {
 
@@ -97,13 +97,10 @@ SELECT board_code, name, change_percent, main_net, main_percent, super_large_net
   small_percent, leader_name, leader_code, time, fetched_at
 FROM sector_rankings WHERE day = ?1 ORDER BY rank)sql";
 
-// "2026-12-11": the only day shape the store keeps, so dates sort as texts.
-bool IsDate(std::string_view date) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
-  for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!std::isdigit(static_cast<unsigned char>(date[i]))) return false;
-  }
-  return true;
+// Only a real day from 1990 up to the day of the fetch is kept: a reply's junk must not become
+// the newest stored day. "2026-12-11" is the one shape kept, so dates sort as texts.
+bool IsDayOf(std::string_view date, long long fetchedAt) {
+  return IsMarketDate(date, ChinaDateOf(fetchedAt));
 }
 
 // SQLITE_DONE is success for a statement that returns no rows; the statement is ready again.
@@ -179,21 +176,22 @@ int Migrate(sqlite3* db, long long from) {
   return result;
 }
 
-// A file that is not empty and lacks SQLite's magic is damaged beyond what SQLite should even
-// open: it could take a leftover WAL beside it for its own and delete it on closing.
-bool LacksSqliteHeader(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  char header[16] = {};
-  in.read(header, sizeof header);
-  const std::streamsize size = in.gcount();
-  return size > 0 && std::string_view(header, static_cast<std::size_t>(size)) !=
-                         std::string_view("SQLite format 3\0", 16);
+// PRAGMA quick_check reads every page, so damage past the first one is found before anything
+// is written on top of it; a year of 50 codes takes a few milliseconds.
+int QuickCheck(sqlite3* db, std::string& problem) {
+  Statement check(db, "PRAGMA quick_check(1)");
+  const int result = check.Step();
+  if (result != SQLITE_ROW) return result;
+  const std::string verdict = check.Bytes(0);
+  if (verdict != "ok") problem = verdict;
+  return SQLITE_OK;
 }
 
 Attempt TryOpen(const std::string& path, const OpenOptions& options) {
-  if (LacksSqliteHeader(path)) {
-    return {nullptr, Condition(StoreCondition::kCorrupt, path, "not an SQLite file")};
+  // SQLite must not even open the user's own file: it could take a leftover WAL beside it for
+  // its own and delete it on closing.
+  if (KindOfFile(path) == FileKind::kNotSqlite) {
+    return {nullptr, Condition(StoreCondition::kNotSqlite, path, "not an SQLite database")};
   }
   sqlite3* db = nullptr;
   int result =
@@ -220,6 +218,14 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
     Close(db);
     return {nullptr, Condition(StoreCondition::kForeign, path, "tables without a store version")};
   }
+  if (objects > 0) {
+    std::string problem;
+    if ((result = QuickCheck(db, problem)) != SQLITE_OK) return Failure(db, result, path);
+    if (!problem.empty()) {
+      Close(db);
+      return {nullptr, Condition(StoreCondition::kCorrupt, path, problem)};
+    }
+  }
 
   {
     Statement journal(db, "PRAGMA journal_mode = WAL");
@@ -245,38 +251,6 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
     return failed;
   }
   return {db, OkAt(path)};
-}
-
-// "<file>.corrupt-20261213-213329", with "-2", "-3" ... when that name is taken.
-std::string AsideName(const std::string& path, long long now) {
-  const ChinaTime time = ChinaTimeAt(now);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", time.year, time.month,
-                time.day, time.hour, time.minute, time.second);
-  const std::string base = path + stamp;
-  std::string name = base;
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) {
-    name = base + "-" + std::to_string(n);
-  }
-  return name;
-}
-
-// Renames the damaged file and its WAL companions (stale frames must never reach the new
-// file). Nothing is deleted.
-bool MoveAside(const std::string& path, const std::string& aside, std::string& error) {
-  std::error_code code;
-  std::filesystem::rename(path, aside, code);
-  if (code) {
-    error = code.message();
-    return false;
-  }
-  for (const char* companion : {"-wal", "-shm"}) {
-    if (std::filesystem::exists(path + companion, code)) {
-      std::filesystem::rename(path + companion, aside + companion, code);
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -310,7 +284,12 @@ OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
     return result;
   }
 
-  Attempt attempt = TryOpen(path, options);
+  // Damage seen while an earlier run used the file counts as damage found now.
+  const bool marked = IsMarkedDamaged(path) && KindOfFile(path) == FileKind::kSqlite;
+  Attempt attempt =
+      marked
+          ? Attempt{nullptr, Condition(StoreCondition::kCorrupt, path, "damage found while in use")}
+          : TryOpen(path, options);
   std::string movedTo;
   if (attempt.status.condition == StoreCondition::kCorrupt) {
     movedTo = AsideName(path, options.now.value_or(UnixNow()));
@@ -320,6 +299,7 @@ OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
           Condition(StoreCondition::kFailed, path, "cannot move the damaged file: " + why);
       return result;
     }
+    ClearDamageMark(path);
     attempt = TryOpen(path, options);
   }
   if (!attempt.db) {
@@ -379,9 +359,15 @@ int MarketStore::SchemaVersion() const {
   return static_cast<int>(version);
 }
 
+void MarketStore::NoteDamage(const StoreStatus& status) {
+  if (status.condition != StoreCondition::kCorrupt || broken_) return;
+  broken_ = true;
+  MarkDamaged(path_, status.detail);
+}
+
 StoreStatus MarketStore::Fail(int resultCode) {
   StoreStatus status = StatusOf(db_, resultCode, path_);
-  if (status.condition == StoreCondition::kCorrupt) broken_ = true;
+  NoteDamage(status);
   if (!sqlite3_get_autocommit(db_)) Execute(db_, "ROLLBACK");
   return status;
 }
@@ -417,7 +403,7 @@ StoreStatus MarketStore::SaveFlowHistory(std::string_view code, const live::Flow
     int result = Run(s.upsertStock);
     for (const live::FlowDay& day : history.days) {
       if (result != SQLITE_OK) break;
-      if (!IsDate(day.date)) continue;
+      if (!IsDayOf(day.date, fetchedAt)) continue;
       Statement& u = s.upsertFlowDay;
       u.BindText(1, code);
       u.BindText(2, day.date);
@@ -442,7 +428,7 @@ StoreStatus MarketStore::SaveHolderCounts(std::string_view code,
   return InTransaction([&](Statements& s) {
     int result = SQLITE_OK;
     for (const live::HolderCountReport& report : reports) {
-      if (!IsDate(report.endDate)) continue;
+      if (!IsDayOf(report.endDate, fetchedAt)) continue;
       Statement& u = s.upsertHolderCount;
       u.BindText(1, code);
       u.BindText(2, report.endDate);
@@ -465,7 +451,7 @@ StoreStatus MarketStore::SaveHolderClasses(std::string_view code,
     int result = SQLITE_OK;
     std::set<Text> cleared;
     for (const live::HolderClassRow& row : rows) {
-      if (!IsDate(row.reportDate)) continue;
+      if (!IsDayOf(row.reportDate, fetchedAt)) continue;
       if (cleared.insert(row.reportDate).second) {
         s.deleteHolderClasses.BindText(1, code);
         s.deleteHolderClasses.BindText(2, row.reportDate);
@@ -488,7 +474,7 @@ StoreStatus MarketStore::SaveHolderClasses(std::string_view code,
 StoreStatus MarketStore::SaveSectorRanking(std::string_view day,
                                            const std::vector<live::SectorFlowRow>& rows,
                                            long long fetchedAt) {
-  if (!IsDate(day)) return OkAt(path_);
+  if (!IsDayOf(day, fetchedAt)) return OkAt(path_);
   return InTransaction([&](Statements& s) {
     s.deleteSectorDay.BindText(1, day);
     int result = Run(s.deleteSectorDay);
@@ -508,7 +494,8 @@ StoreStatus MarketStore::SaveSectorRanking(std::string_view day,
       for (const live::Figure* figure : figures) i.BindFigure(index++, *figure);
       i.BindBlob(16, row.leaderName);
       i.BindBlob(17, row.leaderCode);
-      i.BindInteger(18, row.time);
+      const bool believable = row.time && IsMarketTime(*row.time, fetchedAt);
+      i.BindInteger(18, believable ? row.time : std::nullopt);
       i.BindInteger(19, fetchedAt);
       result = Run(i);
     }
@@ -575,13 +562,13 @@ StoreRead<StoredFlowHistory> MarketStore::LoadFlowHistory(std::string_view code,
       stored.fetchedAt = row.Integer(1);
     });
   });
-  if (ConditionOf(sqlite3_errcode(db_)) == StoreCondition::kCorrupt) broken_ = true;
+  NoteDamage(outcome.status);
   return outcome;
 }
 
 StoreRead<StoredHolderCounts> MarketStore::LoadHolderCounts(std::string_view code, int maxReports) {
   Statements& s = *statements_;
-  return ReadTransaction<StoredHolderCounts>(db_, path_, [&](StoredHolderCounts& stored) {
+  return Noted(ReadTransaction<StoredHolderCounts>(db_, path_, [&](StoredHolderCounts& stored) {
     s.selectHolderCounts.BindText(1, code);
     s.selectHolderCounts.BindInteger(2, std::max(0, maxReports));
     return EachRow(s.selectHolderCounts, [&](const Statement& row) {
@@ -594,12 +581,12 @@ StoreRead<StoredHolderCounts> MarketStore::LoadHolderCounts(std::string_view cod
       stored.reports.push_back(std::move(report));
       stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(5));
     });
-  });
+  }));
 }
 
 StoreRead<StoredHolderClasses> MarketStore::LoadHolderClasses(std::string_view code) {
   Statements& s = *statements_;
-  return ReadTransaction<StoredHolderClasses>(db_, path_, [&](StoredHolderClasses& stored) {
+  return Noted(ReadTransaction<StoredHolderClasses>(db_, path_, [&](StoredHolderClasses& stored) {
     s.selectHolderClasses.BindText(1, code);
     return EachRow(s.selectHolderClasses, [&](const Statement& row) {
       live::HolderClassRow holderClass;
@@ -611,12 +598,12 @@ StoreRead<StoredHolderClasses> MarketStore::LoadHolderClasses(std::string_view c
       stored.rows.push_back(std::move(holderClass));
       stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(5));
     });
-  });
+  }));
 }
 
 StoreRead<StoredSectorRanking> MarketStore::LoadSectorRanking(std::string_view day) {
   Statements& s = *statements_;
-  return ReadTransaction<StoredSectorRanking>(db_, path_, [&](StoredSectorRanking& stored) {
+  return Noted(ReadTransaction<StoredSectorRanking>(db_, path_, [&](StoredSectorRanking& stored) {
     int result = SQLITE_OK;
     stored.day = Text(day);
     if (stored.day.empty()) {
@@ -643,7 +630,7 @@ StoreRead<StoredSectorRanking> MarketStore::LoadSectorRanking(std::string_view d
     });
     if (stored.rows.empty()) stored.day.clear();
     return result;
-  });
+  }));
 }
 
 }  // namespace zembrin::store

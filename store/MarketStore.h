@@ -37,8 +37,10 @@ struct OpenResult {
 };
 
 // Opens (making the folder and the file when absent) and brings the schema up to date. A damaged
-// file is renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a file
-// of a newer program, or another program's database, is left untouched and unused.
+// SQLite file (found by SQLite, by PRAGMA quick_check, or marked by an earlier run) is renamed
+// to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a file that is not an
+// SQLite database, a newer program's file or another program's database is left untouched and
+// unused.
 OpenResult OpenStore(const std::string& path, const OpenOptions& options = {});
 OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options = {});
 
@@ -80,8 +82,10 @@ class MarketStore {
   int SchemaVersion() const;
 
   // Writes, each one transaction. `fetchedAt` (unix seconds) also decides which days are
-  // closed: before that moment's China date, or that date after 15:00. Rows with a malformed
-  // date are skipped; an empty name keeps the stored one.
+  // closed: before that moment's China date (a later trading day can have followed it), or that
+  // date from 16:00 on, when the final figures are out. A row whose date is no real day from 1990
+  // up to the day of the fetch is skipped, a sector time stamp outside those days left empty;
+  // an empty name keeps the stored one.
   StoreStatus SaveFlowHistory(std::string_view code, const live::FlowHistory& history,
                               long long fetchedAt);
   StoreStatus SaveHolderCounts(std::string_view code,
@@ -100,11 +104,6 @@ class MarketStore {
   // The given day's ranking, or the newest stored day's when `day` is empty.
   StoreRead<StoredSectorRanking> LoadSectorRanking(std::string_view day = {});
 
-  // One CSV per table into `folder` (made when absent): UTF-8 with a byte-order mark, CR LF,
-  // names in UTF-8, empty cells for absent figures, read in one transaction. `written` receives
-  // the files' paths.
-  StoreStatus ExportCsv(const std::string& folder, std::vector<std::string>* written = nullptr);
-
  private:
   friend OpenResult OpenStore(const std::string& path, const OpenOptions& options);
   struct Statements;
@@ -116,6 +115,13 @@ class MarketStore {
   StoreStatus Commit();
   template <typename Write>
   StoreStatus InTransaction(Write write);
+  // Damage SQLite reports stops the writes of this run and is left marked for the next start.
+  void NoteDamage(const StoreStatus& status);
+  template <typename Value>
+  StoreRead<Value> Noted(StoreRead<Value> outcome) {
+    NoteDamage(outcome.status);
+    return outcome;
+  }
 
   sqlite3* db_;
   std::string path_;

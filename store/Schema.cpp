@@ -59,7 +59,34 @@ CREATE TABLE sector_rankings (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2};
+// Version 3 keeps the tables and mends what earlier programs stored:
+// - they closed a day from 15:00 on, before the services send the final figures (from 16:00,
+//   08:00 UTC): a row fetched before 16:00 of its own day is open again, so that the next fetch
+//   replaces it; rows kept before fetch times were have nothing to judge by and stay;
+// - they kept any date of the right shape: a row whose date is no calendar day (SQLite moves
+//   "2026-02-30" on to March under a modifier), is before 1990 or lies after the day it was
+//   fetched is removed, a time stamp outside those bounds cleared.
+constexpr const char* kVersion3 = R"sql(
+UPDATE flow_days SET closed = 0
+WHERE closed = 1 AND fetched_at < CAST(strftime('%s', date || ' 08:00:00') AS INTEGER);
+DELETE FROM flow_days
+WHERE date(date, '+0 days') IS NOT date OR date < '1990-01-01'
+   OR date > date(fetched_at, 'unixepoch', '+8 hours');
+DELETE FROM holder_counts
+WHERE date(end_date, '+0 days') IS NOT end_date OR end_date < '1990-01-01'
+   OR end_date > date(fetched_at, 'unixepoch', '+8 hours');
+DELETE FROM holder_classes
+WHERE date(report_date, '+0 days') IS NOT report_date OR report_date < '1990-01-01'
+   OR report_date > date(fetched_at, 'unixepoch', '+8 hours');
+DELETE FROM sector_rankings
+WHERE date(day, '+0 days') IS NOT day OR day < '1990-01-01'
+   OR day > date(fetched_at, 'unixepoch', '+8 hours');
+UPDATE sector_rankings SET time = NULL
+WHERE time < CAST(strftime('%s', '1990-01-01 00:00:00', '-8 hours') AS INTEGER)
+   OR date(time, 'unixepoch', '+8 hours') > date(fetched_at, 'unixepoch', '+8 hours');
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3};
 
 }  // namespace
 

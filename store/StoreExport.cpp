@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The store's tables as CSV files the user can open in a spreadsheet: the same bytes as the
-// grid export (UTF-8 with a byte-order mark, CR LF, RFC 4180 quoting), times as China time
-// texts, and texts that a spreadsheet would run as a formula made inert.
+// The same bytes as the grid export (UTF-8 with a byte-order mark, CR LF, RFC 4180 quoting),
+// times as China time texts, and texts that a spreadsheet would run as a formula made inert.
+#include "store/StoreExport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "store/FetchPolicy.h"
-#include "store/MarketStore.h"
+#include "store/Schema.h"
 #include "store/Sqlite.h"
+#include "store/StoreFile.h"
 #include "text/Csv.h"
 #include "text/Gbk.h"
 
@@ -78,46 +87,188 @@ int TableCsv(sqlite3* db, const char* select, std::string& csv) {
   return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
+// Opening ------------------------------------------------------------------------------------
+
+struct ReadOnly {
+  sqlite3* db = nullptr;
+  ~ReadOnly() { sqlite3_close_v2(db); }
+};
+
+int ReadInteger(sqlite3* db, const char* sql, long long& value) {
+  Statement statement(db, sql);
+  const int result = statement.Step();
+  if (result == SQLITE_ROW) value = statement.Integer(0).value_or(0);
+  return result == SQLITE_ROW ? SQLITE_OK : result;
+}
+
+std::string SqliteWords(sqlite3* db, int result) {
+  return db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+}
+
+// "file:" and the path with every byte a URI could read otherwise escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri;
+}
+
+// Empty when the store can be read, else why not.
+std::string OpenForReading(const std::string& path, ReadOnly& store) {
+  switch (KindOfFile(path)) {
+    case FileKind::kAbsent:
+      return "no market store at " + path;
+    case FileKind::kEmpty:
+      return path + " holds no market store yet";
+    case FileKind::kNotSqlite:
+      return path + " is not an SQLite database; it was left as it is";
+    case FileKind::kSqlite:
+      break;
+  }
+  // Read-only: no migration, no change of journal mode, no byte of the file written. A WAL store
+  // that no program holds open has no -wal file; SQLite would make one and a -shm beside it even
+  // to read, so such a file is read as immutable, without locks.
+  std::error_code error;
+  const bool inUse = std::filesystem::exists(path + "-wal", error);
+  const std::string name = inUse ? path : FileUri(path) + "?immutable=1";
+  int result =
+      sqlite3_open_v2(name.c_str(), &store.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (result != SQLITE_OK) return "cannot open " + path + ": " + SqliteWords(store.db, result);
+  sqlite3_busy_timeout(store.db, 2000);  // a window writing beside us holds its lock briefly
+  long long version = 0;
+  long long objects = 0;
+  result = ReadInteger(store.db, "PRAGMA user_version", version);
+  if (result == SQLITE_OK) {
+    result = ReadInteger(store.db, "SELECT count(*) FROM sqlite_schema", objects);
+  }
+  if (result != SQLITE_OK) {
+    const std::string words = SqliteWords(store.db, result);
+    return ConditionOf(result) == StoreCondition::kCorrupt
+               ? path + " is damaged (" + words + "); nothing was exported"
+               : "cannot read " + path + ": " + words;
+  }
+  if (version > NewestSchemaVersion()) return path + " was written by a newer program";
+  if (version == 0) {
+    return objects > 0 ? path + " is not a market store" : path + " holds no market store yet";
+  }
+  return {};
+}
+
+bool HasTable(sqlite3* db, const char* file) {
+  const std::string name = std::string(file).substr(0, std::string(file).size() - 4);
+  Statement statement(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+  statement.BindText(1, name);
+  return statement.Step() == SQLITE_ROW;
+}
+
+// Writing --------------------------------------------------------------------------------------
+
+// Empty when `target` may be written, else why not. lstat, so that a link is seen as a link.
+std::string Refusal(const std::string& target, bool overwrite) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    return errno == ENOENT ? std::string() : target + ": " + std::strerror(errno);
+  }
+  if (S_ISLNK(info.st_mode)) return target + " is a symbolic link; nothing was written";
+  if (!overwrite || !S_ISREG(info.st_mode)) {
+    return target + " exists; nothing was written" +
+           (S_ISREG(info.st_mode) ? " (--overwrite replaces it)" : "");
+  }
+  return {};
+}
+
+// The bytes under a temporary name in the same folder, then given the target's name: a reader
+// never sees half a file, and a link made at the target meanwhile is not followed. Without
+// `overwrite` the name is taken only if still free.
+std::string WriteWhole(const std::string& target, const std::string& bytes, bool overwrite) {
+  const std::filesystem::path path(target);
+  // Appended rather than "." + name: GCC 12 at -O3 warns falsely (-Wrestrict, GCC bug 105651)
+  // on the insert at the front that operator+ makes of it.
+  const std::string hidden = std::string(".").append(path.filename().string()).append(".XXXXXX");
+  std::string temporary = (path.parent_path() / hidden).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return "cannot write in " + path.parent_path().string() + ": " + std::strerror(errno);
+  // mkstemp makes the file private; the user's umask decides, as for any file they save.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const int saved = errno;
+  const bool whole = done == bytes.size() && ::fsync(fd) == 0;
+  ::close(fd);
+  std::string problem;
+  if (!whole) {
+    problem = "cannot write " + target + ": " + std::strerror(saved);
+  } else if (overwrite ? ::rename(temporary.c_str(), target.c_str()) != 0
+                       : ::link(temporary.c_str(), target.c_str()) != 0) {
+    problem = errno == EEXIST ? target + " exists; nothing more was written"
+                              : "cannot write " + target + ": " + std::strerror(errno);
+  }
+  ::unlink(temporary.c_str());  // after a rename the name is gone already
+  return problem;
+}
+
 }  // namespace
 
-StoreStatus MarketStore::ExportCsv(const std::string& folder, std::vector<std::string>* written) {
-  StoreStatus status;
-  status.path = path_;
+ExportResult ExportStoreCsv(const std::string& storePath, const std::string& folder,
+                            const ExportOptions& options) {
+  ExportResult outcome;
+  ReadOnly store;
+  if (outcome.problem = OpenForReading(storePath, store); !outcome.problem.empty()) return outcome;
+
+  std::vector<const Table*> tables;
+  std::vector<std::string> contents;
+  int result = Execute(store.db, "BEGIN");
+  for (const Table& table : kTables) {
+    if (result != SQLITE_OK) break;
+    if (!HasTable(store.db, table.file)) continue;
+    tables.push_back(&table);
+    contents.emplace_back();
+    result = TableCsv(store.db, table.select, contents.back());
+  }
+  if (result == SQLITE_OK) result = Execute(store.db, "COMMIT");
+  if (result != SQLITE_OK) {
+    const std::string words = SqliteWords(store.db, result);
+    outcome.problem = ConditionOf(result) == StoreCondition::kCorrupt
+                          ? storePath + " is damaged (" + words + "); nothing was exported"
+                          : "cannot read " + storePath + ": " + words;
+    return outcome;
+  }
+
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    status.condition = StoreCondition::kReadOnly;
-    status.detail = folder + ": " + error.message();
-    return status;
+    outcome.problem = "cannot make " + folder + ": " + error.message();
+    return outcome;
   }
-  std::vector<std::string> files;
-  std::vector<std::string> contents;
-  int result = Execute(db_, "BEGIN");
-  for (const Table& table : kTables) {
-    if (result != SQLITE_OK) break;
-    contents.emplace_back();
-    result = TableCsv(db_, table.select, contents.back());
-  }
-  if (result == SQLITE_OK) result = Execute(db_, "COMMIT");
-  if (result != SQLITE_OK) {
-    status = StatusOf(db_, result, path_);
-    if (!sqlite3_get_autocommit(db_)) Execute(db_, "ROLLBACK");
-    return status;
-  }
-  for (std::size_t i = 0; i < contents.size(); ++i) {
-    const std::string file = (std::filesystem::path(folder) / kTables[i].file).string();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(contents[i].data(), static_cast<std::streamsize>(contents[i].size()));
-    out.close();
-    if (!out) {
-      status.condition = StoreCondition::kFailed;
-      status.detail = "cannot write " + file;
-      break;
+  std::vector<std::string> targets;
+  for (const Table* table : tables) {
+    targets.push_back((std::filesystem::path(folder) / table->file).string());
+    if (outcome.problem = Refusal(targets.back(), options.overwrite); !outcome.problem.empty()) {
+      return outcome;
     }
-    files.push_back(file);
   }
-  if (written) *written = std::move(files);
-  return status;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    outcome.problem = WriteWhole(targets[i], contents[i], options.overwrite);
+    if (!outcome.problem.empty()) return outcome;
+    outcome.written.push_back(targets[i]);
+  }
+  outcome.ok = true;
+  return outcome;
 }
 
 }  // namespace zembrin::store

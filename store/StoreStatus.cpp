@@ -20,6 +20,10 @@ Text StatusMessage(const StoreStatus& status) {
       return Gbk(u8"本地数据库由较新版本的程序建立，本次不使用本地存储");
     case StoreCondition::kForeign:
       return JoinTexts(Utf8ToGbk(status.path), Gbk(u8" 不是本程序的数据库，本次不使用本地存储"));
+    case StoreCondition::kNotSqlite:
+      return JoinTexts(
+          Gbk(u8"本地数据库位置上的文件不是SQLite数据库，已原样保留，本次不使用本地存储："),
+          Utf8ToGbk(status.path));
     case StoreCondition::kDiskFull:
       return Gbk(u8"磁盘已满，本次数据未存入本地数据库，已存数据不变");
     case StoreCondition::kCorrupt:

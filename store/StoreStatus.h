@@ -13,9 +13,10 @@ enum class StoreCondition {
   kOk,
   kOff,          // ZEMBRIN_STORE=off, or no home directory to keep it in
   kLocked,       // another program holds the file longer than the store waits
-  kReplaced,     // the file was damaged: moved aside to movedTo, a new one made (the store works)
+  kReplaced,     // the SQLite file was damaged: moved aside to movedTo, a new one made
   kNewerSchema,  // written by a newer program; left untouched and unused
   kForeign,      // the path holds an SQLite database that is not a store; left untouched
+  kNotSqlite,    // the path holds a file that is not an SQLite database; left untouched
   kDiskFull,     // a write did not fit; what was stored before is kept
   kCorrupt,      // damage found after opening; the store stops writing
   kReadOnly,     // the file or its folder cannot be written

@@ -34,8 +34,11 @@ bool IsNumber(std::string_view cell) {
   return AllDigits(cell.substr(0, point)) && AllDigits(cell.substr(point + 1));
 }
 
+// A leading tab or carriage return is stripped by some spreadsheets on import, which leaves
+// whatever follows it, a formula included, at the front of the cell.
 bool LooksLikeFormula(std::string_view cell) {
-  return !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos &&
+  return !cell.empty() &&
+         std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos &&
          !IsNumber(cell);
 }
 

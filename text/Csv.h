@@ -13,9 +13,9 @@ namespace zembrin {
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // One record, ended by CR LF. A field holding a comma, a double quote, CR or LF is enclosed in
-// double quotes with its own quotes doubled (RFC 4180). A field that begins with '=', '+', '-'
-// or '@' and is not a number ("-12.5", "+0.25%", "-1e+20") gets a leading "'", so that no
-// spreadsheet runs a downloaded text as a formula.
+// double quotes with its own quotes doubled (RFC 4180). A field that begins with '=', '+', '-',
+// '@', a tab or a carriage return and is not a number ("-12.5", "+0.25%", "-1e+20") gets a
+// leading "'", so that no spreadsheet runs a downloaded text as a formula.
 std::string CsvRecord(const std::vector<std::string>& fields);
 
 }  // namespace zembrin

@@ -26,6 +26,14 @@ std::string_view TakeScheme(std::string_view value, std::string& scheme) {
   return value;
 }
 
+// The same value with its scheme, if any, in lower case: "Https://h:1" is "https://h:1", and the
+// addresses built from it name the scheme as every URL reader here expects it.
+Text WithLowerScheme(std::string_view value) {
+  const std::size_t end = value.find("://");
+  if (end == std::string_view::npos) return Text(value);
+  return JoinTexts(LowerAscii(value.substr(0, end)), value.substr(end));
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -125,7 +133,7 @@ SiteSettings SiteSettings::FromVariables(const VariableLookup& lookup,
     if (!value || value->empty()) continue;
     Text& host = *HostOf(sites, i);
     if (ParseHostSetting(*value)) {
-      host = *value;
+      host = WithLowerScheme(*value);
     } else if (problems != nullptr) {
       problems->push_back({kHostVariables[i], *value, host});
     }
@@ -151,7 +159,7 @@ SiteSettings SiteSettings::AllAt(const Text& hostPort) {
 
 Text SiteSettings::Url(const Text& host, std::string_view path) {
   if (StartsWithAnyCase(host, "http://") || StartsWithAnyCase(host, "https://")) {
-    return JoinTexts(host, path);
+    return JoinTexts(WithLowerScheme(host), path);
   }
   return JoinTexts("http://", host, path);
 }

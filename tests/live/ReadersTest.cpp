@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "live/Readers.h"
@@ -111,7 +113,7 @@ TEST(ReadFlowMinutes, ReadsCumulativeRowsByMinute) {
                    Minute("2024-06-19 09:32", {E, E, E, E, E})}},
       {"bad stamps skipped",
        R"({"data":{"klines":["2024-06-19,1","2024-06-19 9:31,1","2024-06-19 09:3x,1",)"
-       R"("2024-06-19 09:33,1,2,3,4,5,6,7"]}})",
+       R"("2024-06-19 24:00,1","2024-06-19 09:60,1","2024-06-19 09:33,1,2,3,4,5,6,7"]}})",
        std::vector{Minute("2024-06-19 09:33", {1, 2, 3, 4, 5})}},
       {"truncated", R"({"data":{"klines":["2024-06-19 09:31,1)", std::nullopt},
   };
@@ -397,6 +399,87 @@ TEST(LiveReaders, DeepNestingIsHarmless) {
   const std::string close(kDepth, ']');
   EXPECT_EQ(ReadFlowHistory(R"({"data":{"klines":)" + open + close + "}}"), (FlowHistory{"", {}}));
   EXPECT_EQ(ReadSectorFlow(R"({"data":{"diff":)" + open), std::nullopt);
+}
+
+// ---- dates and time stamps a reply cannot be believed on ----
+
+// Dates that can never be a trading day, whatever the clock says today.
+const char* const kImpossibleDates[] = {"9999-99-99", "2026-02-30", "2026-13-01", "1989-12-31",
+                                        "2999-01-01"};
+
+// Each reader keeps the good row of a reply and drops the ones around it.
+TEST(LiveReaders, DropOnlyTheRowsWithoutABelievableDate) {
+  for (const char* bad : kImpossibleDates) {
+    SCOPED_TRACE(bad);
+    const std::string b = bad;
+    const auto history = ReadFlowHistory(R"({"data":{"klines":[")" + b + R"(,1,2",)" + kDayRow +
+                                         R"(,")" + b + R"(,3,4"]}})");
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->days, std::vector<FlowDay>{kDay});
+
+    const auto minutes =
+        ReadFlowMinutes(R"({"data":{"klines":[")" + b + R"( 09:31,1","2024-06-19 09:32,2"]}})");
+    ASSERT_TRUE(minutes);
+    ASSERT_EQ(minutes->size(), 1u);
+    EXPECT_EQ(minutes->front().time, "2024-06-19 09:32");
+
+    const std::string rows = R"({"result":{"data":[{"END_DATE":")" + b + R"(","REPORT_DATE":")" +
+                             b + R"(","TRADE_DATE":")" + b +
+                             R"(","ORG_TYPE":"01"},{"END_DATE":"2026-09-30","REPORT_DATE":)"
+                             R"("2026-09-30","TRADE_DATE":"2026-09-30","ORG_TYPE":"01"}]}})";
+    const auto counts = ReadHolderCounts(rows);
+    ASSERT_TRUE(counts);
+    ASSERT_EQ(counts->size(), 1u);
+    EXPECT_EQ(counts->front().endDate, "2026-09-30");
+    const auto classes = ReadHolderClasses(rows);
+    ASSERT_TRUE(classes);
+    ASSERT_EQ(classes->size(), 1u);
+    EXPECT_EQ(classes->front().reportDate, "2026-09-30");
+    EXPECT_EQ(ReadHolderClassReportDates(rows), std::vector<Text>{"2026-09-30"});
+    const auto scores = ReadStockScores(rows);
+    ASSERT_TRUE(scores);
+    ASSERT_EQ(scores->size(), 1u);
+    EXPECT_EQ(scores->front().tradeDate, "2026-09-30");
+  }
+}
+
+// What was dropped is said once per reply, with the first value (printable bytes only), so that
+// a service that changed its dates shows in the log rather than as a shorter history.
+TEST(LiveReaders, SayOncePerReplyWhatTheyDropped) {
+  std::ostringstream log;
+  std::streambuf* const saved = std::clog.rdbuf(log.rdbuf());
+  const auto history = ReadFlowHistory(R"({"data":{"klines":["9999-99-99\u0007,1",)" + kDayRow +
+                                       R"(,"2026-02-30,2"]}})");
+  const auto clean = ReadFlowHistory(R"({"data":{"klines":[)" + kDayRow + "]}}");
+  std::clog.rdbuf(saved);
+  ASSERT_TRUE(history && clean);
+  EXPECT_EQ(history->days, std::vector<FlowDay>{kDay});
+  EXPECT_EQ(log.str(),
+            "zembrin: flow history: dropped 2 rows without a believable date or time, first "
+            "\"9999-99-99?\"\n");
+}
+
+// A board keeps its figures; only a time stamp outside 1990 to today is left out.
+TEST(ReadSectorFlow, LeavesOutATimeStampItCannotBelieve) {
+  const struct {
+    const char* name;
+    const char* stamp;
+    std::optional<long long> time;
+  } cases[] = {
+      {"June 2024", "1718783999", 1718783999},
+      {"2099", "4.1e9", std::nullopt},
+      {"1989", "600000000", std::nullopt},
+      {"past any integer", "1e300", std::nullopt},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const auto boards = ReadSectorFlow(R"({"data":{"diff":[{"f12":"BK0475","f62":5,"f124":)" +
+                                       std::string(row.stamp) + "}]}}");
+    ASSERT_TRUE(boards);
+    ASSERT_EQ(boards->size(), 1u);
+    EXPECT_EQ(boards->front().time, row.time);
+    EXPECT_EQ(boards->front().mainNet, 5.0);
+  }
 }
 
 }  // namespace

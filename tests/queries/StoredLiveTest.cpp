@@ -395,9 +395,15 @@ TEST_F(StoredLiveWindow, TheStartsProblemsAreToldOnce) {
     bool storeWorks;
     const char* said;  // a part of the message
   } cases[] = {
-      {"a file of garbage bytes",
-       [](const std::string& path) { store::WriteFileBytes(path, std::string(8192, '\x7F')); },
+      {"a damaged SQLite file",
+       [](const std::string& path) {
+         store::WriteFileBytes(path,
+                               std::string("SQLite format 3", 16) + std::string(8176, '\x7F'));
+       },
        true, ".corrupt-"},
+      {"a file that is not SQLite is left as it is",
+       [](const std::string& path) { store::WriteFileBytes(path, std::string(8192, '\x7F')); },
+       false, "SQLite"},
       {"a healthy file", [](const std::string&) {}, true, nullptr},
   };
   for (const auto& row : cases) {

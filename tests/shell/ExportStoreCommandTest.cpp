@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The store export from the command line: which arguments ask for it, and what it writes or
-// says for each state the store can be in.
+// The store export from the command line: what it writes or says for each state the store can
+// be in. Which arguments ask for it is CommandLineTest's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,25 +12,6 @@
 
 namespace zembrin {
 namespace {
-
-TEST(ExportStoreFolder, ReadsTheOptionInBothSpellings) {
-  const struct {
-    const char* name;
-    std::vector<std::string_view> arguments;
-    std::optional<std::string> folder;
-  } cases[] = {
-      {"separate folder", {"--export-store", "/tmp/out"}, "/tmp/out"},
-      {"joined folder", {"--source", "live", "--export-store=/tmp/out"}, "/tmp/out"},
-      {"no folder after it", {"--export-store"}, ""},
-      {"another option", {"--source", "live"}, std::nullopt},
-      {"a longer option name", {"--export-stores", "/tmp/out"}, std::nullopt},
-      {"nothing", {}, std::nullopt},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(ExportStoreFolder(row.arguments), row.folder);
-  }
-}
 
 class ExportStoreRun : public store::TempFolder {
  protected:
@@ -80,7 +61,9 @@ TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrit
   const std::string stored = File("market.sqlite");
   ASSERT_TRUE(store::OpenStore(stored).status.Ok());
   store::WriteFileBytes(File("plain-file"), "not a folder");
-  store::WriteFileBytes(File("damaged.sqlite"), std::string(4096, '\x5A'));
+  store::WriteFileBytes(File("notes.txt"), "my notes\n");
+  std::filesystem::create_directory(File("taken"));
+  store::WriteFileBytes(File("taken/flow_days.csv"), "mine");
   const struct {
     const char* name;
     std::map<std::string, std::string> environment;
@@ -97,7 +80,11 @@ TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrit
        {{"ZEMBRIN_STORE", stored}},
        File("plain-file") + "/out",
        "plain-file"},
-      {"a damaged store", {{"ZEMBRIN_STORE", File("damaged.sqlite")}}, File("out"), "moved"},
+      {"a file that is not a database",
+       {{"ZEMBRIN_STORE", File("notes.txt")}},
+       File("out"),
+       "notes.txt is not an SQLite database"},
+      {"a target that exists", {{"ZEMBRIN_STORE", stored}}, File("taken"), "flow_days.csv exists"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -107,6 +94,8 @@ TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrit
     EXPECT_NE(errors.str().find(row.said), std::string::npos) << errors.str();
   }
   EXPECT_FALSE(std::filesystem::exists(File("absent.sqlite")));  // an export makes no store
+  EXPECT_EQ(store::ReadFileBytes(File("notes.txt")), "my notes\n");
+  EXPECT_EQ(store::ReadFileBytes(File("taken/flow_days.csv")), "mine");
 }
 
 }  // namespace

@@ -58,11 +58,12 @@ TEST_F(Merge, FlowHistoryTable) {
         {{Day("2026-12-10", 5, 5), Day("2026-12-11", 20, 8.1)}, Friday(11)}},
        {Day("2026-12-10", 5, 5), Day("2026-12-11", 20, 8.1)},
        "2026-12-10"},
-      {"the fetch after the close makes today final",
+      {"a fetch after the close is still provisional; the one from 16:00 is final",
        {{{Day("2026-12-11", 10, 8.0)}, Friday(14)},
         {{Day("2026-12-11", 30, 8.2)}, Friday(15, 30)},
-        {{Day("2026-12-11", 40, 8.3)}, Friday(17)}},
-       {Day("2026-12-11", 30, 8.2)},
+        {{Day("2026-12-11", 40, 8.3)}, Friday(16)},
+        {{Day("2026-12-11", 50, 8.4)}, Friday(17)}},
+       {Day("2026-12-11", 40, 8.3)},
        "2026-12-11"},
       {"an open day kept from yesterday's session is replaced by the final row",
        {{{Day("2026-12-10", 10, 8.0)}, ChinaSeconds(2026, 12, 10, 11, 0)},
@@ -73,8 +74,10 @@ TEST_F(Merge, FlowHistoryTable) {
        {{{Day("2026-12-11", 20, 8.1)}, Friday(11)}, {{Day("2026-12-11", 10, 8.0)}, Friday(10)}},
        {Day("2026-12-11", 20, 8.1)},
        std::nullopt},
-      {"a malformed date is skipped",
-       {{{Day("2026-12-10", 1, 1), Day("2026/12/11", 2, 2), Day("", 3, 3)}, Friday(16)}},
+      {"a malformed or impossible date is skipped",
+       {{{Day("2026-12-10", 1, 1), Day("2026/12/11", 2, 2), Day("", 3, 3), Day("9999-99-99", 4, 4),
+          Day("2026-02-30", 5, 5), Day("1989-12-29", 6, 6), Day("2026-12-12", 7, 7)},
+         Friday(16)}},
        {Day("2026-12-10", 1, 1)},
        "2026-12-10"},
   };
@@ -238,6 +241,46 @@ TEST_F(Merge, SectorRankingKeepsEachDaysLastFetch) {
   EXPECT_TRUE(missing.status.Ok());
   EXPECT_TRUE(missing.value.day.empty());
   EXPECT_TRUE(missing.value.rows.empty());
+}
+
+// One bad reply must not leave a day that tops the grid for good, nor a time stamp in 2099.
+TEST_F(Merge, ReportsAndRankingsKeepOnlyBelievableDates) {
+  live::HolderCountReport report;
+  report.holderCount = 5;
+  live::HolderClassRow holderClass;
+  holderClass.classCode = "01";
+  for (const char* bad : {"9999-99-99", "2026-12-12", "2026-04-31", "1970-01-01"}) {
+    SCOPED_TRACE(bad);
+    report.endDate = bad;
+    holderClass.reportDate = bad;
+    EXPECT_TRUE(store_->SaveHolderCounts("600000", {report}, Friday(10)).Ok());
+    EXPECT_TRUE(store_->SaveHolderClasses("600000", {holderClass}, Friday(10)).Ok());
+    EXPECT_TRUE(store_->SaveSectorRanking(bad, {live::SectorFlowRow{}}, Friday(10)).Ok());
+    EXPECT_TRUE(store_->LoadHolderCounts("600000", 5).value.reports.empty());
+    EXPECT_TRUE(store_->LoadHolderClasses("600000").value.rows.empty());
+    EXPECT_TRUE(store_->LoadSectorRanking().value.rows.empty());
+  }
+
+  live::SectorFlowRow board;
+  board.name = "b";
+  const struct {
+    const char* name;
+    long long time;
+    std::optional<long long> stored;
+  } stamps[] = {
+      {"the fetch's own day", Friday(9), Friday(9)},
+      {"2099", 4100000000LL, std::nullopt},
+      {"the next day", Friday(10) + 24 * 3600, std::nullopt},
+      {"1989", 600000000, std::nullopt},
+  };
+  for (const auto& stamp : stamps) {
+    SCOPED_TRACE(stamp.name);
+    board.time = stamp.time;
+    ASSERT_TRUE(store_->SaveSectorRanking("2026-12-11", {board}, Friday(10)).Ok());
+    const auto loaded = store_->LoadSectorRanking();
+    ASSERT_EQ(loaded.value.rows.size(), 1u);
+    EXPECT_EQ(loaded.value.rows.front().time, stamp.stored);
+  }
 }
 
 // Stored days outlive the program: a second start sees them.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "StoreFixture.h"
+#include "store/FetchPolicy.h"
 #include "store/MarketStore.h"
 #include "store/Schema.h"
 
@@ -13,6 +14,11 @@ namespace {
 using Migration = TempFolder;
 
 const long long kFetched = ChinaSeconds(2026, 12, 11, 16, 0);
+
+// Friday 2026-12-11 at these hours, China time.
+long long Friday(int hour, int minute = 0) {
+  return ChinaSeconds(2026, 12, 11, hour, minute);
+}
 
 // A file exactly as a program of schema `version` left it, holding one closed flow day.
 void MakeFileAtVersion(const std::string& path, int version) {
@@ -74,6 +80,112 @@ TEST_F(Migration, FromEveryEarlierVersion) {
     }
     ExpectEveryTableWorks(*opened.store);
   }
+}
+
+// An earlier program marked a day closed from 15:00 on, before the final figures were out.
+TEST_F(Migration, ADayClosedTooEarlyHealsAtTheNextFetch) {
+  const auto sparse = [](const char* date, double mainNet) {
+    live::FlowDay day;
+    day.date = date;
+    day.mainNet = mainNet;
+    return day;
+  };
+  const std::string path = File("market.sqlite");
+  MakeFileAtVersion(path, 2);
+  {
+    RawConnection raw(path);
+    ASSERT_EQ(
+        raw.Execute("INSERT INTO flow_days (code, date, closed, main_net, fetched_at) "
+                    "VALUES ('600001', '2026-12-10', 1, 5, " +
+                    std::to_string(ChinaSeconds(2026, 12, 10, 16, 0)) +
+                    "), ('600001', '2026-12-11', 1, 10, " + std::to_string(Friday(15) + 30) + ")"),
+        SQLITE_OK);
+  }
+  OpenResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+  MarketStore& store = *opened.store;
+
+  // At 15:40 the window must ask again: Friday's row is not final.
+  auto loaded = store.LoadFlowHistory("600001", 5);
+  EXPECT_EQ(loaded.value.newestClosedDay, "2026-12-10");
+  EXPECT_TRUE(HistoryNeedsFetch(loaded.value.newestClosedDay, ChinaTimeAt(Friday(15) + 30),
+                                ChinaTimeAt(Friday(15, 40))));
+
+  const struct {
+    const char* name;
+    long long fetchedAt;
+    double sent;    // the reply's figure for Friday
+    double stored;  // Friday's figure in the store afterwards
+    std::optional<Text> newestClosed;
+  } fetches[] = {
+      {"15:40 replaces the early row and stays provisional", Friday(15, 40), 20, 20, "2026-12-10"},
+      {"16:05 brings the final figures", Friday(16, 5), 30, 30, "2026-12-11"},
+      {"from then on Friday never changes", Friday(18), 40, 30, "2026-12-11"},
+  };
+  for (const auto& fetch : fetches) {
+    SCOPED_TRACE(fetch.name);
+    const live::FlowHistory reply{"", {sparse("2026-12-10", 99), sparse("2026-12-11", fetch.sent)}};
+    ASSERT_TRUE(store.SaveFlowHistory("600001", reply, fetch.fetchedAt).Ok());
+    loaded = store.LoadFlowHistory("600001", 5);
+    EXPECT_EQ(
+        loaded.value.history.days,
+        (std::vector<live::FlowDay>{sparse("2026-12-10", 5), sparse("2026-12-11", fetch.stored)}));
+    EXPECT_EQ(loaded.value.newestClosedDay, fetch.newestClosed);
+  }
+}
+
+// Junk an earlier program kept from one bad reply goes; every true day stays.
+TEST_F(Migration, RowsWithImpossibleDatesAreRemoved) {
+  const std::string path = File("market.sqlite");
+  MakeFileAtVersion(path, 2);
+  const std::string fetched = std::to_string(Friday(16));
+  const std::string late = std::to_string(4100000000LL);
+  {
+    RawConnection raw(path);
+    for (const char* date : {"9999-99-99", "2026-02-30", "1989-12-29", "2026-12-12"}) {
+      const std::string d = date;
+      ASSERT_EQ(raw.Execute("INSERT INTO flow_days (code, date, closed, main_net, fetched_at) "
+                            "VALUES ('600000', '" +
+                            d + "', 1, 1, " + fetched +
+                            ");"
+                            "INSERT INTO holder_counts VALUES ('600000', '" +
+                            d + "', 1, 1, 1, 1, " + fetched +
+                            ");"
+                            "INSERT INTO holder_classes VALUES ('600000', '" +
+                            d + "', x'3031', 1, 1, 1, " + fetched +
+                            ");"
+                            "INSERT INTO sector_rankings (day, rank, board_code, name, "
+                            "leader_name, leader_code, fetched_at) VALUES ('" +
+                            d + "', 1, x'', x'', x'', x'', " + fetched + ")"),
+                SQLITE_OK);
+    }
+    ASSERT_EQ(raw.Execute("INSERT INTO flow_days (code, date, closed, main_net, fetched_at) "
+                          "VALUES ('600000', '2026-12-11', 1, 2, " +
+                          fetched +
+                          ");"
+                          "INSERT INTO holder_counts VALUES ('600000', '2026-09-30', 1, 1, 1, 1, " +
+                          fetched +
+                          ");"
+                          "INSERT INTO sector_rankings (day, rank, board_code, name, leader_name, "
+                          "leader_code, time, fetched_at) VALUES ('2026-12-11', 1, x'', x'62', "
+                          "x'', x'', " +
+                          late + ", " + fetched + ")"),
+              SQLITE_OK);
+  }
+  OpenResult opened = OpenStore(path);
+  ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+  MarketStore& store = *opened.store;
+  const auto history = store.LoadFlowHistory("600000", 10);
+  ASSERT_EQ(history.value.history.days.size(), 2u);  // the 2026-12-09 day of every file, and Friday
+  EXPECT_EQ(history.value.history.days.back().date, "2026-12-11");
+  const auto counts = store.LoadHolderCounts("600000", 10);
+  ASSERT_EQ(counts.value.reports.size(), 1u);
+  EXPECT_EQ(counts.value.reports.front().endDate, "2026-09-30");
+  EXPECT_TRUE(store.LoadHolderClasses("600000").value.rows.empty());
+  const auto ranking = store.LoadSectorRanking();
+  EXPECT_EQ(ranking.value.day, "2026-12-11");
+  ASSERT_EQ(ranking.value.rows.size(), 1u);
+  EXPECT_FALSE(ranking.value.rows.front().time.has_value());
 }
 
 TEST_F(Migration, FromNoFileAndFromAnEmptyFile) {

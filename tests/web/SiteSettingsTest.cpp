@@ -87,6 +87,7 @@ TEST(SiteSettings, BadValueKeepsTheDefaultAndIsNamed) {
       {"ZEMBRIN_SITE_C", "host:abc"},
       {"ZEMBRIN_QUOTE_1", "[::1]:8650"},
       {"ZEMBRIN_BLOG", "blog.example:99999"},
+      {"ZEMBRIN_FORUM", "HTTPS://forum.example:81"},
   };
   std::vector<SettingProblem> problems;
   const SiteSettings defaults;
@@ -100,6 +101,7 @@ TEST(SiteSettings, BadValueKeepsTheDefaultAndIsNamed) {
   EXPECT_EQ(sites.siteC, defaults.siteC);
   EXPECT_EQ(sites.quote1, "[::1]:8650");
   EXPECT_EQ(sites.blog, defaults.blog);
+  EXPECT_EQ(sites.forum, "https://forum.example:81");  // the scheme kept in lower case
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0].Line(),
             "ZEMBRIN_SITE_C=host:abc is not a host, host:port or [v6]:port; using "
@@ -118,6 +120,8 @@ TEST(SiteSettings, UrlKeepsTheSchemeOfTheSetting) {
       {"http", "http://127.0.0.1:8650", "http://127.0.0.1:8650/now/600000.html"},
       {"https", "https://data.example", "https://data.example/now/600000.html"},
       {"v6", "[::1]:8650", "http://[::1]:8650/now/600000.html"},
+      {"scheme in capitals", "HTTP://h:1", "http://h:1/now/600000.html"},
+      {"scheme in mixed case", "Https://host", "https://host/now/600000.html"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

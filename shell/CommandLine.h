@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the command line asks for, read before anything else so that --help, --version, the
+// export and a mistyped option never need a window or a display.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/DataSource.h"
+
+namespace zembrin {
+
+struct CommandLine {
+  std::optional<int> exitCode;  // end now with this code: 0 after help or version, 2 when refused
+  std::string out;              // for stdout: the help or the version
+  std::string error;            // for stderr: one line saying what was refused
+  std::optional<DataSource> source;
+  std::optional<std::string> exportFolder;
+  bool overwrite = false;
+};
+
+// `arguments` as main receives them, the program's name first. Options: -h/--help,
+// -v/--version, --source classic|live, --export-store DIR, --overwrite (with --export-store).
+// Anything else, a value no option takes, or an argument that is not an option is refused.
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
+
+// Every option and every environment variable, one line each.
+std::string HelpText();
+
+}  // namespace zembrin
