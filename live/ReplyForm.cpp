@@ -5,8 +5,20 @@
 
 namespace zembrin::live {
 
+namespace {
+
+bool IsQuoteStation(LiveService service) {
+  return service == LiveService::kQuoteStation1 || service == LiveService::kQuoteStation2;
+}
+
+}  // namespace
+
+std::size_t ReplyCapOf(LiveService service) {
+  return IsQuoteStation(service) ? kQuoteReplyCap : kJsonReplyCap;
+}
+
 bool HasReplyForm(LiveService service, std::string_view body) {
-  if (service == LiveService::kQuoteStation1 || service == LiveService::kQuoteStation2) {
+  if (IsQuoteStation(service)) {
     return body.find("=\"") != std::string_view::npos;
   }
   const auto first = body.find_first_not_of(" \t\r\n");

@@ -4,6 +4,7 @@
 // page, a cut or garbled body: a host that failed).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "live/LiveHosts.h"
@@ -12,5 +13,12 @@ namespace zembrin::live {
 
 // A JSON object for the JSON services; a `name="value"` line for the quote stations.
 bool HasReplyForm(LiveService service, std::string_view body);
+
+// The most a reply of `service` may hold. The largest real ones are tens of KB (a year of daily
+// flow rows, a page of a hundred boards) and a quote line is a few hundred bytes; anything past
+// these is no answer, and it is cut off before it costs memory or parsing time.
+inline constexpr std::size_t kJsonReplyCap = 1024 * 1024;
+inline constexpr std::size_t kQuoteReplyCap = 64 * 1024;
+std::size_t ReplyCapOf(LiveService service);
 
 }  // namespace zembrin::live

@@ -67,6 +67,7 @@ QCoro::Task<bool> LiveFetcher::Exchange(live::LiveService service, std::optional
   request.url = *url;
   request.headerLines = live::ServiceHeaderLines(service);
   request.limits.stop = stop;
+  request.limits.bodyCap = live::ReplyCapOf(service);
   Reply reply = co_await transport_(std::move(request), std::move(digest));
   if (reply.error == FetchError::kSuperseded || reply.error == FetchError::kAbandoned) {
     co_return false;

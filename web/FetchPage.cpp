@@ -46,8 +46,9 @@ bool IsSuperseded(const RequestLimits& limits) {
   return limits.stop.stop_requested() || (limits.superseded && limits.superseded());
 }
 
-// The wait of one fetch for its worker. The observer is copied, so that replacing it meanwhile
-// cannot leave a begin without its end.
+// The wait of one fetch for its worker, reported from before the worker starts (so that the
+// reported wait holds the whole exchange) to its end. The observer is copied, so that replacing
+// it meanwhile cannot leave a begin without its end.
 class WorkerWait : public AsyncWait {
  public:
   WorkerWait(std::shared_ptr<FetchJob> job, const RequestLimits& limits)
@@ -58,14 +59,16 @@ class WorkerWait : public AsyncWait {
         if (superseded_()) End(WaitEnd::kStopped);
       });
     }
+    if (observer_.waitBegins) observer_.waitBegins();
   }
-  ~WorkerWait() override { job_->ClearWake(); }
+  ~WorkerWait() override {
+    job_->ClearWake();
+    if (!reportedEnd_ && observer_.waitEnds) observer_.waitEnds();  // the worker never started
+  }
   WorkerWait(const WorkerWait&) = delete;
   WorkerWait& operator=(const WorkerWait&) = delete;
 
   void Begin(std::coroutine_handle<> handle, const RequestLimits& limits) {
-    if (observer_.waitBegins) observer_.waitBegins();
-    began_ = true;
     Suspend(handle, DeadlineOf(limits), limits.stop);
     if (Ended()) return;
     if (superseded_) poll_.start();
@@ -89,7 +92,8 @@ class WorkerWait : public AsyncWait {
     if (how == WaitEnd::kDeadline && job_->Finished()) how = WaitEnd::kDone;
     outcome_ = how;
     if (how != WaitEnd::kDone) job_->Stop();
-    if (began_ && observer_.waitEnds) observer_.waitEnds();
+    reportedEnd_ = true;
+    if (observer_.waitEnds) observer_.waitEnds();
   }
 
  public:
@@ -103,7 +107,7 @@ class WorkerWait : public AsyncWait {
   // Read and written on the window's thread only; the worker's message looks at it there.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   WaitEnd outcome_ = WaitEnd::kAbandoned;
-  bool began_ = false;
+  bool reportedEnd_ = false;
 };
 
 // Points and owns nothing: GCC 12 copies a co_await's awaiter and destroys the copies too.
@@ -169,11 +173,11 @@ QCoro::Task<Reply> FetchFromWorker(const Request& request, ReplyDigest digest) {
   if (AsyncWait::Abandoned()) co_return Failed(FetchError::kAbandoned);
   if (IsSuperseded(request.limits)) co_return Failed(FetchError::kSuperseded);
   auto job = std::make_shared<FetchJob>(request, std::move(digest));
+  WorkerWait wait(job, request.limits);
   if (!FetchJob::Start(job)) {
     qCWarning(lcWeb) << "no worker thread could be started";
     co_return Failed(FetchError::kDeadSite);
   }
-  WorkerWait wait(job, request.limits);
   const WaitEnd outcome = co_await WorkerAwaiter{&wait, &request.limits};
   co_return ReplyOf(outcome, *job, request.limits);
 }

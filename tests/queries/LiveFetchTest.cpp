@@ -27,6 +27,7 @@ struct Sent {
   Text url;
   Text headerLines;
   LiveMillis at;
+  std::size_t bodyCap;
 };
 
 class PacedFetcher : public ::testing::Test {
@@ -34,7 +35,7 @@ class PacedFetcher : public ::testing::Test {
   PacedFetcher()
       : fetcher(Hosts(), testing::SteppedClock(now, [this](LiveMillis ms) { Waited(ms); }),
                 [this](Request request, ReplyDigest digest) -> QCoro::Task<Reply> {
-                  sent.push_back({request.url, request.headerLines, now});
+                  sent.push_back({request.url, request.headerLines, now, request.limits.bodyCap});
                   Reply reply{200, {}, "{}", FetchError::kNone};
                   if (!answers.empty()) {
                     reply = answers.front();
@@ -193,16 +194,19 @@ TEST_F(PacedFetcher, AnAbandonedFetcherEndsItsWaitAndSendsNothing) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
-TEST_F(PacedFetcher, EachServiceSendsItsOwnHeaderLines) {
+TEST_F(PacedFetcher, EachServiceSendsItsOwnHeaderLinesAndTakesARepliesWorth) {
+  constexpr std::size_t kQuoteLine = 64 * 1024;
+  constexpr std::size_t kJson = 1024 * 1024;
   const struct {
     const char* name;
     LiveService service;
     bool referer;
+    std::size_t bodyCap;
   } rows[] = {
-      {"daily flow", LiveService::kFlowHistory, false},
-      {"quote station 1", LiveService::kQuoteStation1, false},
-      {"quote station 2", LiveService::kQuoteStation2, true},
-      {"holder classes", LiveService::kHolderClasses, false},
+      {"daily flow", LiveService::kFlowHistory, false, kJson},
+      {"quote station 1", LiveService::kQuoteStation1, false, kQuoteLine},
+      {"quote station 2", LiveService::kQuoteStation2, true, kQuoteLine},
+      {"holder classes", LiveService::kHolderClasses, false, kJson},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -210,6 +214,7 @@ TEST_F(PacedFetcher, EachServiceSendsItsOwnHeaderLines) {
     const Text& lines = sent.back().headerLines;
     EXPECT_NE(lines.find("User-Agent: Mozilla/5.0"), Text::npos);
     EXPECT_EQ(lines.find("Referer: https://finance.sina.com.cn/") != Text::npos, row.referer);
+    EXPECT_EQ(sent.back().bodyCap, row.bodyCap);
   }
 }
 

@@ -7,16 +7,24 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
 #include "drawing/CurvePainter.h"
 #include "queries/LiveFetch.h"
+#include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
 #include "tests/shell/PageQueries.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/SettleQueries.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
@@ -148,6 +156,39 @@ TEST_F(LiveWindow, AQueryStartedWhileAnotherWaitsWins) {
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"平安银行"));
   EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
   EXPECT_EQ(state.quote.name, Gbk(u8"平安银行"));
+}
+
+// A user holding Enter against a slow host: each press arrives from the event loop while the
+// queries of the presses before still wait. Every press is handled at the same depth of the
+// stack, and the last code typed is the one shown.
+TEST_F(LiveWindow, AHeldEnterKeyNeitherDeepensTheStackNorLosesTheLastCode) {
+  constexpr int kPresses = 2000;
+  fetcher.emplace(SimulatedLiveHosts(simulator.HostPort()));  // the real clock and pacing
+  ASSERT_TRUE(simulator.SetFault("livehistory", "delay", 300));
+  ConnectHandlers(form, state, entries);
+  const char* const codes[] = {"000001", "600000"};
+  int presses = 0;
+  std::uintptr_t firstDepth = 0;
+  std::uintptr_t deepest = 0;
+  QTimer typing;
+  typing.setInterval(0);
+  QObject::connect(&typing, &QTimer::timeout, [&] {
+    const int marker = presses;
+    const auto depth = reinterpret_cast<std::uintptr_t>(&marker);
+    if (presses == 0) firstDepth = deepest = depth;
+    deepest = std::min(deepest, depth);  // the stack grows downwards
+    TypeCode(codes[presses % 2]);
+    QTest::keyClick(form.编辑框_股票代码.Widget(), Qt::Key_Return);
+    if (++presses == kPresses) typing.stop();
+  });
+  typing.start();
+  while (presses < kPresses) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  testing::SettleQueries();
+  EXPECT_LT(firstDepth - deepest, 4096u) << "a press ran inside an older query's wait";
+  const char* last = codes[(kPresses - 1) % 2];
+  EXPECT_EQ(form.标签_代码显示.Caption(), JoinTexts("(", last, ")"));
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(LiveWindow, AnUnknownCodeHasNoData) {
