@@ -2,6 +2,7 @@
 // The start screen as the user sees it: saved into the build tree and checked in a few pixels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -27,7 +28,8 @@ TEST(StartScreen, IsBlackWithYellowCaptionsAndDarkRedRules) {
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.窗口.Widget()));
   const QImage screen = form.窗口.Widget()->grab().toImage();
-  screen.save(QStringLiteral("start_screen.png"));  // in the test's build directory
+  // Beside the test program, wherever it is run from: never into the source tree.
+  screen.save(QCoreApplication::applicationDirPath() + QStringLiteral("/start_screen.png"));
   ASSERT_EQ(screen.size(), QSize(610, 400));
 
   const QColor black(0, 0, 0);
