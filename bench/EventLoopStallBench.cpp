@@ -7,6 +7,11 @@
 // - TricklingPage: FetchPage waits for a 60 KB page that a server sends in 1 KB pieces, one
 //   every 15 ms (about 0.9 s in all).
 // - LargePage: FetchPage waits for a 2 MB page sent at full speed, 200 ms after the request.
+// - HostileJsonReply/1 and /8: a live daily-flow request answered, 200 ms after it, with a
+//   JSON object holding nothing but nested brackets, 1 MiB (the JSON services' body cap) or
+//   8 MiB (cut off at the cap); the reply is read on the fetch's worker. Its counter
+//   peak_rss_growth_mb is the process's peak resident size after the run less before it, so it
+//   is meaningful only with the case run alone (--benchmark_filter=HostileJsonReply/8).
 // - QueryWithSlowFlowPage: the shown window of the real program, Enter pressed, while the
 //   simulator holds the flow page back for 500 ms; the gaps then also hold the query's own
 //   work once the page is there (parsing, grids, summary, quote).
@@ -26,8 +31,12 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "bench/OffscreenBenchmarks.h"
 #include "bench/SimulatedProgram.h"
+#include "live/ServiceUrls.h"
+#include "queries/LiveFetch.h"
 #include "tests/support/LoopbackServer.h"
 #include "web/FetchPage.h"
 
@@ -146,6 +155,43 @@ void LargePage(benchmark::State& state) {
   Report(state, longest, ticks, static_cast<int>(state.iterations()));
 }
 
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void HostileJsonReply(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1024 * 1024;
+  const std::string body = "{\"data\":" + std::string(bytes - 8, '[');
+  testing::LoopbackServer server([&body](httplib::Server& routes) {
+    routes.Get(R"(/api/.*)", [&body](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      response.set_content(body, "application/json");
+    });
+  });
+  live::LiveHosts hosts;
+  hosts.history = "http://" + server.HostPort();
+  LiveFetcher fetcher(hosts);
+  const long before = PeakResidentKb();
+  double longest = 0;
+  int ticks = 0;
+  for (auto _ : state) {
+    LiveAnswer<live::FlowHistory> answer;
+    const Gaps gaps = MeasureGaps([&fetcher, &answer] {
+      answer = QCoro::waitFor(fetcher.Read(
+          live::LiveService::kFlowHistory,
+          live::FlowHistoryUrl(fetcher.BaseOf(live::LiveService::kFlowHistory), "600000"), {},
+          &live::ReadFlowHistory));
+    });
+    if (answer.value) state.SkipWithError("a hostile reply was read as data");
+    longest += gaps.longestMs;
+    ticks += gaps.ticks;
+  }
+  Report(state, longest, ticks, static_cast<int>(state.iterations()));
+  state.counters["peak_rss_growth_mb"] = static_cast<double>(PeakResidentKb() - before) / 1024.0;
+}
+
 std::unique_ptr<bench::SimulatedProgram> theProgram;
 
 void QueryWithSlowFlowPage(benchmark::State& state) {
@@ -180,5 +226,14 @@ int main(int argc, char** argv) {
   zembrin::Register("TricklingPage", zembrin::TricklingPage);
   zembrin::Register("LargePage", zembrin::LargePage);
   zembrin::Register("QueryWithSlowFlowPage", zembrin::QueryWithSlowFlowPage);
+  for (const int mebibytes : {1, 8}) {
+    benchmark::RegisterBenchmark("HostileJsonReply", zembrin::HostileJsonReply)
+        ->Arg(mebibytes)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ReportAggregatesOnly(true);
+  }
   return zembrin::bench::RunOffscreenBenchmarks(argc, argv, [] { zembrin::theProgram.reset(); });
 }

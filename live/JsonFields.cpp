@@ -13,7 +13,16 @@
 namespace zembrin::live {
 
 std::optional<nlohmann::json> ParseObject(std::string_view body) {
-  nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+  const auto first = body.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || body[first] != '{') return std::nullopt;
+  // No reply of the services nests past a handful of levels; a value deeper than this is
+  // dropped as it is read, so that a hostile reply of nested brackets cannot build a document
+  // many times its own size.
+  const nlohmann::json::parser_callback_t shallow =
+      [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        return depth <= kMaxJsonDepth;
+      };
+  nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), shallow, false);
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   return parsed;
 }

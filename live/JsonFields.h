@@ -18,7 +18,11 @@ namespace zembrin::live {
 // A service text longer than this is not a name or a date: it is treated as missing.
 inline constexpr std::size_t kMaxFieldBytes = 256;
 
-// The parsed body, or nullopt when it is not JSON with an object at the top.
+// How deep a value of a reply may lie; the services' own go four or five levels down.
+inline constexpr int kMaxJsonDepth = 16;
+
+// The parsed body, or nullopt when it is not JSON with an object at the top. Values deeper than
+// kMaxJsonDepth are left out.
 std::optional<nlohmann::json> ParseObject(std::string_view body);
 
 // The object member `name`, or nullptr when `object` is not an object or lacks it.

@@ -399,6 +399,11 @@ TEST(LiveReaders, DeepNestingIsHarmless) {
   const std::string close(kDepth, ']');
   EXPECT_EQ(ReadFlowHistory(R"({"data":{"klines":)" + open + close + "}}"), (FlowHistory{"", {}}));
   EXPECT_EQ(ReadSectorFlow(R"({"data":{"diff":)" + open), std::nullopt);
+  // Beside a deep value, the reply's own rows are still read.
+  const auto beside =
+      ReadFlowHistory(R"({"junk":)" + open + close + R"(,"data":{"klines":[)" + kDayRow + "]}}");
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->days, std::vector<FlowDay>{kDay});
 }
 
 // ---- dates and time stamps a reply cannot be believed on ----

@@ -9,6 +9,7 @@
 #include "drawing/CurvePainter.h"
 #include "queries/LivePages.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
@@ -19,11 +20,7 @@ class LivePage : public testing::FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    live::LiveHosts hosts;
-    for (const live::HostVariable& variable : live::kHostVariables) {
-      hosts.*variable.base = "http://" + simulator.HostPort();
-    }
-    fetcher.emplace(hosts, testing::SteppedClock(now));
+    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
   }
 
   LiveMillis now = 0;

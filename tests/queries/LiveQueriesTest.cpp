@@ -10,19 +10,12 @@
 #include "queries/LiveQueries.h"
 #include "sim/SimServer.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
-
-live::LiveHosts AllAt(const std::string& hostPort) {
-  live::LiveHosts hosts;
-  for (const live::HostVariable& variable : live::kHostVariables) {
-    hosts.*variable.base = "http://" + hostPort;
-  }
-  return hosts;
-}
 
 class LiveSource : public ::testing::Test {
  protected:
@@ -30,7 +23,7 @@ class LiveSource : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_GT(simulator.Start(), 0);
-    fetcher.emplace(AllAt(simulator.HostPort()), testing::SteppedClock(now));
+    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
     fetcher->SetStatusSink([this](LiveMillis backOffLeft) {
       statuses.push_back(backOffLeft > 0 ? BackOffStatus(backOffLeft) : LiveReadingStatus());
     });

@@ -13,6 +13,7 @@
 #include "sim/SimServer.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
@@ -235,14 +236,6 @@ TEST_F(StoredHistory, WithoutAStoreEveryQueryAsksAndNothingIsWritten) {
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
-live::LiveHosts AllAt(const std::string& hostPort) {
-  live::LiveHosts hosts;
-  for (const live::HostVariable& variable : live::kHostVariables) {
-    hosts.*variable.base = "http://" + hostPort;
-  }
-  return hosts;
-}
-
 // A window's form, the in-process simulator speaking the live formats, a fetcher whose pacing
 // clock moves only when it waits, and a store file of the test's own.
 class StoredLiveWindow : public testing::FormWithSimulator {
@@ -252,7 +245,7 @@ class StoredLiveWindow : public testing::FormWithSimulator {
     std::string pattern = ::testing::TempDir() + "zembrin-window-store-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    fetcher.emplace(AllAt(simulator.HostPort()), testing::SteppedClock(pace));
+    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(pace));
   }
   void TearDown() override {
     FormWithSimulator::TearDown();

@@ -17,6 +17,7 @@
 #include "shell/SourceSwitch.h"
 #include "tests/faults/FormState.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/LiveHostsAt.h"
 #include "tests/support/SettleQueries.h"
 #include "tests/support/SteppedClock.h"
 
@@ -63,11 +64,7 @@ class SupersededQuery : public testing::FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     InitCurveState();
-    live::LiveHosts hosts;
-    for (const live::HostVariable& variable : live::kHostVariables) {
-      hosts.*variable.base = "http://" + simulator.HostPort();
-    }
-    fetcher.emplace(hosts, testing::SteppedClock(now));
+    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
     form.单选框_历史.SetSelected(true);
     form.组合框1.SetCurrentSelection(1);
   }

@@ -15,6 +15,7 @@
 #include "queries/LiveFetch.h"
 #include "queries/LiveSource.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
 
 namespace zembrin {
@@ -42,11 +43,7 @@ class TwoSources : public testing::FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    live::LiveHosts hosts;
-    for (const live::HostVariable& variable : live::kHostVariables) {
-      hosts.*variable.base = "http://" + simulator.HostPort();
-    }
-    fetcher.emplace(hosts, testing::SteppedClock(now));
+    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
   }
 
   std::map<Text, DayFigures> Classic(const char* code) {
