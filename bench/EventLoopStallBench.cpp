@@ -35,6 +35,7 @@
 
 #include "bench/OffscreenBenchmarks.h"
 #include "bench/SimulatedProgram.h"
+#include "live/Readers.h"
 #include "live/ServiceUrls.h"
 #include "queries/LiveFetch.h"
 #include "tests/support/LoopbackServer.h"

@@ -63,7 +63,7 @@ void PlainCurlGet(benchmark::State& state) {
 void FetchPageGet(benchmark::State& state) {
   const std::string url = Server().Url();
   for (auto _ : state) {
-    const zembrin::Bytes body = zembrin::FetchPage(url);
+    const zembrin::Bytes body = QCoro::waitFor(zembrin::FetchPage(url));
     if (body.size() != kPageBytes) state.SkipWithError("short page");
     benchmark::DoNotOptimize(body);
   }
