@@ -52,13 +52,6 @@ QCoro::Task<std::optional<LiveStationQuote>> FetchLiveQuote(LiveFetcher& fetcher
   co_return std::nullopt;
 }
 
-QCoro::Task<LiveSectorTable> FetchLiveSectors(LiveFetcher& fetcher, std::stop_token stop) {
-  const auto answer = co_await fetcher.Read(
-      LiveService::kSectorFlow, live::SectorFlowUrl(fetcher.BaseOf(LiveService::kSectorFlow)), stop,
-      &live::ReadSectorFlow);
-  co_return LiveSectorTableOf(answer.value);
-}
-
 QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher& fetcher,
                                                                      Text code,
                                                                      std::stop_token stop) {
@@ -80,22 +73,6 @@ QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher
     previous = before.value.value_or(std::vector<live::HolderClassRow>{});
   }
   co_return LiveHolderReports{newest, *current.value, std::move(previous)};
-}
-
-QCoro::Task<std::optional<LiveHolderView>> FetchLiveHolders(LiveFetcher& fetcher, Text code,
-                                                            std::stop_token stop) {
-  const auto reports = co_await FetchLiveHolderReports(fetcher, code, stop);
-  if (!reports) co_return std::nullopt;
-  co_return LiveHolderViewOf(reports->reportDate, reports->current, reports->previous);
-}
-
-QCoro::Task<std::optional<LiveRetailTrend>> FetchLiveRetailTrend(LiveFetcher& fetcher, Text code,
-                                                                 std::stop_token stop) {
-  const LiveService service = LiveService::kHolderCounts;
-  const auto reports = co_await fetcher.Read(
-      service, live::HolderCountsUrl(fetcher.BaseOf(service), code), stop, &live::ReadHolderCounts);
-  if (!reports.value) co_return std::nullopt;
-  co_return LiveRetailTrendOf(*reports.value);
 }
 
 std::optional<LiveClinicView> LiveClinicViewOf(const std::vector<live::StockScore>& scores) {

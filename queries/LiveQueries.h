@@ -30,11 +30,8 @@ struct LiveStationQuote {
 QCoro::Task<std::optional<LiveStationQuote>> FetchLiveQuote(LiveFetcher& fetcher, Text code,
                                                             std::stop_token stop = {});
 
-QCoro::Task<LiveSectorTable> FetchLiveSectors(LiveFetcher& fetcher, std::stop_token stop = {});
-
-// The holder bars of the newest holder-class report against the one before it. Nullopt when the
-// report dates or the newest report could not be read.
-// The newest holder-class report and the one before it (empty when there is none).
+// The newest holder-class report and the one before it (empty when there is none). Nullopt when
+// the report dates or the newest report could not be read.
 struct LiveHolderReports {
   Text reportDate;
   std::vector<live::HolderClassRow> current, previous;
@@ -42,12 +39,6 @@ struct LiveHolderReports {
 QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher& fetcher,
                                                                      Text code,
                                                                      std::stop_token stop);
-
-QCoro::Task<std::optional<LiveHolderView>> FetchLiveHolders(LiveFetcher& fetcher, Text code,
-                                                            std::stop_token stop = {});
-
-QCoro::Task<std::optional<LiveRetailTrend>> FetchLiveRetailTrend(LiveFetcher& fetcher, Text code,
-                                                                 std::stop_token stop = {});
 
 // The clinic grid from the stock scores: a row label and the two newest trading days' figures.
 inline constexpr int kLiveClinicRows = 7;

@@ -8,6 +8,7 @@
 #include "components/DirectionColours.h"
 #include "drawing/CurvePainter.h"
 #include "queries/LivePages.h"
+#include "tests/queries/StorelessPages.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
@@ -28,7 +29,7 @@ class LivePage : public testing::FormWithSimulator {
 };
 
 TEST_F(LivePage, TheHolderPageChartsTheLatestReport) {
-  ShowLiveHolders(form, QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
+  ShowLiveHolders(form, testing::StorelessHolders(*fetcher, "600000"));
   EXPECT_EQ(LeftBytes(form.标签_明细日期.Caption(), 10), Gbk(u8"报告日期："));
   BarChartControl& chart = form.柱状图控件_明细;
   chart.SetCurrentBar(1);
@@ -46,9 +47,9 @@ TEST_F(LivePage, TheHolderPageChartsTheLatestReport) {
 }
 
 TEST_F(LivePage, AHolderPageWithoutAReportDropsTheBars) {
-  ShowLiveHolders(form, QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
+  ShowLiveHolders(form, testing::StorelessHolders(*fetcher, "600000"));
   ASSERT_TRUE(simulator.SetFault("livef10", "nodata"));
-  ShowLiveHolders(form, QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
+  ShowLiveHolders(form, testing::StorelessHolders(*fetcher, "600000"));
   BarChartControl& chart = form.柱状图控件_明细;
   chart.SetCurrentBar(1);
   EXPECT_EQ(chart.BarValue(), 0.0);
@@ -57,7 +58,7 @@ TEST_F(LivePage, AHolderPageWithoutAReportDropsTheBars) {
 }
 
 TEST_F(LivePage, TheRetailTrendDrawsTheHolderCountsByReport) {
-  ShowLiveRetailTrend(form, QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000")));
+  ShowLiveRetailTrend(form, testing::StorelessRetailTrend(*fetcher, "600000"));
   EXPECT_EQ(form.标签_帐号.Caption(), Gbk(u8"近20期股东户数增减趋势线"));
   GridControl& grid = form.高级表格_帐号;
   for (const int column : {0, 19}) {
@@ -74,7 +75,7 @@ TEST_F(LivePage, TheRetailTrendDrawsTheHolderCountsByReport) {
 
 TEST_F(LivePage, ARetailTrendWithoutCountsSaysSo) {
   ASSERT_TRUE(simulator.SetFault("livereports", "nodata"));
-  ShowLiveRetailTrend(form, QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000")));
+  ShowLiveRetailTrend(form, testing::StorelessRetailTrend(*fetcher, "600000"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"暂无散户持仓增减数据,请稍后重试"));
 }
@@ -98,7 +99,7 @@ TEST_F(LivePage, TheGridsAreHeadedWithWhatTheirNumbersAre) {
   EXPECT_EQ(form.高级表格.CellText(0, 4), Gbk(u8"小单净额"));
   EXPECT_EQ(form.高级表格.CellText(0, 9), Gbk(u8"主力净流入"));
   EXPECT_NE(FindText(form.标签_净流显示.Caption(), Gbk(u8"超大单")), -1);
-  ShowLiveSectorHeaders(form, QCoro::waitFor(FetchLiveSectors(*fetcher)));
+  ShowLiveSectorHeaders(form, testing::StorelessSectors(*fetcher));
   EXPECT_EQ(form.高级表格_板块.CellText(0, 1), Gbk(u8"领涨股"));
   EXPECT_EQ(form.高级表格_板块.CellText(0, 9), Gbk(u8"主力净流入"));
 }

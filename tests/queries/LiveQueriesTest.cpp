@@ -9,6 +9,7 @@
 
 #include "queries/LiveQueries.h"
 #include "sim/SimServer.h"
+#include "tests/queries/StorelessPages.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
@@ -84,18 +85,18 @@ TEST_F(LiveSource, TheQuoteComesFromStationOneThenStationTwo) {
 }
 
 TEST_F(LiveSource, TheOtherPagesFillFromTheirServices) {
-  const LiveSectorTable sectors = QCoro::waitFor(FetchLiveSectors(*fetcher));
+  const LiveSectorTable sectors = testing::StorelessSectors(*fetcher);
   EXPECT_EQ(sectors.page.status, SectorPageStatus::kOk);
   EXPECT_GT(sectors.page.rows.size(), 10u);
   EXPECT_FALSE(sectors.page.rows[0][0].empty());
 
-  const auto holders = QCoro::waitFor(FetchLiveHolders(*fetcher, "600000"));
+  const auto holders = testing::StorelessHolders(*fetcher, "600000");
   ASSERT_TRUE(holders);
   EXPECT_TRUE(holders->complete);
   EXPECT_EQ(holders->date.size(), 10u);
   EXPECT_FALSE(holders->bars[1].change.empty());
 
-  const auto trend = QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000"));
+  const auto trend = testing::StorelessRetailTrend(*fetcher, "600000");
   ASSERT_TRUE(trend);
   EXPECT_EQ(trend->counts.size(), static_cast<std::size_t>(kLiveTrendReports));
 
@@ -109,7 +110,7 @@ TEST_F(LiveSource, TheOtherPagesFillFromTheirServices) {
 TEST_F(LiveSource, RequestsToTheOneSimulatedHostAreSpacedASecondApart) {
   QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5));
   QCoro::waitFor(FetchLiveQuote(*fetcher, "600000"));
-  QCoro::waitFor(FetchLiveSectors(*fetcher));
+  testing::StorelessSectors(*fetcher);
   EXPECT_EQ(now, 2000);
 }
 
@@ -139,7 +140,7 @@ TEST_P(LiveFaults, EndInTheDesignedOutcome) {
         QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5));
     EXPECT_EQ(table.page.noData, kind == "nodata" || kind == "single");
     EXPECT_TRUE(table.page.rows.empty());
-    const LiveSectorTable sectors = QCoro::waitFor(FetchLiveSectors(*fetcher));
+    const LiveSectorTable sectors = testing::StorelessSectors(*fetcher);
     EXPECT_EQ(sectors.page.status,
               kind == "single" ? SectorPageStatus::kOk : SectorPageStatus::kNoTableBody);
   } else if (site == "livequote1") {
@@ -150,9 +151,9 @@ TEST_P(LiveFaults, EndInTheDesignedOutcome) {
     Fault("livequote1", "nodata");
     EXPECT_FALSE(QCoro::waitFor(FetchLiveQuote(*fetcher, "600000")));
   } else if (site == "livef10") {
-    EXPECT_FALSE(QCoro::waitFor(FetchLiveHolders(*fetcher, "600000")));
+    EXPECT_FALSE(testing::StorelessHolders(*fetcher, "600000"));
   } else if (site == "livereports") {
-    EXPECT_FALSE(QCoro::waitFor(FetchLiveRetailTrend(*fetcher, "600000")));
+    EXPECT_FALSE(testing::StorelessRetailTrend(*fetcher, "600000"));
     EXPECT_FALSE(QCoro::waitFor(FetchLiveClinic(*fetcher, "600000")));
   }
   // A failed fetch pauses its host and the status says so; an answer without data does not.
