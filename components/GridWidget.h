@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid control: a table of text cells with no headers, row 0 an ordinary row. Every
 // operation takes any row or column: reading outside gives the empty text, writing outside is
-// clipped, because a handler nested in a waiting query may have resized the grid meanwhile.
+// clipped, because another handler may have resized the grid while a query waited for its page.
 #pragma once
 
 #include <QTableWidget>

@@ -11,7 +11,7 @@ namespace zembrin {
 // Held by the observer's callbacks only weakly: a wait that began while the cursor was in use
 // may report its end after the cursor is gone.
 struct BusyCursor::State {
-  int waiting = 0;  // fetches waiting now, nested ones included
+  int waiting = 0;  // fetches waiting now, of every query running
   bool shown = false;
 
   void Begin() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The busy cursor over the application while any fetch waits for its page. The window keeps
-// answering meanwhile (the wait dispatches its events); the cursor only tells the user why a
-// query has not finished yet.
+// answering meanwhile (nothing blocks its thread); the cursor only tells the user why a query
+// has not finished yet.
 #pragma once
 
 #include <memory>
