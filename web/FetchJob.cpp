@@ -8,18 +8,8 @@
 
 namespace zembrin {
 
-namespace {
-
-Request WithoutSuperseded(Request request) {
-  request.limits.superseded = nullptr;
-  request.limits.stop = {};
-  return request;
-}
-
-}  // namespace
-
 FetchJob::FetchJob(Request request, std::function<void(Reply&)> digest)
-    : request_(WithoutSuperseded(std::move(request))), digest_(std::move(digest)) {}
+    : request_(std::move(request)), digest_(std::move(digest)) {}
 
 bool FetchJob::Start(const std::shared_ptr<FetchJob>& job) {
   return RunOnWorker([job] { job->Run(); });

@@ -17,7 +17,6 @@ namespace zembrin {
 
 class FetchJob {
  public:
-  // The request's superseded test stays with the waiting side: the worker must not call it.
   // `digest` runs on the worker after the exchange, unless the job was stopped by then.
   FetchJob(Request request, std::function<void(Reply&)> digest = {});
 

@@ -3,8 +3,8 @@
 
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -21,10 +21,6 @@ namespace zembrin {
 namespace {
 
 using std::chrono::milliseconds;
-
-// How often a wait asks a superseded test, which cannot say when it changes, whether its answer
-// is still wanted. A stop request needs no asking: it ends the wait at once.
-constexpr milliseconds kSupersededPoll{100};
 
 PageSource& CurrentPageSource() {
   static PageSource source;
@@ -43,7 +39,7 @@ milliseconds DeadlineOf(const RequestLimits& limits) {
 }
 
 bool IsSuperseded(const RequestLimits& limits) {
-  return limits.stop.stop_requested() || (limits.superseded && limits.superseded());
+  return limits.stop.stop_requested();
 }
 
 // The wait of one fetch for its worker, reported from before the worker starts (so that the
@@ -51,14 +47,8 @@ bool IsSuperseded(const RequestLimits& limits) {
 // it meanwhile cannot leave a begin without its end.
 class WorkerWait : public AsyncWait {
  public:
-  WorkerWait(std::shared_ptr<FetchJob> job, const RequestLimits& limits)
-      : job_(std::move(job)), superseded_(limits.superseded), observer_(CurrentWaitObserver()) {
-    if (superseded_) {
-      poll_.setInterval(kSupersededPoll);
-      QObject::connect(&poll_, &QTimer::timeout, [this] {
-        if (superseded_()) End(WaitEnd::kStopped);
-      });
-    }
+  explicit WorkerWait(std::shared_ptr<FetchJob> job)
+      : job_(std::move(job)), observer_(CurrentWaitObserver()) {
     if (observer_.waitBegins) observer_.waitBegins();
   }
   ~WorkerWait() override {
@@ -71,11 +61,10 @@ class WorkerWait : public AsyncWait {
   void Begin(std::coroutine_handle<> handle, const RequestLimits& limits) {
     Suspend(handle, DeadlineOf(limits), limits.stop);
     if (Ended()) return;
-    if (superseded_) poll_.start();
     // The worker's end is told on its own thread; the wait ends on the window's.
     const bool finished = job_->SetWakeUnlessFinished([this, alive = alive_] {
       QMetaObject::invokeMethod(
-          &poll_,
+          &wakeContext_,
           [this, alive] {
             if (*alive) End(WaitEnd::kDone);
           },
@@ -86,7 +75,6 @@ class WorkerWait : public AsyncWait {
 
  protected:
   void OnEnd(WaitEnd how) override {
-    poll_.stop();
     *alive_ = false;
     // The deadline may come in the same turn as the answer: a finished job is done.
     if (how == WaitEnd::kDeadline && job_->Finished()) how = WaitEnd::kDone;
@@ -101,9 +89,8 @@ class WorkerWait : public AsyncWait {
 
  private:
   std::shared_ptr<FetchJob> job_;
-  std::function<bool()> superseded_;
   const FetchWaitObserver observer_;
-  QTimer poll_;
+  QObject wakeContext_;  // the worker's message is delivered only while this wait lives
   // Read and written on the window's thread only; the worker's message looks at it there.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   WaitEnd outcome_ = WaitEnd::kAbandoned;
@@ -173,7 +160,7 @@ QCoro::Task<Reply> FetchFromWorker(const Request& request, ReplyDigest digest) {
   if (AsyncWait::Abandoned()) co_return Failed(FetchError::kAbandoned);
   if (IsSuperseded(request.limits)) co_return Failed(FetchError::kSuperseded);
   auto job = std::make_shared<FetchJob>(request, std::move(digest));
-  WorkerWait wait(job, request.limits);
+  WorkerWait wait(job);
   if (!FetchJob::Start(job)) {
     qCWarning(lcWeb) << "no worker thread could be started";
     co_return Failed(FetchError::kDeadSite);
@@ -193,7 +180,6 @@ Request RequestOf(const Text& url, const FetchOptions& options) {
   request.password = options.password;
   const int seconds = options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
   request.limits.deadline = milliseconds(std::min<long long>(seconds * 1000LL, INT_MAX));
-  request.limits.superseded = options.superseded;
   request.limits.stop = options.stop;
   return request;
 }

@@ -28,8 +28,7 @@ struct FetchOptions {
   int timeoutSeconds = kDefaultTimeoutSeconds;
   // When set, receives the raw headers of the final response; it must outlive the fetch.
   Text* responseHeaders = nullptr;
-  std::function<bool()> superseded;  // as RequestLimits::superseded
-  std::stop_token stop;              // as RequestLimits::stop
+  std::stop_token stop;  // as RequestLimits::stop
 };
 
 // Runs on the worker thread once the exchange has ended and the answer is still wanted: the
@@ -39,7 +38,7 @@ using ReplyDigest = std::function<void(Reply& reply)>;
 
 // The whole answer, with the kind of failure when there is one (logged under "zembrin.web").
 // Call it on the window's thread. The fetch ends when the worker does, at the deadline, when
-// the request's limits say it is superseded (a stop request ends it at once) or when the
+// the request's stop token is requested (a newer query of its kind started) or when the
 // fetches are abandoned; a worker left behind is told to stop and its late answer is dropped
 // without being digested.
 QCoro::Task<Reply> Fetch(Request request, ReplyDigest digest = {});

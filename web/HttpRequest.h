@@ -22,7 +22,7 @@ HttpLimits CurrentHttpLimits();
 // Sends the request with the default header lines, follows redirects, and gives the final
 // answer with the error kind that explains a missing one. The exchange also ends at the
 // request's deadline and body cap. When stop becomes true the exchange is dropped as soon as
-// the client notices (within about a second); limits.superseded is not asked here.
+// the client notices (within about a second); limits.stop is the waiting side's, not asked here.
 Reply HttpRequest(const Request& request, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace zembrin

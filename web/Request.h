@@ -42,9 +42,6 @@ std::string_view FetchErrorName(FetchError error);
 struct RequestLimits {
   std::chrono::milliseconds deadline = kFetchDeadline;  // counted from the start of the fetch
   std::size_t bodyCap = kBodyCap;
-  // Asked on the waiting thread whenever its wait wakes, and at least every 100 ms; true ends
-  // the fetch as kSuperseded. The worker never calls it, so it may read the window's state.
-  std::function<bool()> superseded;
   // A stop request (a newer query of the same kind started) ends the fetch as kSuperseded at
   // once, on the thread that requests it.
   std::stop_token stop;

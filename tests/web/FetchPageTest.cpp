@@ -217,12 +217,14 @@ TEST(Fetch, TellsTheKindsOfFailureApart) {
 
 TEST(Fetch, AFetchAlreadySupersededStartsNoExchange) {
   SiteServer site;
+  std::stop_source newerQuery;
+  newerQuery.request_stop();
   FetchOptions options;
-  options.superseded = [] { return true; };
+  options.stop = newerQuery.get_token();
   EXPECT_EQ(QCoro::waitFor(FetchPage(site.Url("/page"), options)), "");
   Request request;
   request.url = site.Url("/page");
-  request.limits.superseded = [] { return true; };
+  request.limits.stop = newerQuery.get_token();
   EXPECT_EQ(QCoro::waitFor(Fetch(request)).error, FetchError::kSuperseded);
   EXPECT_EQ(site.Hits(), 0);
 }
@@ -231,11 +233,11 @@ TEST(Fetch, AFetchAlreadySupersededStartsNoExchange) {
 // closes its connection.
 TEST(Fetch, SupersededEndsTheWaitAndStopsTheWorker) {
   RawServer silent(RawServer::Mode::kSilent);
-  bool newerQuery = false;
-  QTimer::singleShot(200, [&newerQuery] { newerQuery = true; });
+  std::stop_source newerQuery;
+  QTimer::singleShot(200, [&newerQuery] { newerQuery.request_stop(); });
   Request request;
   request.url = silent.Url("/n");
-  request.limits.superseded = [&newerQuery] { return newerQuery; };
+  request.limits.stop = newerQuery.get_token();
   const auto started = std::chrono::steady_clock::now();
   const Reply reply = QCoro::waitFor(Fetch(request));
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
@@ -252,12 +254,12 @@ TEST(Fetch, SupersededEndsTheWaitAndStopsTheWorker) {
 // dropped; a fetch of another kind, and the newer one, both get their pages.
 TEST(Fetch, TheNewestOfAKindWinsAndOtherKindsComplete) {
   SiteServer site;
-  int flowGeneration = 0;
-  const auto flowFetch = [&flowGeneration, &site](const std::string& path) {
+  std::stop_source flowKind;  // as QueryState keeps one a kind
+  const auto flowFetch = [&flowKind, &site](const std::string& path) {
+    flowKind.request_stop();
+    flowKind = std::stop_source();
     FetchOptions options;
-    options.superseded = [&flowGeneration, mine = ++flowGeneration] {
-      return flowGeneration != mine;
-    };
+    options.stop = flowKind.get_token();
     return QCoro::waitFor(FetchPage(site.Url(path), options));
   };
   Bytes newer = "unset";
