@@ -9,12 +9,13 @@
 
 #include "bench/OffscreenBenchmarks.h"
 #include "components/MainForm.h"
+#include "pages/FlowPage.h"
+#include "pages/QuoteAnswer.h"
 #include "queries/CapitalFlow.h"
-#include "queries/FlowGrids.h"
-#include "queries/FlowPage.h"
-#include "queries/QuoteAnswer.h"
 #include "sim/SimServer.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/WindowQueries.h"
+#include "views/FlowView.h"
 #include "web/FetchPage.h"
 #include "web/SiteSettings.h"
 

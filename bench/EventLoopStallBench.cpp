@@ -37,7 +37,7 @@
 #include "bench/SimulatedProgram.h"
 #include "live/Readers.h"
 #include "live/ServiceUrls.h"
-#include "queries/LiveFetch.h"
+#include "sources/LiveFetch.h"
 #include "tests/support/LoopbackServer.h"
 #include "web/FetchPage.h"
 

@@ -14,11 +14,11 @@
 #include "bench/YearOfDays.h"
 #include "components/MainForm.h"
 #include "queries/CapitalFlow.h"
-#include "queries/FlowGrids.h"
 #include "queries/QueryState.h"
-#include "queries/StoredLive.h"
-#include "queries/WindowStore.h"
+#include "sources/StoredLive.h"
+#include "sources/WindowStore.h"
 #include "tests/support/RecordingDialogs.h"
+#include "views/FlowView.h"
 
 namespace zembrin {
 namespace {

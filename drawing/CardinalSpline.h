@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "drawing/CurvePoint.h"
+#include "pages/CurvePoint.h"
 
 namespace zembrin {
 

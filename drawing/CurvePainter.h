@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/CurvePoint.h"
+#include "pages/CurvePoint.h"
 
 class QPainter;
 class QWidget;

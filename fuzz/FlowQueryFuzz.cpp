@@ -3,6 +3,7 @@
 
 #include "queries/CapitalFlow.h"
 #include "queries/NetFlowTrend.h"
+#include "tests/support/WindowQueries.h"
 
 namespace zembrin::fuzz {
 

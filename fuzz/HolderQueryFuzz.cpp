@@ -2,6 +2,7 @@
 // The holder block of the holder statistics page into the bar chart and the change labels.
 #include "fuzz/QueryTargets.h"
 #include "queries/HolderDetail.h"
+#include "tests/support/WindowQueries.h"
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();

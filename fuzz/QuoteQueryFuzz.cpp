@@ -2,7 +2,7 @@
 // The quote look-up on its own. Pages in the order fetched: quote station 1's answer, then
 // station 2's page when the answer is not 17 fields.
 #include "fuzz/QueryTargets.h"
-#include "queries/Quote.h"
+#include "tests/support/WindowQueries.h"
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();

@@ -2,6 +2,7 @@
 // The retail block of the holder statistics page into the account grid and its curve.
 #include "fuzz/QueryTargets.h"
 #include "queries/RetailTrend.h"
+#include "tests/support/WindowQueries.h"
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();

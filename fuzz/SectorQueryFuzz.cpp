@@ -2,6 +2,7 @@
 // The sector board into the sector grid; a later page meets the grid the earlier one left.
 #include "fuzz/QueryTargets.h"
 #include "queries/SectorFlow.h"
+#include "tests/support/WindowQueries.h"
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();

@@ -14,8 +14,8 @@
 
 #include "bulletin/BulletinAddresses.h"
 #include "fuzz/PageInput.h"
-#include "queries/FlowPage.h"
-#include "queries/QuoteAnswer.h"
+#include "pages/FlowPage.h"
+#include "pages/QuoteAnswer.h"
 #include "sim/Calendar.h"
 #include "sim/Pages.h"
 #include "sim/Universe.h"

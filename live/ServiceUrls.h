@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "live/Exchange.h"
+#include "pages/Exchange.h"
 #include "text/Text.h"
 
 namespace zembrin::live {

@@ -2,19 +2,17 @@
 // Tab page 3: how the holdings of the stock in the code box split over six holder classes.
 #pragma once
 
-#include "components/MainForm.h"
-#include "queries/HolderPage.h"
+#include <qcoro/qcorotask.h>
+
 #include "queries/QueryState.h"
-#include "web/SiteSettings.h"
+#include "sources/MarketSource.h"
+#include "views/PageViews.h"
 
 namespace zembrin {
 
-// Fetches the holder statistics page of data site C for the code box's stock and fills the
-// bar chart, the date label and the change labels. Superseded by the next holder query: after
-// that one starts, this one writes nothing more.
-QCoro::Task<> QueryHolderDetail(MainForm& form, QueryState& state, const SiteSettings& sites);
-
-// Writes parsed figures into the page's controls; incomplete figures take the no-data path.
-void ShowHolderFigures(MainForm& form, const HolderFigures& figures);
+// Asks the source for the holder bars of the code box's stock and fills the bar chart, the
+// date label and the change labels. Superseded by the next holder query: after that one
+// starts, this one writes nothing more.
+QCoro::Task<> QueryHolderDetail(PageViews& views, QueryState& state, MarketSource& source);
 
 }  // namespace zembrin

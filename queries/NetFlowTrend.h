@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "components/MainForm.h"
 #include "queries/QueryState.h"
+#include "views/PageViews.h"
 
 namespace zembrin {
 
@@ -15,7 +15,7 @@ namespace zembrin {
 // the trend grid. Fetches nothing itself: with no flow rows shown it runs `runQuery` (the query
 // handler, which runs the capital-flow query and this chart again), at most once per user
 // action, and ends without drawing.
-QCoro::Task<> DrawNetFlowTrend(MainForm& form, const QueryState& state,
+QCoro::Task<> DrawNetFlowTrend(PageViews& views, const QueryState& state,
                                std::function<QCoro::Task<>()> runQuery);
 
 }  // namespace zembrin

@@ -13,13 +13,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <stop_token>
-#include <vector>
 
-#include "queries/FlowPage.h"
-#include "text/Gbk.h"
+#include "pages/FlowTable.h"
 #include "text/Text.h"
+#include "views/FlowView.h"
+#include "views/QuoteView.h"
+#include "views/StatusLine.h"
 #include "web/FetchPage.h"
 
 namespace zembrin {
@@ -40,50 +40,6 @@ struct QueryTicket {
   QueryKind kind = QueryKind::kCapitalFlow;
   std::uint64_t generation = 0;
   std::stop_token stop;  // requested once a newer query of the kind starts
-};
-
-using FlowTotals = std::array<double, kLastSummaryColumn - kFirstSummaryColumn + 1>;
-
-// What the flow grid shows: the rows of the last page that filled it and their summary row.
-struct FlowResult {
-  int rowMatches = 0;         // the summary row; 0 while no page has filled the grid
-  std::vector<FlowRow> rows;  // grid rows 1 to rowMatches - 1
-  FlowTotals totals{};        // the summary row from kFirstSummaryColumn on
-  // The summary row's cells as a source gives them (the live services' day totals, no total of
-  // a percentage); when set they stand in place of the caption and the totals.
-  std::optional<std::array<Text, kFlowColumns>> summaryTexts;
-};
-
-// The quote strip as it stands, from the captions the window starts with; a station answer that
-// lacks a value leaves it as it was.
-struct QuoteValues {
-  Text name = Gbk(u8"股票名称");
-  Text price = "- -";
-  Text change = "- -";
-  Text percent = "- -";
-  Text reference;  // station 2's reference price, the base of its change
-};
-
-// Where the trend grid's columns lie, for the net-flow chart drawn over it.
-struct TrendLayout {
-  int columns = 0;     // one per shown flow row; 0 while no flow page has laid it out
-  int extraWidth = 0;  // added to column 0, and so to every point of the chart
-  friend bool operator==(const TrendLayout&, const TrendLayout&) = default;
-};
-
-// What stands in for a failed service: the newest day the stored values hold, and when they
-// were fetched (unix seconds).
-struct StoredMark {
-  Text day;
-  std::optional<long long> fetchedAt;
-};
-
-// What the status line under the flow grid says. Every state that applies is shown at once, so
-// that a host's pause never hides that the figures on screen are old.
-struct StatusLine {
-  Text source;                        // "当前数据站 ②", "实时数据源" or nothing
-  std::optional<StoredMark> offline;  // stored figures stand in for a failed service
-  std::int64_t backOffLeft = 0;       // ms a live host stays paused, as last told
 };
 
 // The simulated trading account's switches, as the board and the handlers leave them.

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/RealEntryPoints.h"
 
+#include <memory>
+
 #include "bulletin/AccountBoard.h"
 #include "bulletin/UpdateCheck.h"
 #include "drawing/CurveHover.h"
 #include "drawing/CurvePainter.h"
-#include "queries/CapitalFlow.h"
-#include "queries/FlowGrids.h"
-#include "queries/HolderDetail.h"
-#include "queries/NetFlowTrend.h"
-#include "queries/RetailTrend.h"
-#include "queries/SectorFlow.h"
-#include "queries/StockClinic.h"
 #include "shell/Handlers.h"
+#include "shell/PageEntries.h"
+#include "sources/ClassicSource.h"
 #include "web/FetchPage.h"
 
 namespace zembrin {
@@ -22,16 +19,10 @@ void BindRealEntryPoints(EntryPoints& entries, MainForm& form, QueryState& state
   MainForm* f = &form;
   QueryState* q = &state;
   const SiteSettings* s = &sites;
-  entries.QueryCapitalFlow = [f, q, s] { return QueryCapitalFlow(*f, *q, *s); };
-  entries.SetupFlowGrids = [f] { SetupFlowGrids(*f); };
-  entries.QuerySectorFlow = [f, q, s] { return QuerySectorFlow(*f, *q, *s); };
-  entries.QueryStockClinic = [f, q, s] { return QueryStockClinic(*f, *q, *s); };
-  entries.QueryHolderDetail = [f, q, s] { return QueryHolderDetail(*f, *q, *s); };
-  entries.QueryRetailTrend = [f, q, s] { return QueryRetailTrend(*f, *q, *s); };
-  const EntryPoints* table = &entries;
-  entries.DrawNetFlowTrend = [f, q, table] {
-    return DrawNetFlowTrend(*f, *q, [f, q, table] { return OnQueryClicked(*f, *q, *table); });
-  };
+  const auto views = std::make_shared<PageViews>(form);
+  const auto classic = std::make_shared<ClassicSource>(sites);
+  BindPageEntries(entries, form, views, state, [classic]() -> MarketSource& { return *classic; });
+  entries.SetupFlowGrids = [views] { views->flow.SetupGrids(); };
   entries.LoadAccountBoard = [f, q, s] { return LoadAccountBoard(*f, *q, *s); };
   entries.CheckForUpdate = [f, q, s] { return CheckForUpdate(*f, *q, *s); };
   entries.StartGraphics = [] { InitCurveState(); };

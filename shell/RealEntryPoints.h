@@ -9,8 +9,9 @@
 
 namespace zembrin {
 
-// `entries`, `form`, `state` and `sites` must outlive every call through the table: the
-// net-flow chart calls the query handler back through `entries` itself.
+// The page queries ask the classic sites. `entries`, `form`, `state` and `sites` must outlive
+// every call through the table: the net-flow chart calls the query handler back through
+// `entries` itself.
 void BindRealEntryPoints(EntryPoints& entries, MainForm& form, QueryState& state,
                          const SiteSettings& sites);
 

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "queries/LiveFetch.h"
-#include "queries/LiveSource.h"
-#include "queries/StatusLine.h"
-#include "queries/StoredLive.h"
+#include "shell/PageEntries.h"
+#include "sources/ClassicSource.h"
+#include "sources/LiveFetch.h"
+#include "sources/LiveMarketSource.h"
 #include "text/Gbk.h"
+#include "views/FlowView.h"
+#include "views/StatusLine.h"
 
 namespace zembrin {
 namespace {
@@ -20,9 +22,14 @@ QSettings& Settings() {
   return settings;
 }
 
-QCoro::Task<> NoQuery() {
-  co_return;
-}
+// The views and both sources the page queries of a window ask, for as long as its entries.
+struct WindowSources {
+  WindowSources(MainForm& form, const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store)
+      : views(std::make_shared<PageViews>(form)), classic(sites), live(fetcher, store) {}
+  std::shared_ptr<PageViews> views;
+  ClassicSource classic;
+  LiveMarketSource live;
+};
 
 const QString& SourceKey() {
   static const QString kKey = QStringLiteral("source");
@@ -76,38 +83,23 @@ void SourceSwitch::Toggle(MainForm& form, StatusLine& status) {
 void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
   status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0};
-  ShowStatus(form, status);
-  ShowDayRanges(form, Live());
+  StatusView(form).Show(status);
+  FlowView(form).ShowDayRanges(Live());
 }
 
 void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
-                    const SourceSwitch& source, LiveFetcher& fetcher, WindowStore* store) {
-  const auto either = [&source](QueryEntry classic, QueryEntry live) -> QueryEntry {
-    return [&source, classic = std::move(classic), live = std::move(live)]() -> QCoro::Task<> {
-      if (source.Live()) return live();
-      if (classic) return classic();
-      return NoQuery();
-    };
-  };
-  MainForm* f = &form;
+                    const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+                    WindowStore* store) {
+  const auto sources = std::make_shared<WindowSources>(form, sites, fetcher, store);
   QueryState* q = &state;
-  LiveFetcher* l = &fetcher;
-  fetcher.SetStatusSink([f, q](LiveMillis backOffLeft) {
+  fetcher.SetStatusSink([sources, q](LiveMillis backOffLeft) {
     q->status.backOffLeft = backOffLeft;
-    ShowStatus(*f, q->status);
+    sources->views->status.Show(q->status);
   });
-  entries.QueryCapitalFlow = either(entries.QueryCapitalFlow, [f, q, l, store] {
-    return QueryLiveCapitalFlow(*f, *q, *l, store);
-  });
-  entries.QuerySectorFlow = either(
-      entries.QuerySectorFlow, [f, q, l, store] { return QueryLiveSectorFlow(*f, *q, *l, store); });
-  entries.QueryStockClinic =
-      either(entries.QueryStockClinic, [f, q, l] { return QueryLiveStockClinic(*f, *q, *l); });
-  entries.QueryHolderDetail = either(entries.QueryHolderDetail, [f, q, l, store] {
-    return QueryLiveHolderDetail(*f, *q, *l, store);
-  });
-  entries.QueryRetailTrend = either(entries.QueryRetailTrend, [f, q, l, store] {
-    return QueryLiveRetailTrend(*f, *q, *l, store);
+  const SourceSwitch* chosen = &source;
+  BindPageEntries(entries, form, sources->views, state, [sources, chosen]() -> MarketSource& {
+    if (chosen->Live()) return sources->live;
+    return sources->classic;
   });
 }
 

@@ -14,6 +14,7 @@
 #include "shell/DataSource.h"
 #include "shell/EntryPoints.h"
 #include "text/Text.h"
+#include "web/SiteSettings.h"
 
 namespace zembrin {
 
@@ -52,13 +53,13 @@ class SourceSwitch {
 class LiveFetcher;
 class WindowStore;
 
-// Each page query of `entries` (bound to the classic queries) made to ask `source` when it
-// starts and run its live counterpart through `fetcher` while the live source is chosen. The
-// board, the update check and the drawing entries are left as they are: they read their own
-// sites in both modes. The fetcher's pauses are shown on 标签_通道显示. `source` and `fetcher`
-// outlive the entries.
-// With a `store` (outliving the entries too) the live pages keep what they fetch in it.
+// The page queries of `entries` made to ask, each as it starts, the classic `sites` or the live
+// services through `fetcher` as `source` chooses. The board, the update check and the drawing
+// entries are left as they are: they read their own sites in both modes. The fetcher's pauses
+// are shown on 标签_通道显示. `source`, `sites` and `fetcher` outlive the entries; with a
+// `store` (outliving them too) the live pages keep what they fetch in it.
 void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
-                    const SourceSwitch& source, LiveFetcher& fetcher, WindowStore* store = nullptr);
+                    const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+                    WindowStore* store = nullptr);
 
 }  // namespace zembrin

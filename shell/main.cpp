@@ -14,9 +14,6 @@
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
 #include "live/LiveHosts.h"
-#include "queries/LiveFetch.h"
-#include "queries/StoredLive.h"
-#include "queries/WindowStore.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
 #include "shell/CommandLine.h"
@@ -26,6 +23,8 @@
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "sources/LiveFetch.h"
+#include "sources/WindowStore.h"
 #include "text/Gbk.h"
 #include "web/SiteSettings.h"
 
@@ -92,7 +91,7 @@ int main(int argc, char** argv) {
     liveFetcher.Abandon();
     if (abandon) abandon();
   };
-  zembrin::BindLiveSource(entries, form, state, source, liveFetcher, &marketStore);
+  zembrin::BindLiveSource(entries, form, state, source, sites, liveFetcher, &marketStore);
   entries.ToggleSource = [&source, &form, &state] { source.Toggle(form, state.status); };
   zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
@@ -107,7 +106,10 @@ int main(int argc, char** argv) {
   }
   // What the store has to say waits until the window is up.
   QTimer::singleShot(0, &app, [&form, &marketStore] {
-    if (!form.Closed()) zembrin::TellStoreNews(form, &marketStore);
+    if (form.Closed()) return;
+    if (const std::string news = marketStore.TakeMessage(); !news.empty()) {
+      zembrin::ShowNotice(form, news);
+    }
   });
   const zembrin::CloseOnSignal closeOnSignal(form.窗口.Widget());
   app.exec();

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "live/Exchange.h"
+#include "pages/Exchange.h"
 #include "sim/LivePages.h"
 
 namespace zembrin::sim::live {

@@ -199,9 +199,9 @@ QCoro::Task<Reply> Fetch(Request request, ReplyDigest digest) {
   co_return reply;
 }
 
-QCoro::Task<Bytes> FetchPage(Text url, FetchOptions options) {
+QCoro::Task<Bytes> FetchPage(Text url, FetchOptions options, ReplyDigest digest) {
   if (options.responseHeaders != nullptr) options.responseHeaders->clear();
-  Reply reply = co_await Fetch(RequestOf(url, options));
+  Reply reply = co_await Fetch(RequestOf(url, options), std::move(digest));
   if (options.responseHeaders != nullptr) *options.responseHeaders = std::move(reply.headers);
   co_return std::move(reply.body);
 }

@@ -7,7 +7,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stop_token>
+#include <string_view>
 
 #include "text/Text.h"
 #include "web/Request.h"
@@ -46,7 +49,20 @@ QCoro::Task<Reply> Fetch(Request request, ReplyDigest digest = {});
 // The body of the answer, empty when the fetch failed, timed out, was superseded or the
 // application is quitting; an error page's body, and what arrived before a connection broke,
 // are kept.
-QCoro::Task<Bytes> FetchPage(Text url, FetchOptions options = {});
+QCoro::Task<Bytes> FetchPage(Text url, FetchOptions options = {}, ReplyDigest digest = {});
+
+// The body FetchPage gives, read into a value by `read` on the worker thread, so that the
+// window's thread never parses a page; a failed fetch is read as an empty body. An answer that
+// came after the fetch was stopped is dropped unread.
+template <class Value>
+QCoro::Task<Value> FetchRead(Text url, FetchOptions options, Value (*read)(std::string_view body)) {
+  auto value = std::make_shared<std::optional<Value>>();
+  ReplyDigest digest = [value, read](Reply& reply) { *value = read(reply.body); };
+  Bytes body = co_await FetchPage(std::move(url), std::move(options), std::move(digest));
+  // A failed fetch's body was never the digested one.
+  if (body.empty() || !*value) co_return read({});
+  co_return std::move(**value);
+}
 
 // Where pages come from when not from the network: while a source is set, a fetch hands it the
 // URL and answers with what it gives at once, with no worker and no wait (response headers stay

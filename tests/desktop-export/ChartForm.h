@@ -22,6 +22,7 @@
 #include "queries/QueryState.h"
 #include "tests/support/FlowResults.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
 
 namespace zembrin::export_test {

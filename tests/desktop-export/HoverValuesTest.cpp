@@ -16,6 +16,7 @@
 #include "components/HoverValues.h"
 #include "queries/RetailTrend.h"
 #include "tests/desktop-export/ChartForm.h"
+#include "tests/support/WindowQueries.h"
 
 namespace zembrin {
 namespace {

@@ -20,6 +20,7 @@
 #include "shell/BusyCursor.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 

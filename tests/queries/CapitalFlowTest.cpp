@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "pages/NetFlowChart.h"
+#include "pages/SectorPage.h"
 #include "queries/CapitalFlow.h"
-#include "queries/NetFlowChart.h"
-#include "queries/SectorPage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@
 
 #include <array>
 
-#include "queries/FlowGrids.h"
 #include "tests/queries/FlowFixtures.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
+#include "views/FlowView.h"
 #include "web/Request.h"
 
 namespace zembrin {

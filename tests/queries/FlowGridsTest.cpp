@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "queries/FlowGrids.h"
+#include "views/FlowView.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
 
 namespace zembrin {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "queries/FlowPage.h"
+#include "pages/FlowPage.h"
 
 #include <gtest/gtest.h>
 
-#include "queries/FlowTrendLayout.h"
+#include "pages/FlowTrendLayout.h"
 #include "tests/queries/FlowFixtures.h"
 #include "text/Gbk.h"
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "pages/HolderPage.h"
 #include "queries/HolderDetail.h"
-#include "queries/HolderPage.h"
 #include "tests/queries/FlowFixtures.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/WindowQueries.h"
 
 namespace zembrin {
 namespace {

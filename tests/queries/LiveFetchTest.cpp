@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "queries/LiveFetch.h"
+#include "sources/LiveFetch.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The live pages written into a form from the simulator's live services: what each page's
-// controls hold afterwards, and the designed message when a live site has nothing.
+// The live source's page values shown by the window's views, from the simulator's live
+// services: what each page's controls hold afterwards, and the designed message when a live
+// site has nothing.
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
 
 #include "components/DirectionColours.h"
 #include "drawing/CurvePainter.h"
-#include "queries/LivePages.h"
-#include "tests/queries/StorelessPages.h"
+#include "sources/LiveMarketSource.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
+#include "views/PageViews.h"
 
 namespace zembrin {
 namespace {
@@ -22,14 +23,26 @@ class LivePage : public testing::FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
+    source.emplace(*fetcher, nullptr);
+  }
+
+  void ShowHolders() { views.holders.Show(QCoro::waitFor(source->Holders("600000", {})).value); }
+  void ShowRetailTrend() {
+    views.retailTrend.Show(QCoro::waitFor(source->RetailTrend("600000", {})).value);
+  }
+  void ShowClinic() {
+    views.clinic.Show(QCoro::waitFor(source->Clinic("600000", {})), "PF", costs);
   }
 
   LiveMillis now = 0;
   std::optional<LiveFetcher> fetcher;
+  std::optional<LiveMarketSource> source;  // the store off, as with ZEMBRIN_STORE=off
+  PageViews views{form};
+  std::array<Text, 2> costs;
 };
 
 TEST_F(LivePage, TheHolderPageChartsTheLatestReport) {
-  ShowLiveHolders(form, testing::StorelessHolders(*fetcher, "600000"));
+  ShowHolders();
   EXPECT_EQ(LeftBytes(form.标签_明细日期.Caption(), 10), Gbk(u8"报告日期："));
   BarChartControl& chart = form.柱状图控件_明细;
   chart.SetCurrentBar(1);
@@ -47,9 +60,9 @@ TEST_F(LivePage, TheHolderPageChartsTheLatestReport) {
 }
 
 TEST_F(LivePage, AHolderPageWithoutAReportDropsTheBars) {
-  ShowLiveHolders(form, testing::StorelessHolders(*fetcher, "600000"));
+  ShowHolders();
   ASSERT_TRUE(simulator.SetFault("livef10", "nodata"));
-  ShowLiveHolders(form, testing::StorelessHolders(*fetcher, "600000"));
+  ShowHolders();
   BarChartControl& chart = form.柱状图控件_明细;
   chart.SetCurrentBar(1);
   EXPECT_EQ(chart.BarValue(), 0.0);
@@ -58,7 +71,7 @@ TEST_F(LivePage, AHolderPageWithoutAReportDropsTheBars) {
 }
 
 TEST_F(LivePage, TheRetailTrendDrawsTheHolderCountsByReport) {
-  ShowLiveRetailTrend(form, testing::StorelessRetailTrend(*fetcher, "600000"));
+  ShowRetailTrend();
   EXPECT_EQ(form.标签_帐号.Caption(), Gbk(u8"近20期股东户数增减趋势线"));
   GridControl& grid = form.高级表格_帐号;
   for (const int column : {0, 19}) {
@@ -75,31 +88,34 @@ TEST_F(LivePage, TheRetailTrendDrawsTheHolderCountsByReport) {
 
 TEST_F(LivePage, ARetailTrendWithoutCountsSaysSo) {
   ASSERT_TRUE(simulator.SetFault("livereports", "nodata"));
-  ShowLiveRetailTrend(form, testing::StorelessRetailTrend(*fetcher, "600000"));
+  ShowRetailTrend();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"暂无散户持仓增减数据,请稍后重试"));
 }
 
 TEST_F(LivePage, TheClinicShowsTheStockScores) {
-  EXPECT_TRUE(ShowLiveClinic(form, QCoro::waitFor(FetchLiveClinic(*fetcher, "600000")), "PF"));
+  ShowClinic();
   GridControl& grid = form.高级表格_个股门诊;
   EXPECT_EQ(grid.CellText(0, 0), Gbk(u8"主力成本"));
   EXPECT_GT(TextToNumber(grid.CellText(0, 1)), 0.0);
+  EXPECT_EQ(costs[0], grid.CellText(0, 1)) << "the net-flow chart's cost line";
   EXPECT_EQ(grid.CellText(6, 1), testing::kFixtureDate);
   ASSERT_TRUE(simulator.SetFault("livereports", "empty"));
-  EXPECT_FALSE(ShowLiveClinic(form, QCoro::waitFor(FetchLiveClinic(*fetcher, "600000")), "PF"));
+  ShowClinic();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
             JoinTexts(Gbk(u8"暂无 ["), "PF", Gbk(u8"] 个股资讯,请稍后重试")));
 }
 
 TEST_F(LivePage, TheGridsAreHeadedWithWhatTheirNumbersAre) {
-  ShowLiveFlowHeaders(form,
-                      QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5)));
+  const FlowTable flow =
+      QCoro::waitFor(source->Flow(FlowQuestion{"600000", false, true, 5}, {})).value;
+  views.flow.ShowSummary(FlowResultOf(flow), flow);
   EXPECT_EQ(form.高级表格.CellText(0, 4), Gbk(u8"小单净额"));
   EXPECT_EQ(form.高级表格.CellText(0, 9), Gbk(u8"主力净流入"));
   EXPECT_NE(FindText(form.标签_净流显示.Caption(), Gbk(u8"超大单")), -1);
-  ShowLiveSectorHeaders(form, testing::StorelessSectors(*fetcher));
+  bool realTimeSeen = false;
+  views.sector.Show(QCoro::waitFor(source->Sectors({})).value, realTimeSeen);
   EXPECT_EQ(form.高级表格_板块.CellText(0, 1), Gbk(u8"领涨股"));
   EXPECT_EQ(form.高级表格_板块.CellText(0, 9), Gbk(u8"主力净流入"));
 }

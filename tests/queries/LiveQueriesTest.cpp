@@ -7,9 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "queries/LiveQueries.h"
 #include "sim/SimServer.h"
-#include "tests/queries/StorelessPages.h"
+#include "sources/LiveMarketSource.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
@@ -35,6 +34,23 @@ class LiveSource : public ::testing::Test {
     ASSERT_TRUE(simulator.SetFault(site, kind)) << site << " " << kind;
   }
 
+  // The store is off, as with ZEMBRIN_STORE=off: every page is the service's answer.
+  LiveMarketSource Source() { return LiveMarketSource(*fetcher, nullptr); }
+  FlowTable Flow(FlowMode mode) {
+    const FlowQuestion question{"600000", mode == FlowMode::kHistory, mode == FlowMode::kRealTime,
+                                5};
+    return QCoro::waitFor(Source().Flow(question, {})).value;
+  }
+  std::optional<StationQuote> Quote(int station, const char* code = "600000") {
+    return QCoro::waitFor(Source().StationQuoteOf(station, code, code, {}));
+  }
+  SectorTable Sectors() { return QCoro::waitFor(Source().Sectors({})).value; }
+  HolderBarsTable Holders() { return QCoro::waitFor(Source().Holders("600000", {})).value; }
+  RetailTrendTable RetailTrend() {
+    return QCoro::waitFor(Source().RetailTrend("600000", {})).value;
+  }
+  ClinicTable Clinic() { return QCoro::waitFor(Source().Clinic("600000", {})); }
+
   sim::SimServer simulator;
   LiveMillis now = 0;
   std::vector<Text> statuses;
@@ -42,75 +58,74 @@ class LiveSource : public ::testing::Test {
 };
 
 TEST_F(LiveSource, TheFlowHistoryShowsTheCombosDaysNewestFirst) {
-  const LiveFlowTable table =
-      QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5));
+  const FlowTable table = Flow(FlowMode::kHistory);
   ASSERT_EQ(table.page.rows.size(), 5u);
   EXPECT_EQ(table.page.rowMatches, 6);
   EXPECT_EQ(table.page.rows[0][0].text, testing::kFixtureDate);
   EXPECT_GT(table.page.rows[0][0].text, table.page.rows[1][0].text);
   double sum = 0;
   for (const FlowRow& row : table.page.rows) {
-    ASSERT_EQ(row[9].kind, FlowCell::Kind::kRun);
-    EXPECT_NE(row[1].text.find('%'), Text::npos);
-    sum += TextToNumber(row[9].text);
+    ASSERT_EQ(row[9].kind, FlowCell::Kind::kFigure);
+    EXPECT_NE(CellText(row[1]).find('%'), Text::npos);
+    sum += row[9].number;
   }
-  EXPECT_NEAR(TextToNumber(table.summary[9]), sum, 0.006);
+  EXPECT_DOUBLE_EQ(table.summary->at(9).number, sum);
   EXPECT_EQ(table.name, Gbk(u8"浦发银行"));
 }
 
 TEST_F(LiveSource, TheRealTimeFlowHasEveryIntervalOfAClosedDay) {
-  const LiveFlowTable table =
-      QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5));
+  const FlowTable table = Flow(FlowMode::kRealTime);
   ASSERT_EQ(table.page.rows.size(), 48u);
   EXPECT_EQ(table.page.rows.front()[0].text, "09:35");
   EXPECT_EQ(table.page.rows.back()[0].text, "15:00");
   double sum = 0;
-  for (const FlowRow& row : table.page.rows) sum += TextToNumber(row[9].text);
-  EXPECT_NEAR(TextToNumber(table.summary[9]), sum, 0.3);  // each interval rounded to 0.01
+  for (const FlowRow& row : table.page.rows) sum += row[9].number;
+  // The intervals add up to the day's total, whose minutes run to the close.
+  EXPECT_NEAR(table.summary->at(9).number, sum, 1e-6);
 }
 
-TEST_F(LiveSource, TheQuoteComesFromStationOneThenStationTwo) {
-  const auto first = QCoro::waitFor(FetchLiveQuote(*fetcher, "600519"));
+TEST_F(LiveSource, BothQuoteStationsGiveTheSameQuote) {
+  const auto first = Quote(1, "600519");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->station, 1);
-  EXPECT_EQ(first->texts.name, Gbk(u8"贵州茅台"));
-  EXPECT_FALSE(first->texts.price.empty());
+  EXPECT_EQ(first->name, Gbk(u8"贵州茅台"));
+  EXPECT_FALSE(first->price.Empty());
   Fault("livequote1", "empty");
-  const auto second = QCoro::waitFor(FetchLiveQuote(*fetcher, "600519"));
+  EXPECT_FALSE(Quote(1, "600519"));
+  const auto second = Quote(2, "600519");
   ASSERT_TRUE(second);
   EXPECT_EQ(second->station, 2);
-  EXPECT_EQ(second->texts.name, first->texts.name);
-  EXPECT_EQ(second->texts.price, first->texts.price);
-  EXPECT_EQ(second->texts.percent, first->texts.percent);
+  EXPECT_EQ(second->name, first->name);
+  EXPECT_EQ(CellText(second->price), CellText(first->price));
+  EXPECT_EQ(CellText(second->percent), CellText(first->percent));
 }
 
 TEST_F(LiveSource, TheOtherPagesFillFromTheirServices) {
-  const LiveSectorTable sectors = testing::StorelessSectors(*fetcher);
+  const SectorTable sectors = Sectors();
   EXPECT_EQ(sectors.page.status, SectorPageStatus::kOk);
   EXPECT_GT(sectors.page.rows.size(), 10u);
-  EXPECT_FALSE(sectors.page.rows[0][0].empty());
+  EXPECT_FALSE(sectors.page.rows[0][0].Empty());
 
-  const auto holders = testing::StorelessHolders(*fetcher, "600000");
-  ASSERT_TRUE(holders);
-  EXPECT_TRUE(holders->complete);
-  EXPECT_EQ(holders->date.size(), 10u);
-  EXPECT_FALSE(holders->bars[1].change.empty());
+  const HolderBarsTable holders = Holders();
+  EXPECT_TRUE(holders.complete);
+  EXPECT_EQ(holders.dateCaption.size(), Gbk(u8"报告日期：").size() + 10);
+  EXPECT_FALSE(holders.bars[1].change.empty());
 
-  const auto trend = testing::StorelessRetailTrend(*fetcher, "600000");
-  ASSERT_TRUE(trend);
-  EXPECT_EQ(trend->counts.size(), static_cast<std::size_t>(kLiveTrendReports));
+  const RetailTrendTable trend = RetailTrend();
+  ASSERT_TRUE(trend.found);
+  EXPECT_EQ(trend.points.size(), static_cast<std::size_t>(kTrendColumns));
 
-  const auto clinic = QCoro::waitFor(FetchLiveClinic(*fetcher, "600000"));
-  ASSERT_TRUE(clinic);
-  EXPECT_EQ((*clinic)[0][0], Gbk(u8"主力成本"));
-  EXPECT_GT(TextToNumber((*clinic)[0][1]), 0.0);
-  EXPECT_NE((*clinic)[1][1].find('%'), Text::npos);
+  const ClinicTable clinic = Clinic();
+  ASSERT_TRUE(clinic.found);
+  EXPECT_EQ(clinic.labels.value()[0], Gbk(u8"主力成本"));
+  EXPECT_GT(TextToNumber(clinic.cells[0][0].value()), 0.0);
+  EXPECT_NE(clinic.cells[1][0].value().find('%'), Text::npos);
 }
 
 TEST_F(LiveSource, RequestsToTheOneSimulatedHostAreSpacedASecondApart) {
-  QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5));
-  QCoro::waitFor(FetchLiveQuote(*fetcher, "600000"));
-  testing::StorelessSectors(*fetcher);
+  Flow(FlowMode::kHistory);
+  Quote(1);
+  Sectors();
   EXPECT_EQ(now, 2000);
 }
 
@@ -130,31 +145,29 @@ TEST_P(LiveFaults, EndInTheDesignedOutcome) {
   const std::string kind = row.kind;
   const bool failed = kind == "empty" || kind == "reset";
   if (site == "livehistory") {
-    const LiveFlowTable table =
-        QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kHistory, 5));
+    const FlowTable table = Flow(FlowMode::kHistory);
     EXPECT_EQ(table.page.noData, kind == "nodata");
     EXPECT_EQ(table.page.rows.size(), kind == "single" ? 1u : 0u);
   } else if (site == "livepush") {
     // One minute row reaches no five-minute interval.
-    const LiveFlowTable table =
-        QCoro::waitFor(FetchLiveFlow(*fetcher, "600000", FlowMode::kRealTime, 5));
+    const FlowTable table = Flow(FlowMode::kRealTime);
     EXPECT_EQ(table.page.noData, kind == "nodata" || kind == "single");
     EXPECT_TRUE(table.page.rows.empty());
-    const LiveSectorTable sectors = testing::StorelessSectors(*fetcher);
+    const SectorTable sectors = Sectors();
     EXPECT_EQ(sectors.page.status,
               kind == "single" ? SectorPageStatus::kOk : SectorPageStatus::kNoTableBody);
   } else if (site == "livequote1") {
-    const auto quote = QCoro::waitFor(FetchLiveQuote(*fetcher, "600000"));
-    ASSERT_TRUE(quote);
-    EXPECT_EQ(quote->station, 2);
+    EXPECT_FALSE(Quote(1));
+    EXPECT_TRUE(Quote(2));
   } else if (site == "livequote2") {
     Fault("livequote1", "nodata");
-    EXPECT_FALSE(QCoro::waitFor(FetchLiveQuote(*fetcher, "600000")));
+    EXPECT_FALSE(Quote(1));
+    EXPECT_FALSE(Quote(2));
   } else if (site == "livef10") {
-    EXPECT_FALSE(testing::StorelessHolders(*fetcher, "600000"));
+    EXPECT_FALSE(Holders().complete);
   } else if (site == "livereports") {
-    EXPECT_FALSE(testing::StorelessRetailTrend(*fetcher, "600000"));
-    EXPECT_FALSE(QCoro::waitFor(FetchLiveClinic(*fetcher, "600000")));
+    EXPECT_FALSE(RetailTrend().found);
+    EXPECT_FALSE(Clinic().found);
   }
   // A failed fetch pauses its host and the status says so; an answer without data does not.
   EXPECT_EQ(!statuses.empty(), failed);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the live pages show: the texts and cells made from the live readers' values, and that a
-// figure a reply lacks stays empty rather than becoming a number.
+// The page values made from the live readers' values, as the views show them: figures stay
+// numbers until shown, and a figure a reply lacks stays empty rather than becoming a number.
 #include <gtest/gtest.h>
 
-#include "queries/LiveViews.h"
+#include <cmath>
+
+#include "sources/LiveTables.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -14,22 +16,23 @@ using live::Figure;
 TEST(LiveTexts, FiguresAreShownWithTwoPlacesOrNotAtAll) {
   const struct {
     const char* name;
-    Text (*format)(const Figure&);
+    PageCell (*cell)(const Figure&);
     Figure figure;
     const char* shown;
   } rows[] = {
-      {"amount in yuan as wan", &LiveAmountText, -58234405.0, "-5823.44"},
-      {"amount rounded half up", &LiveAmountText, 47874650.0, "4787.47"},
-      {"tiny outflow shows no minus", &LiveAmountText, -40.0, "0.00"},
-      {"absent amount", &LiveAmountText, std::nullopt, ""},
-      {"percentage", &LivePercentText, -9.72, "-9.72%"},
-      {"absent percentage", &LivePercentText, std::nullopt, ""},
-      {"price", &LivePlainText, 8.4, "8.40"},
-      {"absent price", &LivePlainText, std::nullopt, ""},
+      {"amount in yuan as wan", &LiveAmountCell, -58234405.0, "-5823.44"},
+      {"amount rounded half up", &LiveAmountCell, 47874650.0, "4787.47"},
+      {"tiny outflow shows no minus", &LiveAmountCell, -40.0, "0.00"},
+      {"absent amount", &LiveAmountCell, std::nullopt, ""},
+      {"not a number", &LiveAmountCell, std::nan(""), ""},
+      {"percentage", &LivePercentCell, -9.72, "-9.72%"},
+      {"absent percentage", &LivePercentCell, std::nullopt, ""},
+      {"price", &LivePlainCell, 8.4, "8.40"},
+      {"absent price", &LivePlainCell, std::nullopt, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.format(row.figure), row.shown);
+    EXPECT_EQ(CellText(row.cell(row.figure)), row.shown);
   }
 }
 
@@ -48,9 +51,13 @@ live::FlowDay Day(const char* date, Figure main, Figure small) {
   return day;
 }
 
-Text Cell(const LiveFlowTable& table, int row, int column) {
+Text Cell(const FlowTable& table, int row, int column) {
   const FlowRow& cells = table.page.rows.at(static_cast<std::size_t>(row - 1));
-  return cells[static_cast<std::size_t>(column)].text;
+  return CellText(cells[static_cast<std::size_t>(column)]);
+}
+
+Text Summary(const FlowTable& table, int column) {
+  return CellText(table.summary.value().at(static_cast<std::size_t>(column)));
 }
 
 TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
@@ -58,7 +65,7 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
   history.name = "PF";
   history.days = {Day("2023-12-15", 10000.0, 20000.0), Day("2023-12-18", -58234405.0, 47874618.0),
                   Day("2023-12-19", 30000.0, std::nullopt)};
-  const LiveFlowTable table = LiveHistoryTable(history, 2);
+  const FlowTable table = LiveHistoryTable(history, 2);
   ASSERT_EQ(table.page.rows.size(), 2u);
   EXPECT_EQ(table.page.rowMatches, 3);
   EXPECT_FALSE(table.page.noData);
@@ -73,12 +80,12 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
   }
   // The newest day lacks its small-order figure: an empty cell, not a 0.
   EXPECT_EQ(table.page.rows[0][4].kind, FlowCell::Kind::kEmpty);
-  EXPECT_EQ(table.summary[0], Gbk(u8"数据总汇 "));
-  EXPECT_EQ(table.summary[4], "4787.46");   // only the day that has it
-  EXPECT_EQ(table.summary[9], "-5820.44");  // 3.00 + -5823.44
-  EXPECT_EQ(table.summary[8], "");          // percentages have no total
-  EXPECT_EQ(table.headers[3], Gbk(u8"主力占比"));
-  EXPECT_EQ(table.headers[9], Gbk(u8"主力净流入"));
+  EXPECT_EQ(Summary(table, 0), Gbk(u8"数据总汇 "));
+  EXPECT_EQ(Summary(table, 4), "4787.46");   // only the day that has it
+  EXPECT_EQ(Summary(table, 9), "-5820.44");  // 3.00 + -5823.44
+  EXPECT_EQ(Summary(table, 8), "");          // percentages have no total
+  EXPECT_EQ(table.headers->at(3), Gbk(u8"主力占比"));
+  EXPECT_EQ(table.headers->at(9), Gbk(u8"主力净流入"));
   EXPECT_EQ(table.name, "PF");
 }
 
@@ -86,9 +93,20 @@ TEST(LiveHistoryTable, NeverShowsMoreDaysThanItHasOrNoneForNoDays) {
   live::FlowHistory history;
   history.days = {Day("2023-12-18", 1.0, 1.0)};
   EXPECT_EQ(LiveHistoryTable(history, 60).page.rows.size(), 1u);
-  const LiveFlowTable empty = LiveHistoryTable(live::FlowHistory{}, 5);
+  const FlowTable empty = LiveHistoryTable(live::FlowHistory{}, 5);
   EXPECT_TRUE(empty.page.noData);
   EXPECT_EQ(empty.page.rowMatches, 1);
+}
+
+TEST(LiveHistoryTable, TotalsTheFiguresNotTheirRoundedTexts) {
+  // 40 yuan a day shows as 0.00 万元, yet three such days are 0.01 万元 all told.
+  live::FlowHistory history;
+  history.days = {Day("2023-12-14", 40.0, 40.0), Day("2023-12-15", 40.0, 40.0),
+                  Day("2023-12-18", 40.0, 40.0)};
+  const FlowTable table = LiveHistoryTable(history, 3);
+  EXPECT_EQ(Cell(table, 1, 9), "0.00");
+  EXPECT_EQ(Summary(table, 9), "0.01");
+  EXPECT_DOUBLE_EQ(FlowResultOf(table).NumberAt(1, 9), 0.004);
 }
 
 live::FlowMinute Minute(const char* time, double main) {
@@ -99,7 +117,7 @@ TEST(LiveRealTimeTable, HoldsWhatEachIntervalAddedAndTheDaysTotals) {
   const std::vector<live::FlowMinute> minutes = {
       Minute("2024-06-19 09:31", 100000.0), Minute("2024-06-19 09:35", 300000.0),
       Minute("2024-06-19 09:40", 250000.0), Minute("2024-06-19 09:41", 1250000.0)};
-  const LiveFlowTable table = LiveRealTimeTable(minutes);
+  const FlowTable table = LiveRealTimeTable(minutes);
   ASSERT_EQ(table.page.rows.size(), 2u);
   EXPECT_EQ(Cell(table, 1, 0), "09:35");
   EXPECT_EQ(Cell(table, 1, 9), "30.00");
@@ -111,24 +129,26 @@ TEST(LiveRealTimeTable, HoldsWhatEachIntervalAddedAndTheDaysTotals) {
     EXPECT_EQ(table.page.rows[1][static_cast<std::size_t>(column)].kind, FlowCell::Kind::kEmpty);
   }
   // The totals run to the latest minute sent, past the last whole interval.
-  EXPECT_EQ(table.summary[9], "125.00");
-  EXPECT_EQ(table.summary[4], "-125.00");
-  EXPECT_EQ(table.summary[5], "");
-  EXPECT_EQ(table.headers[0], Gbk(u8"时   段"));
+  EXPECT_EQ(Summary(table, 9), "125.00");
+  EXPECT_EQ(Summary(table, 4), "-125.00");
+  EXPECT_EQ(Summary(table, 5), "");
+  EXPECT_EQ(table.headers->at(0), Gbk(u8"时   段"));
   EXPECT_TRUE(LiveRealTimeTable({}).page.noData);
 }
 
-TEST(LiveQuoteTexts, KeepWhatTheQuoteLacksEmpty) {
-  const LiveQuoteTexts full = LiveQuoteTextsOf({" MT ", 1700.5, 1690.0, 10.5, 0.62});
+TEST(LiveStationQuote, KeepsWhatTheQuoteLacksEmpty) {
+  const StationQuote full = LiveStationQuoteOf(2, {" MT ", 1700.5, 1690.0, 10.5, 0.62});
+  EXPECT_EQ(full.station, 2);
   EXPECT_EQ(full.name, "MT");
-  EXPECT_EQ(full.price, "1700.50");
-  EXPECT_EQ(full.change, "10.50");
-  EXPECT_EQ(full.percent, "0.62%");
-  const LiveQuoteTexts bare =
-      LiveQuoteTextsOf({"MT", std::nullopt, 1.0, std::nullopt, std::nullopt});
-  EXPECT_EQ(bare.price, "");
-  EXPECT_EQ(bare.change, "");
-  EXPECT_EQ(bare.percent, "");
+  EXPECT_EQ(CellText(full.price), "1700.50");
+  EXPECT_EQ(CellText(full.change), "10.50");
+  EXPECT_EQ(CellText(full.percent), "0.62%");
+  const StationQuote bare =
+      LiveStationQuoteOf(1, {"  ", std::nullopt, 1.0, std::nullopt, std::nullopt});
+  EXPECT_FALSE(bare.name) << "a blank name leaves the strip's";
+  EXPECT_TRUE(bare.price.Empty());
+  EXPECT_TRUE(bare.change.Empty());
+  EXPECT_TRUE(bare.percent.Empty());
 }
 
 TEST(LiveSectorTable, RanksTheBoardsAndSaysWhenThereAreNone) {
@@ -138,27 +158,31 @@ TEST(LiveSectorTable, RanksTheBoardsAndSaysWhenThereAreNone) {
   board.changePercent = 1.5;
   board.mainNet = 123456789.0;
   board.smallNet = -5000.0;
-  const LiveSectorTable table = LiveSectorTableOf(std::vector<live::SectorFlowRow>{board, {}});
+  const SectorTable table = LiveSectorTableOf(std::vector<live::SectorFlowRow>{board, {}});
   EXPECT_EQ(table.page.status, SectorPageStatus::kOk);
   EXPECT_EQ(table.page.pieceCount, 3);
   ASSERT_EQ(table.page.rows.size(), 2u);
-  const SectorRow expected = {"BK", "LEAD", "1.50%", "-0.50", "", "", "", "", "", "12345.68"};
-  EXPECT_EQ(table.page.rows[0], expected);
-  EXPECT_EQ(table.page.rows[1], SectorRow{});  // a new board's "-" everywhere
-  EXPECT_EQ(table.headers[9], Gbk(u8"主力净流入"));
+  const std::array<const char*, kSectorColumns> expected = {
+      "BK", "LEAD", "1.50%", "-0.50", "", "", "", "", "", "12345.68"};
+  for (std::size_t column = 0; column < expected.size(); ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(CellText(table.page.rows[0][column]), expected[column]);
+    EXPECT_TRUE(table.page.rows[1][column].Empty());  // a new board's "-" everywhere
+  }
+  EXPECT_EQ(table.headers->at(9), Gbk(u8"主力净流入"));
   EXPECT_EQ(LiveSectorTableOf(std::nullopt).page.status, SectorPageStatus::kNoTableBody);
   EXPECT_EQ(LiveSectorTableOf(std::vector<live::SectorFlowRow>{}).page.status,
             SectorPageStatus::kTooFewSectors);
 }
 
-TEST(LiveHolderView, ChartsTheBarsWithTheirChanges) {
+TEST(LiveHolderBars, ChartsTheBarsWithTheirChanges) {
   const std::vector<live::HolderClassRow> now = {{"2026-09-30", "01", 10.0, 12.5, 0.5},
                                                  {"2026-09-30", "07", 2.0, 30.0, 0.0}};
   const std::vector<live::HolderClassRow> before = {{"2026-06-30", "01", 9.0, 12.0, 0.1},
                                                     {"2026-06-30", "07", 2.0, 30.0, 0.0}};
-  const LiveHolderView view = LiveHolderViewOf("2026-09-30", now, before);
+  const HolderBarsTable view = LiveHolderBarsOf("2026-09-30", now, before);
   EXPECT_TRUE(view.complete);
-  EXPECT_EQ(view.date, "2026-09-30");
+  EXPECT_EQ(view.dateCaption, JoinTexts(Gbk(u8"报告日期："), "2026-09-30"));
   EXPECT_DOUBLE_EQ(view.bars[1].value, 42.5);
   EXPECT_EQ(view.bars[0].caption, "57.50%");
   EXPECT_EQ(view.bars[3].change, "0.50%");
@@ -167,7 +191,7 @@ TEST(LiveHolderView, ChartsTheBarsWithTheirChanges) {
   EXPECT_EQ(view.bars[4].caption, "");
   EXPECT_EQ(view.bars[5].caption, "");
   EXPECT_DOUBLE_EQ(view.bars[5].value, 0.0);
-  EXPECT_FALSE(LiveHolderViewOf("2026-09-30", {}, {}).complete);
+  EXPECT_FALSE(LiveHolderBarsOf("2026-09-30", {}, {}).complete);
 }
 
 live::HolderCountReport Report(int month, int day, Figure count, Figure change) {
@@ -182,30 +206,31 @@ TEST(LiveRetailTrend, DrawsTheLatestTwentyReportsOldestAtTheLeft) {
     reports.push_back(Report(12 - i / 3, 28 - i, 10000.0 + 100 * i, i % 2 == 0 ? 100.0 : -100.0));
   }
   reports.insert(reports.begin() + 1, Report(12, 27, std::nullopt, 5.0));  // no count: passed
-  const std::optional<LiveRetailTrend> trend = LiveRetailTrendOf(reports);
-  ASSERT_TRUE(trend);
-  ASSERT_EQ(trend->axis.size(), 20u);
-  EXPECT_EQ(trend->axis.front(), "06-09");  // the 20th newest
-  EXPECT_EQ(trend->axis.back(), "12-28");
-  EXPECT_EQ(trend->changes.back(), "+100");
-  EXPECT_EQ(trend->changes.front(), "-100");
-  EXPECT_DOUBLE_EQ(trend->counts.back(), 10000.0);
-  EXPECT_EQ(trend->scale.front(), "11900");  // the largest, at the bottom label
-  EXPECT_EQ(trend->scale.back(), "10000");
-  ASSERT_EQ(trend->points.size(), 20u);
-  EXPECT_DOUBLE_EQ(trend->points.back().x, 600.0);
-  EXPECT_EQ(trend->pointLabels.back(), JoinTexts("2026-12-28", Gbk(u8" 股东户数 "), "10000"));
-  EXPECT_EQ(trend->caption, Gbk(u8"近20期股东户数增减趋势线"));
+  const RetailTrendTable trend = LiveRetailTrendOf(reports);
+  ASSERT_TRUE(trend.found);
+  ASSERT_EQ(trend.axis.size(), 20u);
+  EXPECT_EQ(trend.axis.front(), "06-09");  // the 20th newest
+  EXPECT_EQ(trend.axis.back(), "12-28");
+  EXPECT_EQ(trend.changes.back(), "+100");
+  EXPECT_EQ(trend.changes.front(), "-100");
+  EXPECT_EQ(trend.scale.front(), "11900");  // the largest, at the bottom label
+  EXPECT_EQ(trend.scale.back(), "10000");
+  ASSERT_EQ(trend.points.size(), 20u);
+  EXPECT_DOUBLE_EQ(trend.points.back().x, 600.0);
+  EXPECT_EQ(trend.pointLabels.back(), JoinTexts("2026-12-28", Gbk(u8" 股东户数 "), "10000"));
+  EXPECT_EQ(trend.caption, Gbk(u8"近20期股东户数增减趋势线"));
 }
 
 TEST(LiveRetailTrend, NeedsTwoCountsForATrend) {
   EXPECT_FALSE(LiveRetailTrendOf(
-      {Report(9, 30, 1000.0, std::nullopt), Report(6, 30, std::nullopt, std::nullopt)}));
-  const auto two =
+                   {Report(9, 30, 1000.0, std::nullopt), Report(6, 30, std::nullopt, std::nullopt)})
+                   .found);
+  const RetailTrendTable two =
       LiveRetailTrendOf({Report(9, 30, 1000.0, std::nullopt), Report(6, 30, 900.0, 1.0)});
-  ASSERT_TRUE(two);
-  EXPECT_EQ(two->changes.back(), "");
-  EXPECT_EQ(two->caption, Gbk(u8"近2期股东户数增减趋势线"));
+  ASSERT_TRUE(two.found);
+  EXPECT_EQ(two.changes[1], "") << "the newest report has no change";
+  EXPECT_EQ(two.axis[2], "") << "past the reports the axis is blank";
+  EXPECT_EQ(two.caption, Gbk(u8"近2期股东户数增减趋势线"));
 }
 
 }  // namespace

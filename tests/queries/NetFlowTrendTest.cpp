@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "drawing/CurvePainter.h"
+#include "pages/NetFlowChart.h"
 #include "queries/CapitalFlow.h"
-#include "queries/NetFlowChart.h"
 #include "queries/NetFlowTrend.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/queries/TrendRendering.h"
 #include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/ReadyQuery.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
 
 namespace zembrin {

@@ -16,6 +16,7 @@
 #include "queries/HolderDetail.h"
 #include "queries/StockClinic.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
 
 namespace zembrin {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "queries/Quote.h"
 
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
 
-#include "queries/QuoteAnswer.h"
+#include "pages/QuoteAnswer.h"
 #include "tests/queries/FlowFixtures.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
 
 namespace zembrin {

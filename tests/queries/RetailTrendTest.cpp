@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "drawing/CurvePainter.h"
+#include "pages/RetailCurve.h"
+#include "pages/RetailTrendPage.h"
 #include "queries/CapitalFlow.h"
 #include "queries/NetFlowTrend.h"
-#include "queries/RetailCurve.h"
 #include "queries/RetailTrend.h"
-#include "queries/RetailTrendPage.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/queries/TrendRendering.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
 
 namespace zembrin {

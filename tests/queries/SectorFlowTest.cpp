@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "pages/SectorPage.h"
 #include "queries/SectorFlow.h"
-#include "queries/SectorPage.h"
 #include "tests/queries/FlowFixtures.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/WindowQueries.h"
 
 namespace zembrin {
 namespace {
@@ -23,6 +24,13 @@ constexpr Colour kGrey = 0x808080;
 constexpr Colour kLightYellow = 0x50FFFF;
 constexpr Colour kSkyBlue = 0xF4E202;
 constexpr Colour kRed = 0x5050FF;
+
+// A row's cells as the grid shows them.
+std::array<Text, kSectorColumns> Texts(const SectorRow& row) {
+  std::array<Text, kSectorColumns> texts;
+  for (std::size_t column = 0; column < row.size(); ++column) texts[column] = CellText(row[column]);
+  return texts;
+}
 
 // A board of `rows` sectors with `cells` cells each; cell k of row r reads "r<r>c<k>", and the
 // cells of every third row are negative.
@@ -79,11 +87,11 @@ TEST(SectorPage, CapitalisedTagsLinksAndFontsGiveTheVisibleText) {
   ASSERT_EQ(page.pieceCount, 20);
   ASSERT_EQ(CountOf(page.rows), 19);
   // The trail bytes of 礦業 are "V" and "I": lowering the page must leave them alone.
-  const SectorRow first = {Gbk(u8"礦業"), "-3",  "1.25%", "-1200.5", "300",
-                           "400",         "500", "600",   "700",     "-1500.25"};
-  EXPECT_EQ(page.rows.front(), first);
-  EXPECT_EQ(page.rows.back()[0], Gbk(u8"军工"));
-  EXPECT_EQ(page.rows.back()[9], "-1018.75");
+  const std::array<Text, kSectorColumns> first = {
+      Gbk(u8"礦業"), "-3", "1.25%", "-1200.5", "300", "400", "500", "600", "700", "-1500.25"};
+  EXPECT_EQ(Texts(page.rows.front()), first);
+  EXPECT_EQ(CellText(page.rows.back()[0]), Gbk(u8"军工"));
+  EXPECT_EQ(CellText(page.rows.back()[9]), "-1018.75");
   EXPECT_FALSE(page.lastRowLacksNetFlow);
 }
 
@@ -91,8 +99,8 @@ TEST(SectorPage, RealTimeBoardHasNoNetFlow) {
   const SectorPage page = ParseSectorPage(ReadFixture("sector_realtime.html"));
   ASSERT_EQ(page.status, SectorPageStatus::kOk);
   ASSERT_EQ(CountOf(page.rows), 19);
-  EXPECT_EQ(page.rows.front()[8], "700");
-  EXPECT_EQ(page.rows.front()[9], "");
+  EXPECT_EQ(CellText(page.rows.front()[8]), "700");
+  EXPECT_EQ(CellText(page.rows.front()[9]), "");
   EXPECT_TRUE(page.lastRowLacksNetFlow);
 }
 
@@ -114,7 +122,7 @@ TEST(SectorPage, ShortRowsLeaveTheirMissingCellsEmpty) {
     ASSERT_EQ(CountOf(page.rows), 19);
     for (int column = 0; column < kSectorColumns; ++column) {
       const int source = column == 9 ? 11 : column;
-      EXPECT_EQ(page.rows[1][static_cast<std::size_t>(column)],
+      EXPECT_EQ(CellText(page.rows[1][static_cast<std::size_t>(column)]),
                 source < c.cells ? Cell(2, source) : Text())
           << "column " << column;
     }
@@ -126,7 +134,7 @@ TEST(SectorPage, ShortRowsLeaveTheirMissingCellsEmpty) {
 TEST(SectorPage, BlankNetFlowCellIsNotTheRealTimeBoard) {
   const SectorPage page = ParseSectorPage(ReplaceAll(Board(19, 12), "r19c11", "&nbsp;"));
   ASSERT_EQ(page.status, SectorPageStatus::kOk);
-  EXPECT_EQ(page.rows.back()[9], "");
+  EXPECT_TRUE(page.rows.back()[9].Empty());
   EXPECT_FALSE(page.lastRowLacksNetFlow);
 }
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "queries/ClinicPage.h"
+#include "pages/ClinicPage.h"
 #include "queries/StockClinic.h"
 #include "tests/queries/FlowFixtures.h"
 #include "tests/queries/PagesFixtures.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/WindowQueries.h"
 
 namespace zembrin {
 namespace {

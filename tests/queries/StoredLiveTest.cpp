@@ -8,9 +8,10 @@
 
 #include <filesystem>
 
-#include "queries/CapitalFlow.h"
-#include "queries/StoredLive.h"
+#include "queries/SourceNote.h"
 #include "sim/SimServer.h"
+#include "sources/LiveMarketSource.h"
+#include "sources/StoredLive.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
@@ -200,7 +201,7 @@ TEST_F(StoredHistory, WhatStandsInWhenTheServiceFails) {
     const HistoryAnswer answer =
         QCoro::waitFor(HistoryThroughStore(store.get(), "600000", Answering(row.failure)));
     EXPECT_EQ(answer.origin, row.origin);
-    const LiveFlowTable table = HistoryTableOf(answer, 5);
+    const FlowTable table = HistoryTableOf(answer, 5);
     EXPECT_EQ(table.page.noData, row.noData);
     if (row.origin == StoreOrigin::kOffline) {
       EXPECT_EQ(table.page.rows.size(), 2u);
@@ -266,6 +267,14 @@ class StoredLiveWindow : public testing::FormWithSimulator {
   LiveMillis pace = 0;
   long long now = ChinaSeconds(2026, 12, 11, 14, 0);  // in session: the history is always asked
   std::optional<LiveFetcher> fetcher;
+  PageViews views{form};
+
+  // What a query shows once its page is on screen, from the live source over `store`.
+  void ShowNote(WindowStore* store, SourceNote note) {
+    LiveMarketSource source(*fetcher, store);
+    ShowSourceNote(views, state, source, note);
+  }
+  void TellStoreNews(WindowStore* store) { ShowNote(store, {}); }
 };
 
 // The table's cells as texts, row by row.
@@ -273,7 +282,7 @@ std::vector<std::vector<Text>> CellsOf(const std::vector<FlowRow>& rows) {
   std::vector<std::vector<Text>> cells;
   for (const FlowRow& row : rows) {
     std::vector<Text>& texts = cells.emplace_back();
-    for (const FlowCell& cell : row) texts.push_back(cell.text);
+    for (const FlowCell& cell : row) texts.push_back(CellText(cell));
   }
   return cells;
 }
@@ -303,18 +312,18 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
 
     // The grid is filled as from a fetch, and the status label says what it is.
     TypeCode("600000");
-    ASSERT_TRUE(ShowFlowPage(form, state, HistoryTableOf(offline, 250).page));
+    ASSERT_TRUE(views.flow.ShowRows(HistoryTableOf(offline, 250), state.flow));
     EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
     const int oldest = static_cast<int>(fetchedRows.size());
     EXPECT_EQ(form.高级表格.CellText(oldest, 0), fetchedRows.back()[0]);
     EXPECT_EQ(form.高级表格.CellText(oldest, 9), fetchedRows.back()[9]);
-    ShowStoreOrigin(form, state, store.get(), offline.origin, offline.mark);
+    ShowNote(store.get(), {offline.origin, offline.mark});
     EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));
     EXPECT_EQ(form.标签_通道显示.ToolTip(), Gbk(u8"数据获取于 2026-12-11 14:00:00"));
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Back online, the mark goes with the tooltip; the caption is the query's again.
-    ShowStoreOrigin(form, state, store.get(), StoreOrigin::kFetched, {});
+    ShowNote(store.get(), {StoreOrigin::kFetched, {}});
     EXPECT_EQ(form.标签_通道显示.ToolTip(), "");
   }
   // A restarted window reads the same file.
@@ -328,7 +337,7 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
   const HistoryAnswer never =
       QCoro::waitFor(FetchStoredHistory(*fetcher, restarted.get(), "600519"));
   EXPECT_EQ(never.origin, StoreOrigin::kLinkFailed);
-  EXPECT_FALSE(ShowFlowPage(form, state, HistoryTableOf(never, 5).page));
+  EXPECT_FALSE(views.flow.ShowRows(HistoryTableOf(never, 5), state.flow));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
 }
@@ -337,15 +346,15 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   auto store = OpenStore();
   const HolderCountsAnswer counts =
       QCoro::waitFor(FetchStoredHolderCounts(*fetcher, store.get(), "600000"));
-  const HolderViewAnswer holders =
+  const Sourced<HolderBarsTable> holders =
       QCoro::waitFor(FetchStoredHolders(*fetcher, store.get(), "600000"));
-  const SectorAnswer sectors = QCoro::waitFor(FetchStoredSectors(*fetcher, store.get()));
+  const Sourced<SectorTable> sectors = QCoro::waitFor(FetchStoredSectors(*fetcher, store.get()));
   ASSERT_EQ(counts.origin, StoreOrigin::kFetched);
-  ASSERT_EQ(holders.origin, StoreOrigin::kFetched);
-  ASSERT_EQ(sectors.origin, StoreOrigin::kFetched);
+  ASSERT_EQ(holders.note.origin, StoreOrigin::kFetched);
+  ASSERT_EQ(sectors.note.origin, StoreOrigin::kFetched);
   ASSERT_TRUE(counts.reports && !counts.reports->empty());
-  ASSERT_TRUE(holders.view);
-  ASSERT_FALSE(sectors.table.page.rows.empty());
+  ASSERT_TRUE(holders.value.complete);
+  ASSERT_FALSE(sectors.value.page.rows.empty());
   store->Flush();
 
   Fault("livereports");
@@ -359,26 +368,35 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   EXPECT_EQ(storedCounts.reports, counts.reports);
   EXPECT_EQ(storedCounts.mark.day, counts.reports->front().endDate);
 
-  const HolderViewAnswer storedHolders =
+  const Sourced<HolderBarsTable> storedHolders =
       QCoro::waitFor(FetchStoredHolders(*fetcher, store.get(), "600000"));
-  ASSERT_EQ(storedHolders.origin, StoreOrigin::kOffline);
-  ASSERT_TRUE(storedHolders.view);
-  EXPECT_EQ(storedHolders.view->date, holders.view->date);
-  EXPECT_EQ(storedHolders.mark.day, holders.view->date);
-  for (std::size_t i = 0; i < holders.view->bars.size(); ++i) {
-    EXPECT_EQ(storedHolders.view->bars[i].value, holders.view->bars[i].value) << i;
-    EXPECT_EQ(storedHolders.view->bars[i].caption, holders.view->bars[i].caption) << i;
+  ASSERT_EQ(storedHolders.note.origin, StoreOrigin::kOffline);
+  ASSERT_TRUE(storedHolders.value.complete);
+  EXPECT_EQ(storedHolders.value.dateCaption, holders.value.dateCaption);
+  EXPECT_EQ(JoinTexts(Gbk(u8"报告日期："), storedHolders.note.mark.day), holders.value.dateCaption);
+  for (std::size_t i = 0; i < holders.value.bars.size(); ++i) {
+    EXPECT_EQ(storedHolders.value.bars[i].value, holders.value.bars[i].value) << i;
+    EXPECT_EQ(storedHolders.value.bars[i].caption, holders.value.bars[i].caption) << i;
   }
 
-  const SectorAnswer storedSectors = QCoro::waitFor(FetchStoredSectors(*fetcher, store.get()));
-  EXPECT_EQ(storedSectors.origin, StoreOrigin::kOffline);
-  EXPECT_EQ(storedSectors.table.page.rows, sectors.table.page.rows);
-  EXPECT_EQ(storedSectors.mark.day, testing::kFixtureDate);
+  const Sourced<SectorTable> storedSectors =
+      QCoro::waitFor(FetchStoredSectors(*fetcher, store.get()));
+  EXPECT_EQ(storedSectors.note.origin, StoreOrigin::kOffline);
+  ASSERT_EQ(storedSectors.value.page.rows.size(), sectors.value.page.rows.size());
+  for (std::size_t i = 0; i < sectors.value.page.rows.size(); ++i) {
+    for (int column = 0; column < kSectorColumns; ++column) {
+      const auto at = static_cast<std::size_t>(column);
+      EXPECT_EQ(CellText(storedSectors.value.page.rows[i][at]),
+                CellText(sectors.value.page.rows[i][at]))
+          << i << " " << column;
+    }
+  }
+  EXPECT_EQ(storedSectors.note.mark.day, testing::kFixtureDate);
 
   // Another code has nothing stored: the failure stands.
   EXPECT_EQ(QCoro::waitFor(FetchStoredHolderCounts(*fetcher, store.get(), "600519")).origin,
             StoreOrigin::kLinkFailed);
-  EXPECT_FALSE(QCoro::waitFor(FetchStoredHolders(*fetcher, store.get(), "600519")).view);
+  EXPECT_FALSE(QCoro::waitFor(FetchStoredHolders(*fetcher, store.get(), "600519")).value.complete);
 }
 
 TEST_F(StoredLiveWindow, TheStartsProblemsAreToldOnce) {
@@ -406,8 +424,8 @@ TEST_F(StoredLiveWindow, TheStartsProblemsAreToldOnce) {
     dialogs.messages.clear();
     auto store = OpenStore();
     EXPECT_EQ(store->Reader() != nullptr, row.storeWorks);
-    TellStoreNews(form, store.get());
-    TellStoreNews(form, store.get());
+    TellStoreNews(store.get());
+    TellStoreNews(store.get());
     if (!row.said) {
       EXPECT_TRUE(dialogs.messages.empty());
       continue;
@@ -429,8 +447,8 @@ TEST_F(StoredLiveWindow, ALockedFileLeavesTheWindowWithoutTheStoreAndSaysSo) {
   ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
   auto store = OpenStore();
   EXPECT_EQ(store->Reader(), nullptr);
-  TellStoreNews(form, store.get());
-  TellStoreNews(form, store.get());
+  TellStoreNews(store.get());
+  TellStoreNews(store.get());
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"本地数据库被另一程序占用，本次不使用本地存储"));
   // The window goes on as without a store.
@@ -450,8 +468,8 @@ TEST_F(StoredLiveWindow, LongDayWindowsAreOfferedInLiveModeOnly) {
   };
   const auto classic = items();
   ASSERT_EQ(classic.size(), 6u);
-  ShowDayRanges(form, true);
-  ShowDayRanges(form, true);  // twice is once
+  views.flow.ShowDayRanges(true);
+  views.flow.ShowDayRanges(true);  // twice is once
   auto live = items();
   ASSERT_EQ(live.size(), 8u);
   EXPECT_EQ(live[6], (std::pair<Text, int>{Gbk(u8"120日流向"), 120}));
@@ -460,7 +478,7 @@ TEST_F(StoredLiveWindow, LongDayWindowsAreOfferedInLiveModeOnly) {
   EXPECT_EQ(live, classic);
 
   form.组合框1.SetCurrentSelection(7);
-  ShowDayRanges(form, false);
+  views.flow.ShowDayRanges(false);
   EXPECT_EQ(items(), classic);
   EXPECT_EQ(form.组合框1.ItemValue(form.组合框1.CurrentSelection()), 60);
 }

@@ -17,11 +17,11 @@
 #include <utility>
 
 #include "drawing/CurvePainter.h"
-#include "queries/LiveFetch.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "sources/LiveFetch.h"
 #include "tests/shell/PageQueries.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/SettleQueries.h"
@@ -51,7 +51,7 @@ class LiveWindow : public testing::FormWithSimulator {
                       if (auto act = std::exchange(onWait, nullptr)) act();
                     }));
     BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, *fetcher);
+    BindLiveSource(entries, form, state, source, sites, *fetcher);
     entries.ToggleSource = [this] { source.Toggle(form, state.status); };
     OnMainWindowCreated(form, entries);
     source.Show(form, state.status);

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "queries/LiveFetch.h"
-#include "queries/WindowStore.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "sources/LiveFetch.h"
+#include "sources/WindowStore.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/SteppedClock.h"
@@ -40,7 +40,7 @@ struct BoundWindow {
       : source(chosen, nullptr) {
     fetcher.emplace(SimulatedLiveHosts(hostPort), testing::SteppedClock(pace));
     BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, *fetcher, store);
+    BindLiveSource(entries, form, state, source, sites, *fetcher, store);
     OnMainWindowCreated(form, entries);
     source.Show(form, state.status);
   }

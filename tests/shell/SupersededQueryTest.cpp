@@ -11,10 +11,10 @@
 
 #include "components/MainForm.h"
 #include "drawing/CurvePainter.h"
-#include "queries/LiveFetch.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "sources/LiveFetch.h"
 #include "tests/faults/FormState.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
@@ -104,7 +104,7 @@ TEST_F(SupersededQuery, AnOlderQueryWritesNothingAndSaysNothing) {
     EntryPoints entries;
     SourceSwitch source(row.source, nullptr);
     BindRealEntryPoints(entries, form, rowState, sites);
-    BindLiveSource(entries, form, rowState, source, *fetcher);
+    BindLiveSource(entries, form, rowState, source, sites, *fetcher);
     TypeCode(row.code);
 
     const testing::FormState before = Shown();

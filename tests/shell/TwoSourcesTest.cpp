@@ -11,12 +11,13 @@
 #include <optional>
 
 #include "queries/CapitalFlow.h"
-#include "queries/FlowGrids.h"
-#include "queries/LiveFetch.h"
-#include "queries/LiveSource.h"
+#include "sources/LiveFetch.h"
+#include "sources/LiveMarketSource.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
+#include "tests/support/WindowQueries.h"
+#include "views/FlowView.h"
 
 namespace zembrin {
 namespace {
@@ -61,7 +62,9 @@ class TwoSources : public testing::FormWithSimulator {
     live.SetDialogs(&dialogs);
     QueryState liveState;
     Prepare(live, code);
-    QCoro::waitFor(QueryLiveCapitalFlow(live, liveState, *fetcher));
+    PageViews views(live);
+    LiveMarketSource source(*fetcher, nullptr);
+    QCoro::waitFor(QueryCapitalFlow(views, liveState, source));
     live.SetDialogs(nullptr);
     return RowsByDay(live.高级表格);
   }

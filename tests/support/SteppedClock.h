@@ -8,7 +8,7 @@
 #include <functional>
 #include <stop_token>
 
-#include "queries/LiveFetch.h"
+#include "sources/LiveFetch.h"
 
 namespace zembrin::testing {
 

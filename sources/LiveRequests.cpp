@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sources/LiveRequests.h"
+
+#include "live/Readers.h"
+#include "live/ServiceUrls.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+
+using live::LiveService;
+
+QCoro::Task<FlowTable> FetchLiveFlow(LiveFetcher& fetcher, Text code, FlowMode mode, int days,
+                                     std::stop_token stop) {
+  if (mode == FlowMode::kHistory) {
+    const LiveService service = LiveService::kFlowHistory;
+    const auto answer = co_await fetcher.Read(
+        service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), stop, &live::ReadFlowHistory);
+    if (!answer.arrived) co_return LiveLinkFailedTable(mode);
+    co_return LiveHistoryTable(answer.value.value_or(live::FlowHistory{}), days);
+  }
+  const LiveService service = LiveService::kFlowMinutes;
+  const auto answer = co_await fetcher.Read(
+      service, live::FlowMinutesUrl(fetcher.BaseOf(service), code), stop, &live::ReadFlowMinutes);
+  if (!answer.arrived) co_return LiveLinkFailedTable(mode);
+  co_return LiveRealTimeTable(answer.value.value_or(std::vector<live::FlowMinute>{}));
+}
+
+QCoro::Task<std::optional<StationQuote>> FetchLiveStationQuote(LiveFetcher& fetcher, int station,
+                                                               Text code, std::stop_token stop) {
+  const LiveService service =
+      station == 1 ? LiveService::kQuoteStation1 : LiveService::kQuoteStation2;
+  const Text& base = fetcher.BaseOf(service);
+  const auto url =
+      station == 1 ? live::QuoteStation1Url(base, code) : live::QuoteStation2Url(base, code);
+  const auto reader = station == 1 ? &live::ReadQuoteStation1 : &live::ReadQuoteStation2;
+  const auto answer = co_await fetcher.Read(service, url, stop, reader);
+  if (!answer.value) co_return std::nullopt;
+  co_return LiveStationQuoteOf(station, *answer.value);
+}
+
+QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher& fetcher,
+                                                                     Text code,
+                                                                     std::stop_token stop) {
+  const LiveService service = LiveService::kHolderClasses;
+  const Text base = fetcher.BaseOf(service);
+  const auto dates = co_await fetcher.Read(service, live::HolderClassReportDatesUrl(base, code),
+                                           stop, &live::ReadHolderClassReportDates);
+  if (!dates.value || dates.value->empty()) co_return std::nullopt;
+  const Text newest = dates.value->front();
+  const auto current = co_await fetcher.Read(service, live::HolderClassesUrl(base, code, newest),
+                                             stop, &live::ReadHolderClasses);
+  if (!current.value) co_return std::nullopt;
+  // Without the report before, the bars stand and their changes stay empty.
+  std::vector<live::HolderClassRow> previous;
+  if (dates.value->size() >= 2) {
+    const auto before =
+        co_await fetcher.Read(service, live::HolderClassesUrl(base, code, (*dates.value)[1]), stop,
+                              &live::ReadHolderClasses);
+    previous = before.value.value_or(std::vector<live::HolderClassRow>{});
+  }
+  co_return LiveHolderReports{newest, *current.value, std::move(previous)};
+}
+
+QCoro::Task<ClinicTable> FetchLiveClinic(LiveFetcher& fetcher, Text code, std::stop_token stop) {
+  const LiveService service = LiveService::kStockScores;
+  const auto scores = co_await fetcher.Read(
+      service, live::StockScoresUrl(fetcher.BaseOf(service), code), stop, &live::ReadStockScores);
+  if (!scores.value) co_return ClinicTable{};
+  co_return LiveClinicTableOf(*scores.value);
+}
+
+}  // namespace zembrin

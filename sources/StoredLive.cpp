@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sources/StoredLive.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "live/ServiceUrls.h"
+#include "store/FetchPolicy.h"
+
+namespace zembrin {
+namespace {
+
+using live::LiveService;
+
+constexpr int kHoldersReportsKept = live::kMaxHolderCountReports;
+
+store::MarketStore* ReaderOf(WindowStore* store) {
+  return store ? store->Reader() : nullptr;
+}
+
+live::FlowHistory Newest(live::FlowHistory history, int maxDays) {
+  const auto excess = static_cast<std::ptrdiff_t>(history.days.size()) - std::max(maxDays, 0);
+  if (excess > 0) history.days.erase(history.days.begin(), history.days.begin() + excess);
+  return history;
+}
+
+}  // namespace
+
+live::FlowHistory MergeFlowHistory(const live::FlowHistory& stored,
+                                   const std::optional<Text>& newestClosedDay,
+                                   const live::FlowHistory& fetched, int maxDays) {
+  std::map<Text, live::FlowDay> byDate;
+  for (const live::FlowDay& day : stored.days) byDate[day.date] = day;
+  for (const live::FlowDay& day : fetched.days) {
+    const bool final = newestClosedDay && day.date <= *newestClosedDay && byDate.contains(day.date);
+    if (!final) byDate[day.date] = day;
+  }
+  live::FlowHistory merged;
+  merged.name = fetched.name.empty() ? stored.name : fetched.name;
+  merged.days.reserve(byDate.size());
+  for (auto& [date, day] : byDate) merged.days.push_back(std::move(day));
+  return Newest(std::move(merged), maxDays);
+}
+
+QCoro::Task<HistoryAnswer> HistoryThroughStore(WindowStore* store, Text code,
+                                               FetchAnswer<live::FlowHistory> fetch) {
+  std::optional<store::StoredFlowHistory> stored;
+  if (store::MarketStore* reader = ReaderOf(store)) {
+    store::StoreRead<store::StoredFlowHistory> read =
+        reader->LoadFlowHistory(code, kStoredHistoryDays);
+    if (read.status.Ok() && !read.value.history.days.empty()) stored = std::move(read.value);
+  }
+  const auto markOf = [&] {
+    return StoredMark{stored->history.days.back().date, stored->fetchedAt};
+  };
+  const long long now = store ? store->Now() : store::UnixNow();
+  if (stored) {
+    std::optional<store::ChinaTime> lastFetch;
+    if (stored->fetchedAt) lastFetch = store::ChinaTimeAt(*stored->fetchedAt);
+    if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, store::ChinaTimeAt(now))) {
+      co_return HistoryAnswer{StoreOrigin::kStored, stored->history, markOf()};
+    }
+  }
+  LiveAnswer<live::FlowHistory> answer;
+  if (fetch) answer = co_await fetch();
+  std::optional<live::FlowHistory> fetched = answer.value;
+  if (fetched && !fetched->days.empty()) {
+    if (store) {
+      store->Post([code = std::string(code), history = *fetched, now](store::MarketStore& s) {
+        return s.SaveFlowHistory(code, history, now);
+      });
+    }
+    if (!stored) {
+      co_return HistoryAnswer{
+          StoreOrigin::kFetched, Newest(std::move(*fetched), kStoredHistoryDays), {}};
+    }
+    co_return HistoryAnswer{
+        StoreOrigin::kFetched,
+        MergeFlowHistory(stored->history, stored->newestClosedDay, *fetched, kStoredHistoryDays),
+        {}};
+  }
+  if (stored) co_return HistoryAnswer{StoreOrigin::kOffline, stored->history, markOf()};
+  if (!answer.arrived) co_return HistoryAnswer{};
+  co_return HistoryAnswer{
+      StoreOrigin::kFetched, fetched.value_or(live::FlowHistory{}), {}};  // "no data"
+}
+
+QCoro::Task<HistoryAnswer> FetchStoredHistory(LiveFetcher& fetcher, WindowStore* store, Text code,
+                                              std::stop_token stop) {
+  // Named: GCC 12 destroys a lambda converted to a parameter of a co_await's call twice.
+  const FetchAnswer<live::FlowHistory> fetch = [&fetcher, code, stop] {
+    const LiveService service = LiveService::kFlowHistory;
+    return fetcher.Read(service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), stop,
+                        &live::ReadFlowHistory);
+  };
+  HistoryAnswer answer = co_await HistoryThroughStore(store, code, fetch);
+  co_return answer;
+}
+
+FlowTable HistoryTableOf(const HistoryAnswer& answer, int days) {
+  if (answer.origin == StoreOrigin::kLinkFailed) return LiveLinkFailedTable(FlowMode::kHistory);
+  return LiveHistoryTable(answer.history, days);
+}
+
+QCoro::Task<Sourced<FlowTable>> FetchFlowThroughStore(LiveFetcher& fetcher, WindowStore* store,
+                                                      Text code, FlowMode mode, int days,
+                                                      std::stop_token stop) {
+  if (mode != FlowMode::kHistory) {
+    FlowTable table = co_await FetchLiveFlow(fetcher, code, mode, days, stop);
+    co_return Sourced<FlowTable>{std::move(table), {}};
+  }
+  const HistoryAnswer answer = co_await FetchStoredHistory(fetcher, store, code, stop);
+  co_return Sourced<FlowTable>{HistoryTableOf(answer, days), {answer.origin, answer.mark}};
+}
+
+QCoro::Task<HolderCountsAnswer> HolderCountsThroughStore(
+    WindowStore* store, Text code, FetchAnswer<std::vector<live::HolderCountReport>> fetch) {
+  LiveAnswer<std::vector<live::HolderCountReport>> answer;
+  if (fetch) answer = co_await fetch();
+  std::optional<std::vector<live::HolderCountReport>> reports = answer.value;
+  if (reports && !reports->empty()) {
+    if (store) {
+      store->Post([code = std::string(code), rows = *reports, now = store->Now()](
+                      store::MarketStore& s) { return s.SaveHolderCounts(code, rows, now); });
+    }
+    co_return HolderCountsAnswer{StoreOrigin::kFetched, std::move(reports), {}};
+  }
+  if (store::MarketStore* reader = ReaderOf(store)) {
+    store::StoreRead<store::StoredHolderCounts> read =
+        reader->LoadHolderCounts(code, kHoldersReportsKept);
+    if (read.status.Ok() && !read.value.reports.empty()) {
+      StoredMark mark{read.value.reports.front().endDate, read.value.fetchedAt};
+      co_return HolderCountsAnswer{StoreOrigin::kOffline, std::move(read.value.reports),
+                                   std::move(mark)};
+    }
+  }
+  // A reply that was the service's answer stands, even without reports.
+  co_return HolderCountsAnswer{
+      reports ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed, std::move(reports), {}};
+}
+
+QCoro::Task<HolderCountsAnswer> FetchStoredHolderCounts(LiveFetcher& fetcher, WindowStore* store,
+                                                        Text code, std::stop_token stop) {
+  const FetchAnswer<std::vector<live::HolderCountReport>> fetch = [&fetcher, code, stop] {
+    const LiveService service = LiveService::kHolderCounts;
+    return fetcher.Read(service, live::HolderCountsUrl(fetcher.BaseOf(service), code), stop,
+                        &live::ReadHolderCounts);
+  };
+  HolderCountsAnswer answer = co_await HolderCountsThroughStore(store, code, fetch);
+  co_return answer;
+}
+
+QCoro::Task<Sourced<HolderBarsTable>> FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store,
+                                                         Text code, std::stop_token stop) {
+  const auto reports = co_await FetchLiveHolderReports(fetcher, code, stop);
+  const auto fetched = [&]() -> std::optional<Sourced<HolderBarsTable>> {
+    if (!reports) return std::nullopt;
+    const auto& [newest, current, previous] = *reports;
+    if (store && !current.empty()) {
+      std::vector<live::HolderClassRow> both = previous;
+      both.insert(both.end(), current.begin(), current.end());
+      store->Post([code = std::string(code), rows = std::move(both), now = store->Now()](
+                      store::MarketStore& s) { return s.SaveHolderClasses(code, rows, now); });
+    }
+    return Sourced<HolderBarsTable>{LiveHolderBarsOf(newest, current, previous), {}};
+  }();
+  if (fetched) co_return *fetched;
+  if (store::MarketStore* reader = ReaderOf(store)) {
+    store::StoreRead<store::StoredHolderClasses> read = reader->LoadHolderClasses(code);
+    if (read.status.Ok() && !read.value.rows.empty()) {
+      const Text date = read.value.rows.front().reportDate;
+      co_return Sourced<HolderBarsTable>{
+          LiveHolderBarsOf(date, read.value.rows, {}),
+          {StoreOrigin::kOffline, StoredMark{date, read.value.fetchedAt}}};
+    }
+  }
+  co_return Sourced<HolderBarsTable>{LiveHolderBarsOf({}, {}, {}), {StoreOrigin::kLinkFailed, {}}};
+}
+
+QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(
+    WindowStore* store, FetchAnswer<std::vector<live::SectorFlowRow>> fetch) {
+  LiveAnswer<std::vector<live::SectorFlowRow>> answer;
+  if (fetch) answer = co_await fetch();
+  std::optional<std::vector<live::SectorFlowRow>> rows = answer.value;
+  if (rows && !rows->empty()) {
+    if (store) {
+      const long long now = store->Now();
+      // The boards carry the time of their figures: after a close that is the trading day's.
+      long long stamp = now;
+      const auto newest = std::max_element(rows->begin(), rows->end(), [](auto& a, auto& b) {
+        return a.time.value_or(0) < b.time.value_or(0);
+      });
+      if (newest->time && *newest->time > 0) stamp = *newest->time;
+      store->Post([day = store::DateText(store::ChinaTimeAt(stamp)), ranking = *rows,
+                   now](store::MarketStore& s) { return s.SaveSectorRanking(day, ranking, now); });
+    }
+    co_return Sourced<SectorTable>{LiveSectorTableOf(rows), {}};
+  }
+  if (store::MarketStore* reader = ReaderOf(store)) {
+    store::StoreRead<store::StoredSectorRanking> read = reader->LoadSectorRanking();
+    if (read.status.Ok() && !read.value.rows.empty()) {
+      co_return Sourced<SectorTable>{
+          LiveSectorTableOf(read.value.rows),
+          {StoreOrigin::kOffline, StoredMark{read.value.day, read.value.fetchedAt}}};
+    }
+  }
+  co_return Sourced<SectorTable>{
+      LiveSectorTableOf(rows),
+      {answer.arrived ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed, {}}};
+}
+
+QCoro::Task<Sourced<SectorTable>> FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
+                                                     std::stop_token stop) {
+  const FetchAnswer<std::vector<live::SectorFlowRow>> fetch = [&fetcher, stop] {
+    const LiveService service = LiveService::kSectorFlow;
+    return fetcher.Read(service, live::SectorFlowUrl(fetcher.BaseOf(service)), stop,
+                        &live::ReadSectorFlow);
+  };
+  Sourced<SectorTable> answer = co_await SectorsThroughStore(store, fetch);
+  co_return answer;
+}
+
+}  // namespace zembrin

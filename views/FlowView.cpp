@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/FlowView.h"
+
+#include <cmath>
+
+#include "components/DirectionColours.h"
+#include "pages/FlowTrendLayout.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+constexpr Colour kTradeDataColour = 0x808000;
+constexpr int kColumnWidth = 59;
+constexpr int kDateColumnWidth = 68;  // also the title column of the trade grid
+constexpr int kLastFlowColumn = kFlowColumns - 1;
+constexpr int kFirstRealTimeHeader = 4;
+constexpr int kTrendHeaderHeight = 22;
+constexpr int kLastTradeCell = 10;  // rows and columns of the trade grid's data cells
+// Every trend column header is right-aligned, as many columns as the grid may get.
+constexpr int kLastTrendColumn = 60;
+
+void WriteFlowHeaders(GridControl& grid, bool history) {
+  if (history) {
+    const std::array<const char8_t*, kFlowColumns> headers = {
+        u8"日   期", u8"涨 跌 幅", u8"收 盘 价", u8"换 手 率", u8"5万以下",
+        u8"5-20万",  u8"20-50万",  u8"50万以上", u8"百万以上", u8"净 流 入"};
+    for (int column = 0; column < CountOf(headers); ++column) {
+      grid.SetCellText(0, column, Gbk(headers[static_cast<std::size_t>(column)]));
+    }
+    return;
+  }
+  // Columns 1-3 and 9 keep the history texts: the first layout always runs in history mode.
+  grid.SetCellText(0, kDateColumn, Gbk(u8"更新时间"));
+  const std::array<const char8_t*, 5> headers = {u8"20万以下", u8"20-50万", u8"50-100万",
+                                                 u8"百万以上", u8"五百万上"};
+  for (int k = 0; k < CountOf(headers); ++k) {
+    grid.SetCellText(0, kFirstRealTimeHeader + k, Gbk(headers[static_cast<std::size_t>(k)]));
+  }
+}
+
+void SetupFlowGrid(GridControl& grid, bool history) {
+  grid.SetDefaultColumnWidth(kColumnWidth);
+  grid.SetColumnWidth(kDateColumn, kDateColumnWidth);
+  grid.SetAlignment(0, 0, 1, kLastFlowColumn, TextAlign::kCentre);
+  grid.SetAlignment(1, 0, kMinimumFlowRows, kLastFlowColumn, TextAlign::kRight);
+  grid.SetTextColour(1, 2, grid.RowCount(), 3, kUnchangedColour);
+  grid.SetTextColour(0, 0, 0, kLastFlowColumn, kHeadingColour);
+  grid.SetTextColour(0, kDateColumn, grid.RowCount(), kDateColumn, kHeadingColour);
+  WriteFlowHeaders(grid, history);
+}
+
+void SetupTradeGrid(GridControl& grid) {
+  grid.SetColumnWidth(0, kDateColumnWidth);
+  grid.SetTextColour(1, 1, kLastTradeCell, kLastTradeCell, kTradeDataColour);
+  grid.SetAlignment(0, 0, kLastTradeCell, kLastTradeCell, TextAlign::kCentre);
+  const std::array<const char8_t*, 9> titles = {u8"股票名称", u8"股票代码", u8"持 仓(股)",
+                                                u8"交易行为", u8"交易时间", u8"交易价格",
+                                                u8"昨日收盘", u8"止损设置", u8"止盈设置"};
+  for (int row = 0; row < CountOf(titles); ++row) {
+    grid.SetCellText(row, 0, Gbk(titles[static_cast<std::size_t>(row)]));
+  }
+}
+
+void ColourFlowNumbers(GridControl& grid, const FlowResult& flow) {
+  constexpr std::array<int, 7> kSignedColumns = {kChangeColumn, 4, 5, 6, 7, 8, kNetFlowColumn};
+  for (int row = 1; row < grid.RowCount(); ++row) {
+    for (int column : kSignedColumns) {
+      grid.SetTextColour(row, column, SignColourOf(FlowGridText(flow, row, column)));
+    }
+  }
+}
+
+// The whole part of a real; adding 0.0 turns -0.0 into 0, whose text shows no minus sign.
+double Truncated(double value) {
+  return std::trunc(value) + 0.0;
+}
+
+// A table without shown rows leaves the grid cut to its rows, then padded with empty ones: the
+// rows it kept are what the grid still shows.
+void KeepShownRows(FlowResult& flow, int rowCount) {
+  if (CountOf(flow.rows) > rowCount - 1) flow.rows.resize(static_cast<std::size_t>(rowCount - 1));
+  flow.rowMatches = 0;  // the summary row is gone with the rest
+}
+
+struct LongRange {
+  const char8_t* caption;
+  int days;
+};
+constexpr LongRange kLongRanges[] = {{u8"120日流向", 120}, {u8"250日流向", 250}};
+constexpr int kClassicRanges = 6;
+constexpr int kSixtyDays = 5;  // the longest classic window's item
+
+}  // namespace
+
+Text FlowGridText(const FlowResult& flow, int row, int column) {
+  if (const FlowCell* cell = flow.CellAt(row, column)) return CellText(*cell);
+  if (column < 0 || column >= kFlowColumns || row != flow.rowMatches || row < 1) return {};
+  if (column == kDateColumn) return Gbk(u8"数据总汇 ");
+  if (column < kFirstSummaryColumn) return {};
+  return NumberToText(flow.totals[static_cast<std::size_t>(column - kFirstSummaryColumn)]);
+}
+
+FlowView::FlowView(MainForm& form)
+    : messages_(form),
+      flow_(form.高级表格),
+      trend_(form.高级表格_净流),
+      trade_(form.高级表格_交易),
+      summaryLabels_{&form.标签1, &form.标签2, &form.标签3, &form.标签4, &form.标签5, &form.标签6},
+      summaryHeading_(form.标签_净流显示),
+      history_(form.单选框_历史),
+      realTime_(form.单选框_实时),
+      days_(form.组合框1) {}
+
+FlowQuestion FlowView::Question(Text code) const {
+  return FlowQuestion{std::move(code), history_.Selected(), realTime_.Selected(),
+                      days_.ItemValue(days_.CurrentSelection())};
+}
+
+bool FlowView::HistorySelected() const {
+  return history_.Selected();
+}
+
+void FlowView::SetupGrids() {
+  SetupFlowGrid(flow_, history_.Selected());
+  trend_.SetRowHeight(0, kTrendHeaderHeight);
+  SetupTradeGrid(trade_);
+}
+
+bool FlowView::ShowRows(const FlowTable& table, FlowResult& shown) {
+  const FlowPage& page = table.page;
+  if (page.noData) {
+    messages_.Show(Gbk(u8"抱歉,暂无该股票数据"));
+    return false;
+  }
+  flow_.SetRowCount(page.rowMatches + 1);
+  if (page.rowMatches < 2) {
+    KeepShownRows(shown, page.rowMatches + 1);
+    flow_.SetRowCount(kMinimumFlowRows);
+    messages_.Show(Gbk(u8"数据链接失败,请稍后重试"));
+    return false;
+  }
+  shown = FlowResultOf(table);
+  // Rows 1 to N - 1, then the summary row; a cell without a figure is cleared, so that no
+  // figure of an earlier query stays.
+  for (int row = 1; row <= shown.rowMatches; ++row) {
+    for (int column = 0; column < kFlowColumns; ++column) {
+      flow_.SetCellText(row, column, FlowGridText(shown, row, column));
+    }
+  }
+  if (shown.rowMatches + 1 < kMinimumFlowRows) flow_.SetRowCount(kMinimumFlowRows);
+  return true;
+}
+
+void FlowView::ShowRunningSums(const FlowResult& flow) {
+  // Net inflow summed over the last 3, 5, 10, 20, 30 and 60 days, each partial sum cut to its
+  // whole part before the next day is added.
+  constexpr std::array<int, 6> kDays = {3, 5, 10, 20, 30, 60};
+  double sum = 0;
+  std::size_t next = 0;
+  for (int day = 1; day <= flow.rowMatches - 1; ++day) {
+    sum = Truncated(sum + flow.NumberAt(day, kNetFlowColumn));
+    if (next < kDays.size() && day == kDays[next]) {
+      summaryLabels_[next]->SetCaption(NumberToText(sum));
+      ++next;
+    }
+  }
+}
+
+void FlowView::ShowSummary(const FlowResult& flow, const FlowTable& table) {
+  ColourFlowNumbers(flow_, flow);
+  for (LabelControl* label : summaryLabels_) label->SetCaption({});
+  ShowRunningSums(flow);
+  if (history_.Selected()) {
+    summaryHeading_.SetCaption(Gbk(u8"  3日    5日     10日    20日    30日   60日"));
+  } else {
+    summaryHeading_.SetCaption(Gbk(u8" 20万   50万    100万   500万   800万  总净流"));
+    for (std::size_t i = 0; i < summaryLabels_.size(); ++i) {
+      summaryLabels_[i]->SetCaption(
+          FlowGridText(flow, flow.rowMatches, kFirstSummaryColumn + static_cast<int>(i)));
+    }
+  }
+  for (LabelControl* label : summaryLabels_) {
+    // A minus anywhere in the caption marks an outflow, not only a leading one.
+    const bool outflow = FindText(label->Caption(), "-") != -1;
+    label->SetTextColour(outflow ? kFallingColour : kRisingColour);
+  }
+  if (table.headers) {
+    for (int column = 0; column < kFlowColumns; ++column) {
+      flow_.SetCellText(0, column, (*table.headers)[static_cast<std::size_t>(column)]);
+    }
+  }
+  if (!table.summaryHeading.empty()) summaryHeading_.SetCaption(table.summaryHeading);
+}
+
+void FlowView::PrepareTrendGrid(const FlowResult& flow, TrendLayout& layout) {
+  const int rowMatches = flow.rowMatches;
+  if (rowMatches < 2) return;  // no shown row, no trend column
+  trend_.SetColumnCount(rowMatches - 1);
+  const std::vector<int> headerRows = TrendHeaderRows(rowMatches);
+  for (int k = 0; k < CountOf(headerRows); ++k) {
+    const Text cell = FlowGridText(flow, headerRows[static_cast<std::size_t>(k)], kDateColumn);
+    trend_.SetCellText(0, k, TrendHeaderText(cell, rowMatches, realTime_.Selected()));
+  }
+  const TrendWidths widths = TrendColumnWidths(rowMatches);
+  trend_.SetColumnWidth(0, widths.column0Width);
+  trend_.SetDefaultColumnWidth(widths.defaultWidth);
+  layout = TrendLayout{rowMatches - 1, widths.extraWidth};
+  trend_.SetAlignment(0, 0, 0, kLastTrendColumn, TextAlign::kRight);
+}
+
+void FlowView::ShowDayRanges(bool live) {
+  if (live) {
+    if (days_.ItemCount() != kClassicRanges) return;  // already shown
+    for (const LongRange& range : kLongRanges) days_.AddItem(Gbk(range.caption), range.days);
+    return;
+  }
+  if (days_.CurrentSelection() >= kClassicRanges) days_.SetCurrentSelection(kSixtyDays);
+  while (days_.ItemCount() > kClassicRanges) days_.RemoveItem(days_.ItemCount() - 1);
+}
+
+}  // namespace zembrin

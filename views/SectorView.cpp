@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/SectorView.h"
+
+#include <array>
+#include <cstddef>
+
+#include "components/DirectionColours.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+constexpr Colour kNameColour = 0xFFFF00;
+constexpr Colour kCountColour = 0x808080;
+constexpr int kLastColumn = kSectorColumns - 1;
+
+constexpr int kColumnWidth = 59;
+constexpr int kNameColumnWidth = 68;
+constexpr int kFirstSignedColumn = 2;
+
+std::array<Text, kSectorColumns> Headers(bool realTime) {
+  return {Gbk(u8"板块名称"),  Gbk(u8"股票数量"),  realTime ? Gbk(u8"现成交量") : Gbk(u8"平均涨幅"),
+          Gbk(u8"20万以下"),  Gbk(u8"20-50万"),   Gbk(u8"50-100万"),
+          Gbk(u8"100万以上"), Gbk(u8"500万以上"), Gbk(u8"800万以上"),
+          Gbk(u8"净 流 入")};
+}
+
+void ColourBySign(GridControl& grid) {
+  const int rows = grid.RowCount();
+  for (int row = 1; row < rows; ++row) {
+    for (int column = kFirstSignedColumn; column <= kLastColumn; ++column) {
+      grid.SetTextColour(row, column, SignColourOf(grid.CellText(row, column)));
+    }
+  }
+}
+
+}  // namespace
+
+void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
+  const SectorPage& page = table.page;
+  if (page.status == SectorPageStatus::kNoTableBody) {
+    messages_.Show(Gbk(u8"板块资金数据连接失败，请过些时间再试！"));
+    return;
+  }
+  if (page.status == SectorPageStatus::kTooFewSectors) {
+    messages_.Show(Gbk(u8"暂无板块资金数据！"));
+    return;
+  }
+  grid_.SetRowCount(page.pieceCount);
+  for (int i = 0; i < CountOf(page.rows); ++i) {
+    const SectorRow& row = page.rows[static_cast<std::size_t>(i)];
+    for (int column = 0; column < kSectorColumns; ++column) {
+      grid_.SetCellText(i + 1, column, CellText(row[static_cast<std::size_t>(column)]));
+    }
+  }
+  if (page.lastRowLacksNetFlow) realTimeSeen = true;
+  Setup(realTimeSeen);
+  if (!table.headers) return;
+  for (int column = 0; column < kSectorColumns; ++column) {
+    grid_.SetCellText(0, column, (*table.headers)[static_cast<std::size_t>(column)]);
+  }
+}
+
+void SectorView::Setup(bool realTimeSeen) {
+  grid_.SetDefaultColumnWidth(kColumnWidth);
+  grid_.SetColumnWidth(0, kNameColumnWidth);
+  const int rows = grid_.RowCount();
+  grid_.SetAlignment(0, 0, 1, kLastColumn, TextAlign::kCentre);
+  grid_.SetAlignment(1, 0, rows, kLastColumn, TextAlign::kRight);
+  grid_.SetTextColour(1, 0, rows, 0, kNameColour);
+  grid_.SetTextColour(1, 1, rows, 1, kCountColour);
+  grid_.SetTextColour(0, 0, 0, kLastColumn, kHeadingColour);
+  const std::array<Text, kSectorColumns> headers = Headers(realTimeSeen);
+  for (int column = 0; column < kSectorColumns; ++column) {
+    grid_.SetCellText(0, column, headers[static_cast<std::size_t>(column)]);
+  }
+  ColourBySign(grid_);
+}
+
+}  // namespace zembrin

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The status line under the flow grid (标签_通道显示): the one place that writes it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "components/MainForm.h"
+#include "pages/SourceNote.h"
+#include "text/Text.h"
+
+namespace zembrin {
+
+// What the status line says. Every state that applies is shown at once, so that a host's pause
+// never hides that the figures on screen are old.
+struct StatusLine {
+  Text source;                        // "当前数据站 ②", "实时数据源" or nothing
+  std::optional<StoredMark> offline;  // stored figures stand in for a failed service
+  std::int64_t backOffLeft = 0;       // ms a live host stays paused, as last told
+};
+
+// "离线 截至 2026-12-11".
+Text OfflineCaption(const StoredMark& mark);
+// "数据获取于 2026-12-11 15:03:09" (China time); empty when the time is not known.
+Text FetchedAtTip(const StoredMark& mark);
+
+// "离线 截至 2026-12-11 · 退避 7 秒" when both apply; the offline mark, the pause
+// ("实时源 退避 7 秒") or the source alone otherwise.
+Text StatusCaption(const StatusLine& status);
+
+class StatusView {
+ public:
+  explicit StatusView(MainForm& form) : form_(form), label_(form.标签_通道显示) {}
+  // The caption, and the time the stored figures were fetched as its tooltip while offline.
+  void Show(const StatusLine& status);
+
+ private:
+  const MainForm& form_;
+  LabelControl& label_;
+};
+
+}  // namespace zembrin
