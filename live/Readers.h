@@ -17,7 +17,7 @@ namespace zembrin::live {
 // Rows accepted from one reply, at most what the service sends for the request we make.
 inline constexpr int kMaxFlowDays = 250;           // about a year of trading days; it sends ~120
 inline constexpr int kMaxFlowMinutes = 241;        // 09:30 (when sent) and 09:31 to 15:00
-inline constexpr int kMaxSectorRows = 200;         // pz=100 asked; a service change may double it
+inline constexpr int kMaxSectorRows = 500;         // all pages; concept boards are ~450
 inline constexpr int kMaxHolderCountReports = 50;  // pageSize=50
 inline constexpr int kMaxHolderClassRows = 200;    // ps=200
 inline constexpr int kMaxReportDates = 50;         // ps=50
@@ -47,6 +47,10 @@ std::optional<std::vector<HolderClassRow>> ReadHolderClasses(std::string_view bo
 
 // 6, first step: RPT_F10_MAIN_ORGHOLD; the distinct report dates in the order sent.
 std::optional<std::vector<Text>> ReadHolderClassReportDates(std::string_view body);
+
+// 6, first step with IS_COMPLETE asked: each distinct date once, in the order sent; a date sent
+// both complete and incomplete is incomplete.
+std::optional<std::vector<HolderReportDate>> ReadHolderClassReports(std::string_view body);
 
 // 7: RPT_DMSK_TS_STOCKNEW; trading days in the order sent (newest first, as asked).
 std::optional<std::vector<StockScore>> ReadStockScores(std::string_view body);

@@ -68,6 +68,14 @@ struct HolderClassRow {
   bool operator==(const HolderClassRow&) const = default;
 };
 
+// One report date of the holder classes and whether its institutions are all in: a quarter's
+// report is published while funds are still reporting, and is "incomplete" for weeks.
+struct HolderReportDate {
+  Text date;                     // "2025-12-31"
+  std::optional<bool> complete;  // nullopt when the reply does not say
+  bool operator==(const HolderReportDate&) const = default;
+};
+
 // The stock scores behind the clinic page, one trading day.
 struct StockScore {
   Text tradeDate;

@@ -6,6 +6,7 @@
 
 #include "live/JsonFields.h"
 #include "live/Readers.h"
+#include "live/SectorBoards.h"
 
 namespace zembrin::live {
 namespace {
@@ -42,12 +43,21 @@ Text DateField(const nlohmann::json& row, std::string_view name) {
   return DateOf(value->get_ref<const std::string&>());
 }
 
-bool IsSixDigits(std::string_view text) {
-  if (text.size() != 6) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
+// "1" or 1: complete, "0" or 0: still being filled in; anything else says nothing.
+std::optional<bool> CompletenessOf(const nlohmann::json* value) {
+  if (value == nullptr) return std::nullopt;
+  if (value->is_string()) {
+    const std::string& flag = value->get_ref<const std::string&>();
+    if (flag == "1") return true;
+    if (flag == "0") return false;
+    return std::nullopt;
   }
-  return true;
+  if (value->is_number_integer()) {
+    const long long flag = value->get<long long>();
+    if (flag == 1) return true;
+    if (flag == 0) return false;
+  }
+  return std::nullopt;
 }
 
 // "01" as sent; a number 1 as "01".
@@ -72,41 +82,9 @@ Text ClassCodeOf(const nlohmann::json* value) {
 }  // namespace
 
 std::optional<std::vector<SectorFlowRow>> ReadSectorFlow(std::string_view body) {
-  const std::optional<nlohmann::json> reply = ParseObject(body);
-  if (!reply) return std::nullopt;
-  const auto rows = Rows(*reply, "data", "diff", kMaxSectorRows);
-  if (!rows) return std::nullopt;
-  std::vector<SectorFlowRow> boards;
-  // A board with an unbelievable time stamp keeps its figures; only the stamp goes.
-  DroppedRows dropped("sector flow time");
-  for (const nlohmann::json* row : *rows) {
-    SectorFlowRow board;
-    board.boardCode = TextOf(Member(*row, "f12"));
-    board.name = TextOf(Member(*row, "f14"));
-    if (board.boardCode.empty() && board.name.empty()) continue;
-    board.changePercent = FigureOf(Member(*row, "f3"));
-    board.mainNet = FigureOf(Member(*row, "f62"));
-    board.mainPercent = FigureOf(Member(*row, "f184"));
-    board.superLargeNet = FigureOf(Member(*row, "f66"));
-    board.superLargePercent = FigureOf(Member(*row, "f69"));
-    board.largeNet = FigureOf(Member(*row, "f72"));
-    board.largePercent = FigureOf(Member(*row, "f75"));
-    board.mediumNet = FigureOf(Member(*row, "f78"));
-    board.mediumPercent = FigureOf(Member(*row, "f81"));
-    board.smallNet = FigureOf(Member(*row, "f84"));
-    board.smallPercent = FigureOf(Member(*row, "f87"));
-    // Sources disagree on which of f204/f205 is the leader's code: the six-digit one is.
-    Text first = TextOf(Member(*row, "f204"));
-    Text second = TextOf(Member(*row, "f205"));
-    if (IsSixDigits(first) && !IsSixDigits(second)) std::swap(first, second);
-    board.leaderName = std::move(first);
-    board.leaderCode = std::move(second);
-    const nlohmann::json* time = Member(*row, "f124");
-    board.time = MarketSecondsOf(time);
-    if (!board.time && FigureOf(time)) dropped.Note(time);
-    boards.push_back(std::move(board));
-  }
-  return boards;
+  std::optional<SectorFlowPage> page = ReadSectorFlowPage(body, FlowPeriod::kToday);
+  if (!page) return std::nullopt;
+  return std::move(page->rows);
 }
 
 std::optional<std::vector<HolderCountReport>> ReadHolderCounts(std::string_view body) {
@@ -171,6 +149,31 @@ std::optional<std::vector<Text>> ReadHolderClassReportDates(std::string_view bod
     dates.push_back(std::move(date));
   }
   return dates;
+}
+
+std::optional<std::vector<HolderReportDate>> ReadHolderClassReports(std::string_view body) {
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  const auto rows = ResultRows(reply, kMaxHolderClassRows);
+  if (!rows) return std::nullopt;
+  std::vector<HolderReportDate> reports;
+  DroppedRows dropped("holder report dates");
+  for (const nlohmann::json* row : *rows) {
+    Text date = DateField(*row, "REPORT_DATE");
+    if (date.empty()) {
+      dropped.Note(Member(*row, "REPORT_DATE"));
+      continue;
+    }
+    const std::optional<bool> complete = CompletenessOf(Member(*row, "IS_COMPLETE"));
+    const auto same = std::find_if(reports.begin(), reports.end(),
+                                   [&](const HolderReportDate& kept) { return kept.date == date; });
+    if (same != reports.end()) {
+      if (complete == false) same->complete = false;
+      continue;
+    }
+    if (CountOf(reports) == kMaxReportDates) continue;
+    reports.push_back({std::move(date), complete});
+  }
+  return reports;
 }
 
 std::optional<std::vector<StockScore>> ReadStockScores(std::string_view body) {

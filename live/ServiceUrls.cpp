@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/ServiceUrls.h"
 
+#include "live/SectorBoards.h"
+
 namespace zembrin::live {
 namespace {
 
@@ -97,10 +99,7 @@ std::optional<Text> QuoteStation2Url(std::string_view base, std::string_view cod
 }
 
 Text SectorFlowUrl(std::string_view base) {
-  return JoinTexts(Trimmed(base),
-                   "/api/qt/clist/get?pn=1&pz=100&po=1&np=1&fltt=2&invt=2&fid=f62&fs=m:90+t:2"
-                   "&fields=f12,f14,f2,f3,f62,f184,f66,f69,f72,f75,f78,f81,f84,f87,f204,f205,"
-                   "f124");
+  return SectorRankingUrl(base, BoardKind::kIndustry, FlowPeriod::kToday);
 }
 
 std::optional<Text> HolderCountsUrl(std::string_view base, std::string_view code) {
@@ -118,7 +117,7 @@ std::optional<Text> HolderClassReportDatesUrl(std::string_view base, std::string
   if (!secucode) return std::nullopt;
   return JoinTexts(Trimmed(base),
                    "/securities/api/data/get?type=RPT_F10_MAIN_ORGHOLD"
-                   "&sty=SECUCODE,REPORT_DATE&filter=(SECUCODE=",
+                   "&sty=SECUCODE,REPORT_DATE,IS_COMPLETE&filter=(SECUCODE=",
                    kDoubleQuote, *secucode, kDoubleQuote,
                    ")&client=APP&source=SECURITIES&p=1&ps=50&st=REPORT_DATE&sr=-1");
 }

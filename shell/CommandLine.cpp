@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include "zembrin/Version.h"
 
 namespace zembrin {
@@ -30,6 +32,8 @@ Options:
   --source classic|live     read the classic sites or today's live services in this run
   --export-store DIR        write the local market store as CSV files into DIR and exit
   --overwrite               with --export-store: replace CSV files already in DIR
+  --record DIR              keep every raw reply of this run in DIR, one file each (no cookies)
+  --replay DIR              answer every fetch from the replies kept in DIR, without pacing
 
 Environment:
   ZEMBRIN_SOURCE            classic or live, when --source is not given
@@ -72,7 +76,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
   const QCommandLineOption exportStore(QStringLiteral("export-store"), QString(),
                                        QStringLiteral("folder"));
   const QCommandLineOption overwrite(QStringLiteral("overwrite"), QString());
-  parser.addOptions({help, version, source, exportStore, overwrite});
+  const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("folder"));
+  const QCommandLineOption replay(QStringLiteral("replay"), QString(), QStringLiteral("folder"));
+  parser.addOptions({help, version, source, exportStore, overwrite, record, replay});
 
   QStringList list;
   for (const std::string& argument : arguments) list.append(QString::fromStdString(argument));
@@ -102,6 +108,15 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
     line.exportFolder = Utf8(parser.value(exportStore));
     if (line.exportFolder->empty()) return Refused("--export-store needs a folder");
   }
+  for (const auto& [option, folder] :
+       {std::pair{&record, &line.recordFolder}, std::pair{&replay, &line.replayFolder}}) {
+    if (!parser.isSet(*option)) continue;
+    *folder = Utf8(parser.value(*option));
+    if ((*folder)->empty())
+      return Refused("--" + Utf8(option->names().front()) + " needs a folder");
+  }
+  if (line.recordFolder && line.replayFolder)
+    return Refused("--record and --replay exclude each other");
   line.overwrite = parser.isSet(overwrite);
   if (line.overwrite && !line.exportFolder) return Refused("--overwrite goes with --export-store");
   return line;

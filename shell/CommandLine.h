@@ -18,10 +18,13 @@ struct CommandLine {
   std::optional<DataSource> source;
   std::optional<std::string> exportFolder;
   bool overwrite = false;
+  std::optional<std::string> recordFolder;  // every raw reply of the run is kept here
+  std::optional<std::string> replayFolder;  // replies come from here instead of the network
 };
 
 // `arguments` as main receives them, the program's name first. Options: -h/--help,
-// -v/--version, --source classic|live, --export-store DIR, --overwrite (with --export-store).
+// -v/--version, --source classic|live, --export-store DIR, --overwrite (with --export-store),
+// --record DIR or --replay DIR (not both).
 // Anything else, a value no option takes, or an argument that is not an option is refused.
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 

@@ -2,9 +2,11 @@
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "text/Gbk.h"
+#include "web/ReplyTape.h"
 #include "web/SiteSettings.h"
 
 namespace {
@@ -53,6 +56,50 @@ zembrin::live::LiveHosts LiveHostsFromEnvironment(std::vector<zembrin::SettingPr
   return reading.hosts;
 }
 
+// A replay sends nothing, so no host needs sparing: each wait of the pacer passes at once and
+// its length is added to the clock instead, so the pacer sees its slots pass as before.
+QCoro::Task<bool> SkipWait(std::shared_ptr<zembrin::LiveMillis> skipped, zembrin::LiveMillis millis,
+                           std::stop_token stop) {
+  *skipped += std::max<zembrin::LiveMillis>(millis, 0);
+  co_return !stop.stop_requested() && !zembrin::FetchesAbandoned();
+}
+
+zembrin::LiveClock PacingOffClock() {
+  auto skipped = std::make_shared<zembrin::LiveMillis>(0);
+  const zembrin::LiveClock steady = zembrin::SteadyLiveClock();
+  return {[now = steady.now, skipped] { return now() + *skipped; },
+          [skipped](zembrin::LiveMillis millis, std::stop_token stop) {
+            return SkipWait(skipped, millis, std::move(stop));
+          }};
+}
+
+// Sets the fetches' tape from --record or --replay; false, said on stderr, when the folder
+// cannot serve.
+bool SetTape(const zembrin::CommandLine& command) {
+  std::string why;
+  if (command.recordFolder) {
+    std::shared_ptr<zembrin::ReplyTape> tape = zembrin::RecordingTape(*command.recordFolder, &why);
+    if (!tape) {
+      std::cerr << "zembrin: --record: " << why << "\n";
+      return false;
+    }
+    zembrin::SetReplyTape(std::move(tape));
+  }
+  if (command.replayFolder) {
+    int count = 0;
+    std::shared_ptr<zembrin::ReplyTape> tape =
+        zembrin::ReplayingTape(*command.replayFolder, &why, &count);
+    if (!tape) {
+      std::cerr << "zembrin: --replay: " << why << "\n";
+      return false;
+    }
+    std::cerr << "zembrin: replaying " << count << " replies from " << *command.replayFolder
+              << "\n";
+    zembrin::SetReplyTape(std::move(tape));
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,13 +115,16 @@ int main(int argc, char** argv) {
     return zembrin::ExportStore(zembrin::store::ProcessEnvironment(), *command.exportFolder,
                                 std::cerr, {command.overwrite});
   }
+  if (!SetTape(command)) return 2;
   QApplication app(argc, argv);
   zembrin::InitCurveState();
   std::atexit(zembrin::FreeCurveState);
 
   std::vector<zembrin::SettingProblem> problems;
   const zembrin::SiteSettings sites = zembrin::SiteSettings::FromEnvironment(&problems);
-  zembrin::LiveFetcher liveFetcher(LiveHostsFromEnvironment(problems));
+  zembrin::LiveFetcher liveFetcher(
+      LiveHostsFromEnvironment(problems),
+      command.replayFolder ? PacingOffClock() : zembrin::SteadyLiveClock());
   const std::string problemText = SettingProblems(problems);
   zembrin::SourceSwitch source(
       zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),

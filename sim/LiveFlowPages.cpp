@@ -37,11 +37,13 @@ Json Envelope(Json data) {
   return body;
 }
 
-Json FlowData(const Stock& stock, Json klines) {
+// The intraday reply names the session's trading periods before its rows; the daily one does not.
+Json FlowData(const Stock& stock, Json klines, Json tradePeriods = nullptr) {
   Json data;
   data["code"] = stock.code;
   data["market"] = std::stoi(std::string(live::MarketNumber(stock)));
   data["name"] = GbkToUtf8(stock.name);
+  if (!tradePeriods.is_null()) data["tradePeriods"] = std::move(tradePeriods);
   data["klines"] = std::move(klines);
   return data;
 }
@@ -109,7 +111,8 @@ SimAnswer LiveMinuteFlowAnswer(const SimRequest& request, const MarketMoment& mo
   for (const DayState& state : SessionStates(*stock, moment, minutes)) {
     klines.push_back(MinuteRow(state));
   }
-  return live::JsonAnswer(Envelope(FlowData(*stock, std::move(klines))));
+  return live::JsonAnswer(
+      Envelope(FlowData(*stock, std::move(klines), live::TradePeriods(moment.sessionDay))));
 }
 
 }  // namespace zembrin::sim

@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "pages/Exchange.h"
+#include "sim/Calendar.h"
 #include "sim/LivePages.h"
 
 namespace zembrin::sim::live {
@@ -224,7 +227,8 @@ std::vector<std::string> ColumnNames(std::string_view columns) {
 
 SimAnswer EmptyReportAnswer() {
   Json body;
-  body["version"] = kVersion;
+  // The service's empty answer carries no version.
+  body["version"] = nullptr;
   body["result"] = nullptr;
   body["success"] = false;
   body["message"] = reinterpret_cast<const char*>(u8"返回数据为空");
@@ -262,6 +266,35 @@ SimAnswer ReportAnswer(const Json& rows, int size, int number, std::string_view 
   body["message"] = "ok";
   body["code"] = 0;
   return JsonAnswer(body);
+}
+
+std::string_view QuoteMarketNumber(const Stock& stock) {
+  switch (ExchangeOf(stock.code).value_or(Exchange::kShenzhen)) {
+    case Exchange::kShanghai:
+      return "1";
+    case Exchange::kBeijing:
+      return "62";
+    case Exchange::kShenzhen:
+      break;
+  }
+  return "51";
+}
+
+Json TradePeriods(DayNumber day) {
+  const std::string date = FormatDate(day);
+  const long long stamp = std::stoll(date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2));
+  Json periods = Json::array();
+  for (const auto& [begin, end] : {std::pair{930, 1130}, std::pair{1300, 1500}}) {
+    Json period;
+    period["b"] = stamp * 10000 + begin;
+    period["e"] = stamp * 10000 + end;
+    periods.push_back(std::move(period));
+  }
+  Json trade;
+  trade["pre"] = nullptr;
+  trade["after"] = nullptr;
+  trade["periods"] = std::move(periods);
+  return trade;
 }
 
 DayNumber TradingDayOnOrBefore(DayNumber day) {

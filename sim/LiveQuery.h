@@ -40,6 +40,8 @@ const Stock* StockByCode(std::string_view code);
 std::string_view MarketNumber(const Stock& stock);
 // "SH", "SZ" (and "BJ"): the suffix of a SECUCODE.
 std::string_view ExchangeSuffix(const Stock& stock);
+// "1" Shanghai, "51" Shenzhen, "62" Beijing: field 0 of quote service 1's line.
+std::string_view QuoteMarketNumber(const Stock& stock);
 // "sh", "sz": the prefix of a quote symbol.
 std::string_view QuotePrefix(const Stock& stock);
 
@@ -65,6 +67,10 @@ struct Buckets {
 Buckets BucketsOf(const Flows& flows);
 
 SimAnswer JsonAnswer(const Json& body);
+
+// The services' stamp of the session day's trading periods, as the intraday flow carries it:
+// {"pre":null,"after":null,"periods":[{"b":202612110930,"e":202612111130},{"b":…1300,"e":…1500}]}.
+Json TradePeriods(DayNumber day);
 
 // The data centre's answer: `rows` paged by `size` and `number` (from 1), each row keeping only
 // the fields named in `columns` (a comma list; empty or "ALL" keeps them all). No rows on the

@@ -94,7 +94,7 @@ std::string TencentLine(const Stock& stock, const MarketMoment& moment) {
   const double pe = 6.0 + 40.0 * Uniform(StockSeed(stock), kStreamClinic, 77);
   const double pb = 0.5 + 6.0 * Uniform(StockSeed(stock), kStreamClinic, 78);
   std::vector<std::string> f(kTencentFields);
-  f[0] = live::MarketNumber(stock) == "1" ? "1" : "51";
+  f[0] = std::string(live::QuoteMarketNumber(stock));
   f[1] = stock.name;
   f[2] = stock.code;
   f[3] = Fixed(now.price, 2);

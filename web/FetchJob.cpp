@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "web/HttpRequest.h"
+#include "web/ReplyTape.h"
 #include "web/WorkerPool.h"
 
 namespace zembrin {
@@ -17,7 +17,7 @@ bool FetchJob::Start(const std::shared_ptr<FetchJob>& job) {
 
 // The worker's entry: one exchange, then the waiting side is told.
 void FetchJob::Run() {
-  Reply reply = HttpRequest(request_, &stop_);
+  Reply reply = TapedExchange(request_, &stop_);
   // An answer nobody waits for any more is not worth reading.
   if (digest_ && !stop_.load()) digest_(reply);
   const std::lock_guard lock(mutex_);

@@ -91,7 +91,7 @@ TEST(ServiceUrls, PathsFollowTheBase) {
        "&pageSize=50&pageNumber=1&source=WEB&client=WEB"},
       {"holder class dates", HolderClassReportDatesUrl(hosts.f10, "300750"),
        "https://datacenter.eastmoney.com/securities/api/data/get?type=RPT_F10_MAIN_ORGHOLD"
-       "&sty=SECUCODE,REPORT_DATE&filter=(SECUCODE=%22300750.SZ%22)&client=APP"
+       "&sty=SECUCODE,REPORT_DATE,IS_COMPLETE&filter=(SECUCODE=%22300750.SZ%22)&client=APP"
        "&source=SECURITIES&p=1&ps=50&st=REPORT_DATE&sr=-1"},
       {"holder classes", HolderClassesUrl(hosts.f10, "600000", "2026-09-30"),
        "https://datacenter.eastmoney.com/securities/api/data/get"

@@ -256,7 +256,9 @@ TEST(ReadSectorFlow, ReadsBoardsByFieldName) {
 
 TEST(ReadSectorFlow, KeepsAtMostTheRankingItCanBeSent) {
   std::string body = R"({"data":{"diff":[)";
-  for (int i = 0; i < 500; ++i) body += (i ? "," : "") + std::string(R"({"f12":"BK0001"})");
+  for (int i = 0; i < kMaxSectorRows + 100; ++i) {
+    body += (i ? "," : "") + std::string(R"({"f12":"BK0001"})");
+  }
   body += "]}}";
   EXPECT_EQ(CountOf(ReadSectorFlow(body).value()), kMaxSectorRows);
 }

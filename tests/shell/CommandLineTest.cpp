@@ -73,6 +73,28 @@ TEST(ReadCommandLine, HelpAndVersionEndAtOnce) {
   EXPECT_EQ(ReadCommandLine({"zembrin", "--version"}).out, "zembrin 1.26\n");
 }
 
+TEST(ReadCommandLine, RecordAndReplayNameTheirFolders) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<std::string> record, replay;
+  } cases[] = {
+      {"neither", {"zembrin"}, std::nullopt, std::nullopt},
+      {"a record", {"zembrin", "--record", "/tmp/run 1"}, "/tmp/run 1", std::nullopt},
+      {"a joined replay beside a source",
+       {"zembrin", "--source=live", "--replay=sent/by/user"},
+       std::nullopt,
+       "sent/by/user"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CommandLine line = ReadCommandLine(row.arguments);
+    EXPECT_FALSE(line.exitCode.has_value()) << line.error;
+    EXPECT_EQ(line.recordFolder, row.record);
+    EXPECT_EQ(line.replayFolder, row.replay);
+  }
+}
+
 TEST(ReadCommandLine, ARefusalIsOneLineAndCodeTwo) {
   const struct {
     const char* name;
@@ -86,6 +108,9 @@ TEST(ReadCommandLine, ARefusalIsOneLineAndCodeTwo) {
       {"an export without a folder", {"--export-store"}, "export-store"},
       {"an export with an empty folder", {"--export-store="}, "folder"},
       {"overwrite alone", {"--overwrite"}, "--export-store"},
+      {"a record without a folder", {"--record"}, "record"},
+      {"a replay with an empty folder", {"--replay="}, "--replay needs a folder"},
+      {"record and replay at once", {"--record", "a", "--replay", "b"}, "exclude"},
       {"a stray argument", {"600000"}, "'600000'"},
       {"a Qt option", {"-platform", "offscreen"}, "platform"},
   };
@@ -105,10 +130,10 @@ TEST(ReadCommandLine, ARefusalIsOneLineAndCodeTwo) {
 // Every variable the program reads has a line of its own in the help.
 TEST(HelpText, NamesEveryOptionAndVariableOnALineOfItsOwn) {
   std::vector<std::string> names = {
-      "--help",         "--version",       "--source",        "--export-store", "--overwrite",
-      "ZEMBRIN_SOURCE", "ZEMBRIN_STORE",   "XDG_DATA_HOME",   "ZEMBRIN_SITE_A", "ZEMBRIN_SITE_B",
-      "ZEMBRIN_SITE_C", "ZEMBRIN_QUOTE_1", "ZEMBRIN_QUOTE_2", "ZEMBRIN_BLOG",   "ZEMBRIN_FORUM",
-      "http_proxy",     "https_proxy",     "no_proxy"};
+      "--help",         "--version",      "--source",       "--export-store",  "--overwrite",
+      "--record",       "--replay",       "ZEMBRIN_SOURCE", "ZEMBRIN_STORE",   "XDG_DATA_HOME",
+      "ZEMBRIN_SITE_A", "ZEMBRIN_SITE_B", "ZEMBRIN_SITE_C", "ZEMBRIN_QUOTE_1", "ZEMBRIN_QUOTE_2",
+      "ZEMBRIN_BLOG",   "ZEMBRIN_FORUM",  "http_proxy",     "https_proxy",     "no_proxy"};
   for (const live::HostVariable& variable : live::kHostVariables) {
     names.emplace_back(variable.name);
   }

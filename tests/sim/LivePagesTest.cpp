@@ -12,6 +12,7 @@
 
 #include <httplib.h>
 
+#include "live/SectorBoards.h"
 #include "sim/LivePages.h"
 #include "sim/LiveQuery.h"
 #include "sim/Market.h"
@@ -174,6 +175,14 @@ TEST_P(LiveFlowTest, MinuteRowsRunFromTheOpenToTheMomentAndEndAtTheDaysFlow) {
   const MarketMoment moment = At(c.date, c.clock);
   const json body = AskJson(MinuteFlowPath(c.secid), moment);
   ASSERT_TRUE(body["data"].is_object());
+  // The session's periods come before the rows, stamped YYYYMMDDHHMM.
+  const long long stamp = std::stoll(FormatDate(moment.sessionDay).erase(7, 1).erase(4, 1));
+  const json& periods = body["data"]["tradePeriods"]["periods"];
+  ASSERT_EQ(periods.size(), 2u);
+  EXPECT_EQ(periods[0]["b"], stamp * 10000 + 930);
+  EXPECT_EQ(periods[1]["e"], stamp * 10000 + 1500);
+  EXPECT_TRUE(body["data"]["tradePeriods"]["pre"].is_null());
+  EXPECT_FALSE(AskJson(DayFlowPath(c.secid), moment)["data"].contains("tradePeriods"));
   const json& klines = body["data"]["klines"];
   ASSERT_EQ(klines.size(), static_cast<std::size_t>(c.minuteRows));
   const std::string day = FormatDate(moment.sessionDay);
@@ -234,6 +243,7 @@ struct QuoteCase {
   const char* name;
   const char* symbol;
   const char* clock;
+  const char* market;  // field 0 of station 1
 };
 
 class LiveQuoteTest : public ::testing::TestWithParam<QuoteCase> {};
@@ -250,6 +260,7 @@ TEST_P(LiveQuoteTest, Station1SplitsIntoTheTildeFieldsOfTheStock) {
   const std::vector<std::string> f = Split(Quoted(answer.body), '~');
   ASSERT_GE(f.size(), 50u);
   EXPECT_EQ(f.size(), 88u);
+  EXPECT_EQ(f[0], c.market);
   EXPECT_EQ(f[1], stock.name);  // GBK, as the service sends it
   EXPECT_EQ(f[2], stock.code);
   const DayState now = RecentDays(stock, moment, 1).front();
@@ -282,10 +293,11 @@ TEST_P(LiveQuoteTest, Station2SplitsIntoTheCommaFieldsOfTheSameQuote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stocks, LiveQuoteTest,
-                         ::testing::Values(QuoteCase{"PufaAfterClose", "sh600000", "15:30"},
-                                           QuoteCase{"MoutaiMorning", "sh600519", "10:12"},
-                                           QuoteCase{"PinganAfternoon", "sz000001", "14:00"},
-                                           QuoteCase{"CatlAfterClose", "sz300750", "16:00"}),
+                         ::testing::Values(QuoteCase{"PufaAfterClose", "sh600000", "15:30", "1"},
+                                           QuoteCase{"MoutaiMorning", "sh600519", "10:12", "1"},
+                                           QuoteCase{"PinganAfternoon", "sz000001", "14:00", "51"},
+                                           QuoteCase{"CatlAfterClose", "sz300750", "16:00", "51"},
+                                           QuoteCase{"BeijingMorning", "bj430047", "10:00", "62"}),
                          [](const auto& param) { return param.param.name; });
 
 TEST(LiveQuoteNoDataTest, UnknownSymbolsGiveTheServicesEmptyAnswers) {
@@ -298,7 +310,7 @@ TEST(LiveQuoteNoDataTest, UnknownSymbolsGiveTheServicesEmptyAnswers) {
   const Row rows[] = {
       {"sh123456", "v_pv_none_match=\"1\";\n", "var hq_str_sh123456=\"\";\n"},
       {"sz600000", "v_pv_none_match=\"1\";\n", "var hq_str_sz600000=\"\";\n"},
-      {"bj430047", "v_pv_none_match=\"1\";\n", "var hq_str_bj430047=\"\";\n"},
+      {"bj830799", "v_pv_none_match=\"1\";\n", "var hq_str_bj830799=\"\";\n"},
       {"sh600000\"x", "v_pv_none_match=\"1\";\n", "var hq_str_sh600000x=\"\";\n"},
       {"", "v_pv_none_match=\"1\";\n", ""},
   };
@@ -395,6 +407,82 @@ TEST(LiveSectorTest, PagingAndOrderFollowTheQuery) {
   for (std::size_t i = 1; i + 1 < ascending.size(); ++i) {
     EXPECT_GE(ascending[i]["f62"].get<double>(), ascending[i - 1]["f62"].get<double>());
   }
+}
+
+TEST(LiveSectorTest, APageHoldsAtMostAHundredBoards) {
+  const MarketMoment moment = At("2026-12-11", "15:30");
+  const json data = AskJson(SectorPath("pn=1&pz=5000&po=1"), moment)["data"];
+  EXPECT_EQ(data["diff"].size(), Sectors().size() + 1);  // fewer boards than a page
+  const std::string concepts = "/api/qt/clist/get?pn=1&pz=5000&po=1&fid=f62&fs=m:90+t:3";
+  const json page = AskJson(concepts, moment)["data"];
+  ASSERT_TRUE(page.is_object());
+  EXPECT_EQ(page["diff"].size(), 100u);
+  EXPECT_GT(page["total"].get<int>(), 100);
+}
+
+// The pager of the live readers walks every kind of board over every period to its total.
+TEST(LiveSectorTest, EveryKindAndPeriodIsWalkedPageByPageToItsTotal) {
+  const MarketMoment moment = At("2026-12-11", "14:00");
+  struct Case {
+    const char* name;
+    zembrin::live::BoardKind kind;
+    zembrin::live::FlowPeriod period;
+    int pages;
+  };
+  const Case cases[] = {
+      {"industry today", zembrin::live::BoardKind::kIndustry, zembrin::live::FlowPeriod::kToday, 1},
+      {"concept 5 days", zembrin::live::BoardKind::kConcept, zembrin::live::FlowPeriod::kFiveDays,
+       2},
+      {"region 10 days", zembrin::live::BoardKind::kRegion, zembrin::live::FlowPeriod::kTenDays, 1},
+      {"concept today", zembrin::live::BoardKind::kConcept, zembrin::live::FlowPeriod::kToday, 2},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    zembrin::live::SectorPager pager;
+    int pages = 0;
+    for (int next = pager.NextPage(); next != 0 && pages < 10; next = pager.NextPage()) {
+      ++pages;
+      const std::string url = zembrin::live::SectorRankingUrl("", row.kind, row.period, next);
+      pager.Take(zembrin::live::ReadSectorFlowPage(Ask(url, moment).body, row.period));
+    }
+    EXPECT_EQ(pages, row.pages);
+    EXPECT_FALSE(pager.Partial());
+    ASSERT_TRUE(pager.Total());
+    EXPECT_EQ(static_cast<long long>(pager.Rows().size()), *pager.Total());
+    // Ranked by the period's main net, biggest first, the board without figures last.
+    for (std::size_t i = 1; i + 1 < pager.Rows().size(); ++i) {
+      ASSERT_TRUE(pager.Rows()[i].mainNet);
+      EXPECT_LE(*pager.Rows()[i].mainNet, *pager.Rows()[i - 1].mainNet);
+    }
+    EXPECT_FALSE(pager.Rows().back().mainNet);
+  }
+}
+
+TEST(LiveSectorTest, LongerPeriodsSumTheirDays) {
+  // Tomorrow's session has not begun before 09:30: the 5 days end with the day before.
+  const MarketMoment moment = At("2026-12-11", "15:30");
+  auto industry = [&](zembrin::live::FlowPeriod period) {
+    return zembrin::live::ReadSectorFlowPage(
+               Ask(zembrin::live::SectorRankingUrl("", zembrin::live::BoardKind::kIndustry, period),
+                   moment)
+                   .body,
+               period)
+        .value()
+        .rows;
+  };
+  const auto today = industry(zembrin::live::FlowPeriod::kToday);
+  const auto five = industry(zembrin::live::FlowPeriod::kFiveDays);
+  ASSERT_EQ(today.size(), five.size());
+  double todaySum = 0, fiveSum = 0, differences = 0;
+  for (std::size_t i = 0; i + 1 < today.size(); ++i) {
+    todaySum += std::fabs(today[i].mainNet.value());
+    fiveSum += std::fabs(five[i].mainNet.value());
+    // Each board's sum holds its own parts: main = super-large + large.
+    EXPECT_NEAR(*five[i].mainNet, *five[i].superLargeNet + *five[i].largeNet, 0.2);
+    if (today[i].boardCode != five[i].boardCode) ++differences;
+  }
+  EXPECT_GT(fiveSum, todaySum);  // five days of flow move more money than one
+  EXPECT_GT(differences, 0);     // and rank the boards differently
 }
 
 // --- the reports ------------------------------------------------------------------------------
@@ -499,6 +587,8 @@ TEST(LiveReportTest, UnknownCodesAndReportsGiveTheEmptyAnswer) {
     ASSERT_TRUE(body.is_object());
     EXPECT_EQ(body["success"], false);
     EXPECT_TRUE(body["result"].is_null());
+    EXPECT_TRUE(body["version"].is_null());
+    EXPECT_EQ(body["code"], 9201);
   }
 }
 
