@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/ServiceUrls.h"
 
+#include <algorithm>
+
 namespace zembrin::live {
 namespace {
 
@@ -101,6 +103,16 @@ Text SectorFlowUrl(std::string_view base) {
                    "/api/qt/clist/get?pn=1&pz=100&po=1&np=1&fltt=2&invt=2&fid=f62&fs=m:90+t:2"
                    "&fields=f12,f14,f2,f3,f62,f184,f66,f69,f72,f75,f78,f81,f84,f87,f204,f205,"
                    "f124");
+}
+
+Text SecurityListUrl(std::string_view base, int page) {
+  // The A-share boards as the service's own quote centre and its public callers name them:
+  // Shenzhen main (m:0 t:6) and ChiNext (m:0 t:80), Shanghai main (m:1 t:2) and STAR (m:1
+  // t:23), Beijing (m:0 t:81 s:2048). f12 code, f13 market, f14 name.
+  return JoinTexts(Trimmed(base), "/api/qt/clist/get?pn=", NumberToText(std::max(page, 1)),
+                   "&pz=", NumberToText(kSecurityListPageSize),
+                   "&po=0&np=1&fltt=2&invt=2&fid=f12"
+                   "&fs=m:0+t:6,m:0+t:80,m:1+t:2,m:1+t:23,m:0+t:81+s:2048&fields=f12,f13,f14");
 }
 
 std::optional<Text> HolderCountsUrl(std::string_view base, std::string_view code) {
