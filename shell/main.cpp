@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/CodeCompleter.h"
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
@@ -25,6 +27,7 @@
 #include "shell/Handlers.h"
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
+#include "shell/SecurityList.h"
 #include "shell/SourceSwitch.h"
 #include "text/Gbk.h"
 #include "web/SiteSettings.h"
@@ -84,8 +87,9 @@ int main(int argc, char** argv) {
   // most the store's short wait.
   zembrin::WindowStore marketStore(
       zembrin::store::LocateStore(zembrin::store::ProcessEnvironment()));
-  zembrin::EntryPoints entries;  // outlives the form, whose events call through it
-  zembrin::QueryState state;     // what the queries found, beside the controls that show it
+  zembrin::SecurityList securities;  // outlives the completer, which looks up in it
+  zembrin::EntryPoints entries;      // outlives the form, whose events call through it
+  zembrin::QueryState state;         // what the queries found, beside the controls that show it
   zembrin::MainForm form;
   zembrin::BindRealEntryPoints(entries, form, state, sites);
   entries.AbandonFetches = [abandon = entries.AbandonFetches, &liveFetcher] {
@@ -93,9 +97,18 @@ int main(int argc, char** argv) {
     if (abandon) abandon();
   };
   zembrin::BindLiveSource(entries, form, state, source, liveFetcher, &marketStore);
-  entries.ToggleSource = [&source, &form, &state] { source.Toggle(form, state.status); };
+  const auto loadSecurities = [&securities, &liveFetcher, &source, &sites, &marketStore] {
+    securities.Load(liveFetcher,
+                    {source.Live(), zembrin::LiveBaseOf(sites.siteA).value_or(""), &marketStore});
+  };
+  entries.ToggleSource = [&source, &form, &state, loadSecurities] {
+    source.Toggle(form, state.status);
+    loadSecurities();
+  };
   zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
+  const zembrin::CodeCompleter completer(qobject_cast<QLineEdit*>(form.编辑框_股票代码.Widget()),
+                                         securities.Lookup());
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form, state.status);
@@ -105,6 +118,7 @@ int main(int argc, char** argv) {
       zembrin::ShowNotice(form, zembrin::Utf8ToGbk(problemText));
     });
   }
+  QTimer::singleShot(0, &app, loadSecurities);
   // What the store has to say waits until the window is up.
   QTimer::singleShot(0, &app, [&form, &marketStore] {
     if (!form.Closed()) zembrin::TellStoreNews(form, &marketStore);
