@@ -50,6 +50,7 @@ const Text& BaseOf(const LiveHosts& hosts, LiveService service) {
       return hosts.history;
     case LiveService::kFlowMinutes:
     case LiveService::kSectorFlow:
+    case LiveService::kSecurityList:
       return hosts.push;
     case LiveService::kHolderCounts:
     case LiveService::kStockScores:

@@ -67,6 +67,7 @@ enum class LiveService {
   kHolderCounts,
   kHolderClasses,
   kStockScores,
+  kSecurityList,  // the A-share listing, on the push host
 };
 
 // The base a service is reached at.

@@ -23,6 +23,9 @@ inline constexpr int kMaxHolderClassRows = 200;    // ps=200
 inline constexpr int kMaxReportDates = 50;         // ps=50
 inline constexpr int kMaxScoreRows = 50;           // pageSize=50
 
+inline constexpr int kMaxSecurityPageRows = 200;    // pz=100
+inline constexpr int kMaxListedSecurities = 20000;  // about 5 400 A shares are listed
+
 // 1: push2his .../fflow/daykline/get; rows oldest first, as sent.
 std::optional<FlowHistory> ReadFlowHistory(std::string_view body);
 
@@ -54,5 +57,9 @@ std::optional<std::vector<HolderReportDate>> ReadHolderClassReports(std::string_
 
 // 7: RPT_DMSK_TS_STOCKNEW; trading days in the order sent (newest first, as asked).
 std::optional<std::vector<StockScore>> ReadStockScores(std::string_view body);
+
+// push2 .../clist/get with the A-share filters: one page of the listing. A row without a
+// six-digit code of a known exchange or without a name is left out; the others are kept.
+std::optional<SecurityPage> ReadSecurityPage(std::string_view body);
 
 }  // namespace zembrin::live

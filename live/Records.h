@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "pages/Exchange.h"
 #include "text/Text.h"
 
 namespace zembrin::live {
@@ -81,6 +82,21 @@ struct StockScore {
   Text tradeDate;
   Figure primeCost, organisationParticipation, totalScore, rank, rankChange, focus;
   bool operator==(const StockScore&) const = default;
+};
+
+// One listed A share, as the full listing names it.
+struct Security {
+  Text code;  // six digits
+  Text name;  // GBK, "贵州茅台"
+  Exchange exchange = Exchange::kShanghai;
+  bool operator==(const Security&) const = default;
+};
+
+// One page of the full A-share listing.
+struct SecurityPage {
+  int total = 0;  // securities in the whole listing, as the service counts them
+  std::vector<Security> rows;
+  bool operator==(const SecurityPage&) const = default;
 };
 
 }  // namespace zembrin::live

@@ -201,3 +201,31 @@ std::optional<std::vector<StockScore>> ReadStockScores(std::string_view body) {
 }
 
 }  // namespace zembrin::live
+
+namespace zembrin::live {
+
+std::optional<SecurityPage> ReadSecurityPage(std::string_view body) {
+  const std::optional<nlohmann::json> reply = ParseObject(body);
+  if (!reply) return std::nullopt;
+  // Past the last page the service sends `data` null: a page with no rows, not a failure.
+  const nlohmann::json* data = Member(*reply, "data");
+  if (data != nullptr && data->is_null()) return SecurityPage{};
+  const auto rows = Rows(*reply, "data", "diff", kMaxSecurityPageRows);
+  if (!rows) return std::nullopt;
+  SecurityPage page;
+  const Figure total = FigureOf(Member(*data, "total"));
+  if (total && *total > 0)
+    page.total = static_cast<int>(std::min<double>(*total, kMaxListedSecurities));
+  for (const nlohmann::json* row : *rows) {
+    Security security;
+    security.code = TextOf(Member(*row, "f12"));
+    security.name = TextOf(Member(*row, "f14"));
+    const std::optional<Exchange> exchange = ExchangeOf(security.code);
+    if (!IsSixDigits(security.code) || !exchange || security.name.empty()) continue;
+    security.exchange = *exchange;
+    page.rows.push_back(std::move(security));
+  }
+  return page;
+}
+
+}  // namespace zembrin::live

@@ -68,11 +68,6 @@ const char* BoardFilterOf(BoardKind kind) {
   return "m:90+t:2";
 }
 
-bool IsSixDigits(std::string_view text) {
-  return text.size() == 6 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::optional<long long> TotalOf(const nlohmann::json* data) {
   const Figure total = FigureOf(Member(*data, "total"));
   // Checked as a double first: a huge figure must not reach the integer.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/ServiceUrls.h"
 
+#include <algorithm>
+
 #include "live/SectorBoards.h"
 
 namespace zembrin::live {
@@ -100,6 +102,16 @@ std::optional<Text> QuoteStation2Url(std::string_view base, std::string_view cod
 
 Text SectorFlowUrl(std::string_view base) {
   return SectorRankingUrl(base, BoardKind::kIndustry, FlowPeriod::kToday);
+}
+
+Text SecurityListUrl(std::string_view base, int page) {
+  // The A-share boards as the service's own quote centre and its public callers name them:
+  // Shenzhen main (m:0 t:6) and ChiNext (m:0 t:80), Shanghai main (m:1 t:2) and STAR (m:1
+  // t:23), Beijing (m:0 t:81 s:2048). f12 code, f13 market, f14 name.
+  return JoinTexts(Trimmed(base), "/api/qt/clist/get?pn=", NumberToText(std::max(page, 1)),
+                   "&pz=", NumberToText(kSecurityListPageSize),
+                   "&po=0&np=1&fltt=2&invt=2&fid=f12"
+                   "&fs=m:0+t:6,m:0+t:80,m:1+t:2,m:1+t:23,m:0+t:81+s:2048&fields=f12,f13,f14");
 }
 
 std::optional<Text> HolderCountsUrl(std::string_view base, std::string_view code) {

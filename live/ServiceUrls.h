@@ -30,5 +30,9 @@ std::optional<Text> HolderClassReportDatesUrl(std::string_view base, std::string
 std::optional<Text> HolderClassesUrl(std::string_view base, std::string_view code,
                                      std::string_view reportDate);
 std::optional<Text> StockScoresUrl(std::string_view base, std::string_view code);
+// Page `page` (from 1) of every Shanghai, Shenzhen and Beijing A share by code; the service
+// sends at most kSecurityListPageSize rows a page, whatever a client asks for.
+Text SecurityListUrl(std::string_view base, int page);
+inline constexpr int kSecurityListPageSize = 100;
 
 }  // namespace zembrin::live

@@ -10,6 +10,15 @@ namespace zembrin {
 
 enum class Exchange { kShanghai, kShenzhen, kBeijing };
 
+// Six ASCII digits: the form of every code an exchange lists.
+inline constexpr bool IsSixDigits(std::string_view text) {
+  if (text.size() != 6) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 // Beijing's 92xxxx codes are why a "leading 9 means Shanghai" rule is not enough.
 inline std::optional<Exchange> ExchangeOf(std::string_view code) {
   struct Prefix {

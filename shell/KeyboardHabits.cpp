@@ -13,9 +13,12 @@
 namespace zembrin {
 namespace {
 
-bool IsDigitKey(const QKeyEvent& key) {
+// A digit or a letter: a code, or the initials of a name, that the code box then suggests from.
+bool StartsACode(const QKeyEvent& key) {
   constexpr auto kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-  return key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9 && !(key.modifiers() & kCommandKeys);
+  const bool digit = key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9;
+  const bool letter = key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z && !key.text().isEmpty();
+  return (digit || letter) && !(key.modifiers() & kCommandKeys);
 }
 
 // +1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab (which arrives as Backtab, or as Tab with Shift), else 0.
@@ -36,7 +39,7 @@ class KeyFilter : public QObject {
     if (event->type() != QEvent::KeyPress || !InWindow(watched)) return false;
     auto& key = *static_cast<QKeyEvent*>(event);
     if (const int step = PageStepOf(key)) return StepPage(step);
-    if (IsDigitKey(key) && watched != codeBox_) return TypeIntoCodeBox(key);
+    if (StartsACode(key) && watched != codeBox_) return TypeIntoCodeBox(key);
     return false;
   }
 
@@ -61,7 +64,7 @@ class KeyFilter : public QObject {
     if (edit == nullptr || edit->hasFocus() || !edit->isEnabled() || !edit->isVisible())
       return false;
     edit->setFocus(Qt::ShortcutFocusReason);
-    edit->selectAll();  // the digit starts a new code, as in the keyboard wizard of market clients
+    edit->selectAll();  // the key starts a new entry, as in the keyboard wizard of market clients
     QCoreApplication::sendEvent(edit, &key);
     return true;
   }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keyboard habits of market clients, over the whole main window: a digit typed while the code
-// box does not have the focus goes to the code box and starts a new code there; Ctrl+Tab and
-// Ctrl+Shift+Tab step through the tab pages that are shown, as a click on the tab would.
+// Keyboard habits of market clients, over the whole main window: a digit or a letter typed while
+// the code box does not have the focus goes to the code box and starts a new entry there; Ctrl+Tab
+// and Ctrl+Shift+Tab step through the tab pages that are shown, as a click on the tab would.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/CodeCompleter.h"
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
@@ -24,6 +26,7 @@
 #include "shell/Handlers.h"
 #include "shell/KeyboardHabits.h"
 #include "shell/RealEntryPoints.h"
+#include "shell/SecurityList.h"
 #include "shell/SourceSwitch.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
@@ -133,8 +136,9 @@ int main(int argc, char** argv) {
   // most the store's short wait.
   zembrin::WindowStore marketStore(
       zembrin::store::LocateStore(zembrin::store::ProcessEnvironment()));
-  zembrin::EntryPoints entries;  // outlives the form, whose events call through it
-  zembrin::QueryState state;     // what the queries found, beside the controls that show it
+  zembrin::SecurityList securities;  // outlives the completer, which looks up in it
+  zembrin::EntryPoints entries;      // outlives the form, whose events call through it
+  zembrin::QueryState state;         // what the queries found, beside the controls that show it
   zembrin::MainForm form;
   zembrin::BindRealEntryPoints(entries, form, state, sites);
   entries.AbandonFetches = [abandon = entries.AbandonFetches, &liveFetcher] {
@@ -142,9 +146,18 @@ int main(int argc, char** argv) {
     if (abandon) abandon();
   };
   zembrin::BindLiveSource(entries, form, state, source, sites, liveFetcher, &marketStore);
-  entries.ToggleSource = [&source, &form, &state] { source.Toggle(form, state.status); };
+  const auto loadSecurities = [&securities, &liveFetcher, &source, &sites, &marketStore] {
+    securities.Load(liveFetcher,
+                    {source.Live(), zembrin::LiveBaseOf(sites.siteA).value_or(""), &marketStore});
+  };
+  entries.ToggleSource = [&source, &form, &state, loadSecurities] {
+    source.Toggle(form, state.status);
+    loadSecurities();
+  };
   zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
+  const zembrin::CodeCompleter completer(qobject_cast<QLineEdit*>(form.编辑框_股票代码.Widget()),
+                                         securities.Lookup());
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form, state.status);
@@ -154,6 +167,7 @@ int main(int argc, char** argv) {
       zembrin::ShowNotice(form, zembrin::Utf8ToGbk(problemText));
     });
   }
+  QTimer::singleShot(0, &app, loadSecurities);
   // What the store has to say waits until the window is up.
   QTimer::singleShot(0, &app, [&form, &marketStore] {
     if (form.Closed()) return;

@@ -34,6 +34,9 @@ SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& m
     case Site::kLiveHistory:
       return LiveDayFlowAnswer(request, moment, variant);
     case Site::kLivePush:
+      if (request.path == "/api/qt/clist/get" && IsListingRequest(request)) {
+        return LiveListingAnswer(request, variant);
+      }
       if (request.path == "/api/qt/clist/get") return LiveSectorAnswer(request, moment, variant);
       return LiveMinuteFlowAnswer(request, moment, variant);
     case Site::kLiveReports:

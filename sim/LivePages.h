@@ -24,6 +24,9 @@ SimAnswer LiveDayFlowAnswer(const SimRequest& request, const MarketMoment& momen
 SimAnswer LiveMinuteFlowAnswer(const SimRequest& request, const MarketMoment& moment,
                                Variant variant);
 SimAnswer LiveSectorAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+// The same path with a stock-board filter (fs without m:90) is the A-share listing.
+bool IsListingRequest(const SimRequest& request);
+SimAnswer LiveListingAnswer(const SimRequest& request, Variant variant);
 SimAnswer LiveReportAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveF10Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveQuote1Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);

@@ -107,3 +107,14 @@ bool HistoryNeedsFetch(const std::optional<Text>& newestClosedDay,
 }
 
 }  // namespace zembrin::store
+
+namespace zembrin::store {
+
+bool SecurityListNeedsFetch(const std::optional<long long>& fetchedAt, long long now) {
+  if (!fetchedAt) return true;
+  std::chrono::sys_days day = DaysOf(ChinaTimeAt(now));
+  while (!WeekdayOf(day)) day -= std::chrono::days{1};
+  return DateText(ChinaTimeAt(*fetchedAt)) < DateOf(day);
+}
+
+}  // namespace zembrin::store

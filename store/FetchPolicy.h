@@ -41,4 +41,9 @@ bool DayIsClosed(std::string_view date, const ChinaTime& now);
 bool HistoryNeedsFetch(const std::optional<Text>& newestClosedDay,
                        const std::optional<ChinaTime>& lastFetch, const ChinaTime& now);
 
+// Whether the A-share listing must be asked for again: when none is stored, or the stored one
+// was fetched before the China date of the latest weekday up to `now` (today on a weekday), so
+// that it is read at most once a trading day and not again over a weekend.
+bool SecurityListNeedsFetch(const std::optional<long long>& fetchedAt, long long now);
+
 }  // namespace zembrin::store

@@ -97,6 +97,12 @@ SELECT board_code, name, change_percent, main_net, main_percent, super_large_net
   small_percent, leader_name, leader_code, time, fetched_at
 FROM sector_rankings WHERE day = ?1 ORDER BY rank)sql";
 
+constexpr const char* kDeleteSecurities = "DELETE FROM securities";
+constexpr const char* kInsertSecurity = R"sql(
+INSERT OR IGNORE INTO securities (code, name, exchange, fetched_at) VALUES (?1, ?2, ?3, ?4))sql";
+constexpr const char* kSelectSecurities =
+    "SELECT code, name, exchange, fetched_at FROM securities ORDER BY code";
+
 // Only a real day from 1990 up to the day of the fetch is kept: a reply's junk must not become
 // the newest stored day. "2026-12-11" is the one shape kept, so dates sort as texts.
 bool IsDayOf(std::string_view date, long long fetchedAt) {
@@ -262,6 +268,7 @@ struct MarketStore::Statements {
   Statement upsertHolderCount, selectHolderCounts;
   Statement deleteHolderClasses, insertHolderClass, selectHolderClasses;
   Statement deleteSectorDay, insertSectorRow, selectNewestSectorDay, selectSectorRows;
+  Statement deleteSecurities, insertSecurity, selectSecurities;
 };
 
 OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options) {
@@ -345,6 +352,9 @@ bool MarketStore::Prepare() {
       {&s.insertSectorRow, kInsertSectorRow},
       {&s.selectNewestSectorDay, kSelectNewestSectorDay},
       {&s.selectSectorRows, kSelectSectorRows},
+      {&s.deleteSecurities, kDeleteSecurities},
+      {&s.insertSecurity, kInsertSecurity},
+      {&s.selectSecurities, kSelectSecurities},
   };
   for (const auto& [statement, sql] : all) {
     *statement = Statement(db_, sql);
@@ -503,6 +513,24 @@ StoreStatus MarketStore::SaveSectorRanking(std::string_view day,
   });
 }
 
+StoreStatus MarketStore::SaveSecurityList(const std::vector<live::Security>& securities,
+                                          long long fetchedAt) {
+  if (securities.empty()) return OkAt(path_);
+  return InTransaction([&](Statements& s) {
+    int result = Run(s.deleteSecurities);
+    for (const live::Security& security : securities) {
+      if (result != SQLITE_OK) break;
+      Statement& i = s.insertSecurity;
+      i.BindText(1, security.code);
+      i.BindBlob(2, security.name);
+      i.BindInteger(3, static_cast<long long>(security.exchange));
+      i.BindInteger(4, fetchedAt);
+      result = Run(i);
+    }
+    return result;
+  });
+}
+
 // Reads run in one read transaction, so a write on another connection is seen whole or not at
 // all. A read never waits for a writer under WAL.
 namespace {
@@ -630,6 +658,19 @@ StoreRead<StoredSectorRanking> MarketStore::LoadSectorRanking(std::string_view d
     });
     if (stored.rows.empty()) stored.day.clear();
     return result;
+  }));
+}
+
+StoreRead<StoredSecurityList> MarketStore::LoadSecurityList() {
+  Statements& s = *statements_;
+  return Noted(ReadTransaction<StoredSecurityList>(db_, path_, [&](StoredSecurityList& stored) {
+    return EachRow(s.selectSecurities, [&](const Statement& row) {
+      const long long exchange = row.Integer(2).value_or(-1);
+      // A number this program does not know is another program's row: left out.
+      if (exchange < 0 || exchange > static_cast<long long>(Exchange::kBeijing)) return;
+      stored.securities.push_back({row.Bytes(0), row.Bytes(1), static_cast<Exchange>(exchange)});
+      stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(3));
+    });
   }));
 }
 

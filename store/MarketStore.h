@@ -72,6 +72,11 @@ struct StoredSectorRanking {
   std::optional<long long> fetchedAt;
 };
 
+struct StoredSecurityList {
+  std::vector<live::Security> securities;  // by code
+  std::optional<long long> fetchedAt;      // when the stored listing was fetched
+};
+
 class MarketStore {
  public:
   ~MarketStore();
@@ -98,11 +103,16 @@ class MarketStore {
   StoreStatus SaveSectorRanking(std::string_view day, const std::vector<live::SectorFlowRow>& rows,
                                 long long fetchedAt);
 
+  // The listing replaces the stored one; an empty one changes nothing, so that a failed
+  // listing never leaves the code box without suggestions.
+  StoreStatus SaveSecurityList(const std::vector<live::Security>& securities, long long fetchedAt);
+
   StoreRead<StoredFlowHistory> LoadFlowHistory(std::string_view code, int maxDays);
   StoreRead<StoredHolderCounts> LoadHolderCounts(std::string_view code, int maxReports);
   StoreRead<StoredHolderClasses> LoadHolderClasses(std::string_view code);
   // The given day's ranking, or the newest stored day's when `day` is empty.
   StoreRead<StoredSectorRanking> LoadSectorRanking(std::string_view day = {});
+  StoreRead<StoredSecurityList> LoadSecurityList();
 
  private:
   friend OpenResult OpenStore(const std::string& path, const OpenOptions& options);

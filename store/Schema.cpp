@@ -86,7 +86,18 @@ WHERE time < CAST(strftime('%s', '1990-01-01 00:00:00', '-8 hours') AS INTEGER)
    OR date(time, 'unixepoch', '+8 hours') > date(fetched_at, 'unixepoch', '+8 hours');
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3};
+// Version 4: the full A-share listing the code box suggests from, replaced whole by each
+// listing fetched.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE securities (
+  code TEXT PRIMARY KEY,
+  name BLOB NOT NULL,
+  exchange INTEGER NOT NULL,
+  fetched_at INTEGER NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 }  // namespace
 

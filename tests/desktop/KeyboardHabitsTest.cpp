@@ -83,12 +83,15 @@ struct DigitRow {
   const char* after;
 };
 
-TEST_F(KeyboardHabitsTest, ADigitTypedElsewhereMovesTheFocusToTheCodeBoxWithTheDigit) {
+TEST_F(KeyboardHabitsTest, ADigitOrLetterTypedElsewhereMovesTheFocusToTheCodeBoxWithIt) {
   const DigitRow rows[] = {
       {"on the flow grid, over an old code", "grid", Qt::Key_6, Qt::NoModifier, "600519", "6"},
       {"on the query button, into an empty box", "button", Qt::Key_0, Qt::NoModifier, "", "0"},
       {"on the day-range list", "combo", Qt::Key_3, Qt::NoModifier, "000001", "3"},
       {"a keypad digit on the tab strip", "tabs", Qt::Key_9, Qt::KeypadModifier, "", "9"},
+      {"a letter on the flow grid starts initials", "grid", Qt::Key_G, Qt::NoModifier, "600519",
+       "g"},
+      {"a letter on the day-range list", "combo", Qt::Key_Z, Qt::NoModifier, "000001", "z"},
   };
   for (const DigitRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -126,7 +129,7 @@ struct NotADigitRow {
 
 TEST_F(KeyboardHabitsTest, OtherKeysLeaveTheFocusWhereItIs) {
   const NotADigitRow rows[] = {
-      {"a letter", Qt::Key_A, Qt::NoModifier},
+      {"a letter with Ctrl", Qt::Key_A, Qt::ControlModifier},
       {"a digit with Ctrl", Qt::Key_5, Qt::ControlModifier},
       {"a digit with Alt", Qt::Key_5, Qt::AltModifier},
       {"Enter", Qt::Key_Return, Qt::NoModifier},

@@ -163,7 +163,10 @@ std::string FaultSite::UpstreamPage(const std::string& target) const {
 bool FaultSite::Handle(int connection) {
   const std::string target = ReadTarget(connection);
   if (target.empty()) return true;
-  const int served = ++requests_;
+  // The window reads the classic site's listing of securities in the background at start; the
+  // tests count the pages their queries ask for.
+  const bool listing = target.rfind("/api/qt/clist/get", 0) == 0;
+  const int served = listing ? requests_.load() : ++requests_;
   switch (misbehaviour_.load()) {
     case SiteMisbehaviour::kPassThrough:
       Answer(connection, "200 OK", UpstreamPage(target));

@@ -34,7 +34,7 @@ class FaultSite {
 
   void SetMisbehaviour(SiteMisbehaviour misbehaviour) { misbehaviour_ = misbehaviour; }
   std::string HostPort() const;
-  int Requests() const { return requests_.load(); }
+  int Requests() const { return requests_.load(); }  // of pages, not of the listing
 
   // A loop that no client bounds is broken off here, so that a test fails instead of hanging.
   static constexpr int kRedirectsBeforeGivingUp = 200;

@@ -85,6 +85,12 @@ TEST(ServiceUrls, PathsFollowTheBase) {
        "https://push2.eastmoney.com/api/qt/clist/get?pn=1&pz=100&po=1&np=1&fltt=2&invt=2"
        "&fid=f62&fs=m:90+t:2&fields=f12,f14,f2,f3,f62,f184,f66,f69,f72,f75,f78,f81,f84,f87,"
        "f204,f205,f124"},
+      {"listing, page 3", SecurityListUrl(hosts.push, 3),
+       "https://push2.eastmoney.com/api/qt/clist/get?pn=3&pz=100&po=0&np=1&fltt=2&invt=2"
+       "&fid=f12&fs=m:0+t:6,m:0+t:80,m:1+t:2,m:1+t:23,m:0+t:81+s:2048&fields=f12,f13,f14"},
+      {"listing, no page 0", SecurityListUrl("http://127.0.0.1:8650/", 0),
+       "http://127.0.0.1:8650/api/qt/clist/get?pn=1&pz=100&po=0&np=1&fltt=2&invt=2"
+       "&fid=f12&fs=m:0+t:6,m:0+t:80,m:1+t:2,m:1+t:23,m:0+t:81+s:2048&fields=f12,f13,f14"},
       {"holder counts", HolderCountsUrl(hosts.reports, "600000"),
        "https://datacenter-web.eastmoney.com/api/data/v1/get?reportName=RPT_HOLDERNUM_DET"
        "&columns=ALL&filter=(SECURITY_CODE=%22600000%22)&sortColumns=END_DATE&sortTypes=-1"
@@ -174,6 +180,7 @@ TEST(LiveHosts, EachServiceHasItsBaseAndHeaders) {
       {LiveService::kSectorFlow, "P", false},     {LiveService::kHolderCounts, "R", false},
       {LiveService::kStockScores, "R", false},    {LiveService::kHolderClasses, "F", false},
       {LiveService::kQuoteStation1, "Q1", false}, {LiveService::kQuoteStation2, "Q2", true},
+      {LiveService::kSecurityList, "P", false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.base);

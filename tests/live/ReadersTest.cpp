@@ -263,6 +263,52 @@ TEST(ReadSectorFlow, KeepsAtMostTheRankingItCanBeSent) {
   EXPECT_EQ(CountOf(ReadSectorFlow(body).value()), kMaxSectorRows);
 }
 
+// ---- the A-share listing ----
+
+TEST(ReadSecurityPage, KeepsTheGoodRowsOfABrokenPage) {
+  const Security moutai{"600519", Gbk(u8"贵州茅台"), Exchange::kShanghai};
+  const Security pingan{"000001", Gbk(u8"平安银行"), Exchange::kShenzhen};
+  const Security beijing{"920001", Gbk(u8"纬达光电"), Exchange::kBeijing};
+  struct Case {
+    const char* name;
+    std::string body;
+    std::optional<SecurityPage> expected;
+  };
+  const Case cases[] = {
+      {"whole page",
+       R"({"rc":0,"data":{"total":5432,"diff":[{"f12":"600519","f13":1,"f14":"贵州茅台"},)"
+       R"({"f12":"000001","f13":0,"f14":"平安银行"},{"f12":"920001","f13":0,"f14":"纬达光电"}]}})",
+       SecurityPage{5432, {moutai, pingan, beijing}}},
+      {"broken rows among good ones",
+       R"({"data":{"total":9,"diff":[{"f12":"600519","f14":"贵州茅台"},{"f12":600000,"f14":"x"},)"
+       R"({"f12":"60000","f14":"短"},{"f12":"990001","f14":"无交易所"},{"f12":"600001"},)"
+       R"({"f12":"600002","f14":"-"},null,7,{"f12":"000001","f14":"平安银行"}]}})",
+       SecurityPage{9, {moutai, pingan}}},
+      {"diff keyed by position",
+       R"({"data":{"total":1,"diff":{"0":{"f12":"000001","f14":"平安银行"}}}})",
+       SecurityPage{1, {pingan}}},
+      {"total of the wrong type", R"({"data":{"total":"many","diff":[]}})", SecurityPage{}},
+      {"past the last page", R"({"rc":0,"data":null})", SecurityPage{}},
+      {"no data at all", R"({"rc":102})", std::nullopt},
+      {"not JSON", "<html>busy</html>", std::nullopt},
+      {"truncated", R"({"data":{"total":1,"diff":[{"f12":"600519","f1)", std::nullopt},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ReadSecurityPage(row.body), row.expected);
+  }
+}
+
+TEST(ReadSecurityPage, KeepsAtMostWhatAPageCanHold) {
+  std::string body = R"({"data":{"total":1e12,"diff":[)";
+  for (int i = 0; i < 500; ++i)
+    body += (i ? "," : "") + std::string(R"({"f12":"600000","f14":"a"})");
+  body += "]}}";
+  const SecurityPage page = ReadSecurityPage(body).value();
+  EXPECT_EQ(CountOf(page.rows), kMaxSecurityPageRows);
+  EXPECT_EQ(page.total, kMaxListedSecurities);
+}
+
 // ---- 5: holder counts ----
 
 TEST(ReadHolderCounts, ReadsReportsByFieldName) {

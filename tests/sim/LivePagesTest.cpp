@@ -3,6 +3,7 @@
 // unknown-code answers, odd queries and determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -90,6 +91,12 @@ std::string SectorPath(const std::string& extra = "pn=1&pz=100&po=1") {
   return "/api/qt/clist/get?" + extra +
          "&np=1&fltt=2&invt=2&fid=f62&fs=m:90+t:2&fields=f12,f14,f2,f3,f62,f184,f66,f69,f72,f75,"
          "f78,f81,f84,f87,f204,f205,f124";
+}
+
+std::string ListingPath(int page, int size) {
+  return "/api/qt/clist/get?pn=" + std::to_string(page) + "&pz=" + std::to_string(size) +
+         "&po=0&np=1&fltt=2&invt=2&fid=f12"
+         "&fs=m:0+t:6,m:0+t:80,m:1+t:2,m:1+t:23,m:0+t:81+s:2048&fields=f12,f13,f14";
 }
 
 std::string HolderCountPath(const std::string& code, const std::string& paging = "pageSize=50") {
@@ -487,6 +494,37 @@ TEST(LiveSectorTest, LongerPeriodsSumTheirDays) {
 
 // --- the reports ------------------------------------------------------------------------------
 
+TEST(LiveListingTest, PagesHoldEveryStockOnceByCode) {
+  const MarketMoment moment = At("2026-12-11", "15:30");
+  for (const int size : {7, 100, 5000}) {
+    SCOPED_TRACE(size);
+    std::vector<std::string> codes;
+    int pages = 0;
+    for (int page = 1;; ++page) {
+      const json body = AskJson(ListingPath(page, size), moment);
+      if (body["data"].is_null()) break;
+      ++pages;
+      EXPECT_EQ(body["data"]["total"], Stocks().size());
+      const json& diff = body["data"]["diff"];
+      EXPECT_LE(diff.size(), 100u);  // the service's own page limit
+      for (const json& row : diff) {
+        const Stock* stock = FindStock(row["f12"].get<std::string>());
+        ASSERT_NE(stock, nullptr);
+        EXPECT_EQ(row["f14"], GbkToUtf8(stock->name));
+        EXPECT_EQ(row["f13"], IsShanghai(*stock) ? 1 : 0);
+        codes.push_back(stock->code);
+      }
+    }
+    EXPECT_EQ(pages,
+              (static_cast<int>(Stocks().size()) + std::min(size, 100) - 1) / std::min(size, 100));
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+    EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), Stocks().size());
+  }
+  // Without a stock-board filter the path stays the sector ranking.
+  EXPECT_EQ(AskJson(SectorPath(), moment)["data"]["diff"][0]["f12"].get<std::string>().substr(0, 2),
+            "BK");
+}
+
 TEST(LiveReportTest, HolderCountsAreNewestFirstOnIrregularDatesAndChainUp) {
   const MarketMoment moment = At("2026-12-11", "15:30");
   for (const char* code : {"600000", "000002", "300750"}) {
@@ -672,6 +710,7 @@ std::vector<PathCase> AllPaths() {
       {"DayFlow", DayFlowPath("1.600000"), Site::kLiveHistory},
       {"MinuteFlow", MinuteFlowPath("0.000001"), Site::kLivePush},
       {"Sector", SectorPath(), Site::kLivePush},
+      {"Listing", ListingPath(1, 100), Site::kLivePush},
       {"HolderCount", HolderCountPath("600000"), Site::kLiveReports},
       {"Score", ScorePath("600000"), Site::kLiveReports},
       {"OrgDates", OrgDatesPath("600000.SH"), Site::kLiveF10},

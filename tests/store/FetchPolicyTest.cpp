@@ -106,3 +106,33 @@ TEST(DayIsClosed, Table) {
 
 }  // namespace
 }  // namespace zembrin::store
+
+namespace zembrin::store {
+namespace {
+
+TEST(SecurityListNeedsFetch, AtMostOnceATradingDay) {
+  // Thursday 2026-12-10 to Monday 2026-12-14, China time.
+  const auto at = [](int day, int hour) { return ChinaSeconds(2026, 12, day, hour, 0); };
+  const struct {
+    const char* name;
+    std::optional<long long> fetchedAt;
+    long long now;
+    bool fetch;
+  } cases[] = {
+      {"nothing stored", std::nullopt, at(12, 10), true},
+      {"fetched this morning", at(11, 8), at(11, 20), false},
+      {"fetched yesterday", at(10, 20), at(11, 8), true},
+      {"fetched late yesterday, China time", at(10, 23), at(11, 1), true},
+      {"Saturday after a Friday fetch", at(11, 9), at(12, 10), false},
+      {"Sunday after a Thursday fetch", at(10, 9), at(13, 10), true},
+      {"Monday after a Friday fetch", at(11, 9), at(14, 9), true},
+      {"a clock gone back", at(14, 9), at(11, 9), false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(SecurityListNeedsFetch(row.fetchedAt, row.now), row.fetch);
+  }
+}
+
+}  // namespace
+}  // namespace zembrin::store

@@ -243,6 +243,22 @@ TEST_F(Merge, SectorRankingKeepsEachDaysLastFetch) {
   EXPECT_TRUE(missing.value.rows.empty());
 }
 
+TEST_F(Merge, SecurityListIsReplacedWholeAndNeverByNothing) {
+  const live::Security moutai{"600519", "\xB9\xF3\xD6\xDD\xC3\xA9\xCC\xA8", Exchange::kShanghai};
+  const live::Security pingan{"000001", "\xC6\xBD\xB0\xB2", Exchange::kShenzhen};
+  const live::Security beijing{"920001", "b", Exchange::kBeijing};
+  EXPECT_FALSE(store_->LoadSecurityList().value.fetchedAt);
+
+  ASSERT_TRUE(store_->SaveSecurityList({moutai, pingan}, Friday(9)).Ok());
+  ASSERT_TRUE(store_->SaveSecurityList({beijing, pingan, pingan}, Friday(10)).Ok());
+  ASSERT_TRUE(store_->SaveSecurityList({}, Friday(11)).Ok());
+
+  const auto stored = store_->LoadSecurityList();
+  ASSERT_TRUE(stored.status.Ok());
+  EXPECT_EQ(stored.value.securities, (std::vector<live::Security>{pingan, beijing}));
+  EXPECT_EQ(stored.value.fetchedAt, Friday(10));
+}
+
 // One bad reply must not leave a day that tops the grid for good, nor a time stamp in 2099.
 TEST_F(Merge, ReportsAndRankingsKeepOnlyBelievableDates) {
   live::HolderCountReport report;

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Turns the Mandarin readings of the Unicode Han database (Unihan_Readings.txt: kMandarin and
+// kHanyuPinyin) into the table of pinyin initials that the stock search compiles in: for each
+// character of the Basic Multilingual Plane with a reading, the set of letters its readings
+// start with and the letter of its customary reading. Names reach the search as GBK, which
+// holds nothing beyond that plane, so the rest of the database would be dead weight.
+//
+//   zembrin-pinyin-table Unihan_Readings.txt PinyinTable.cpp
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Readings {
+  std::uint32_t letters = 0;  // bit 0 'a' ... bit 25 'z'
+  std::optional<char> mandarin, hanyu;
+};
+
+// The first code point of a UTF-8 text; 0 when there is none.
+char32_t FirstCodePoint(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return lead;
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
+  return code;
+}
+
+// The plain letter a syllable starts with. Syllables without an initial consonant start with a
+// toned vowel (ā, é, ǒ) and the interjections 呣 and 嗯 with a toned m or n (ḿ, ň).
+std::optional<char> InitialOf(std::string_view reading) {
+  const char32_t first = FirstCodePoint(reading);
+  if (first >= 'a' && first <= 'z') return static_cast<char>(first);
+  if (first >= 'A' && first <= 'Z') return static_cast<char>(first - 'A' + 'a');
+  struct Toned {
+    char32_t code;
+    char letter;
+  };
+  static constexpr Toned kToned[] = {
+      {U'ā', 'a'}, {U'á', 'a'}, {U'ǎ', 'a'}, {U'à', 'a'}, {U'ē', 'e'}, {U'é', 'e'}, {U'ě', 'e'},
+      {U'è', 'e'}, {U'ê', 'e'}, {U'ế', 'e'}, {U'ề', 'e'}, {U'ō', 'o'}, {U'ó', 'o'}, {U'ǒ', 'o'},
+      {U'ò', 'o'}, {U'ī', 'i'}, {U'í', 'i'}, {U'ǐ', 'i'}, {U'ì', 'i'}, {U'ū', 'u'}, {U'ú', 'u'},
+      {U'ǔ', 'u'}, {U'ù', 'u'}, {U'ü', 'u'}, {U'ǖ', 'u'}, {U'ǘ', 'u'}, {U'ǚ', 'u'}, {U'ǜ', 'u'},
+      {U'ḿ', 'm'}, {U'ń', 'n'}, {U'ň', 'n'}, {U'ǹ', 'n'},
+  };
+  for (const Toned& toned : kToned) {
+    if (toned.code == first) return toned.letter;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Words(std::string_view text, char separator) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text) {
+    if (c == separator || c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// kMandarin: "zhòng chóng", the customary reading first.
+void AddMandarin(Readings& readings, std::string_view value) {
+  for (const std::string& reading : Words(value, ' ')) {
+    const std::optional<char> initial = InitialOf(reading);
+    if (!initial) continue;
+    readings.letters |= 1u << (*initial - 'a');
+    if (!readings.mandarin) readings.mandarin = initial;
+  }
+}
+
+// kHanyuPinyin: "10575.020:yí,tái,sì", several such entries apart by spaces.
+void AddHanyuPinyin(Readings& readings, std::string_view value) {
+  for (const std::string& entry : Words(value, ' ')) {
+    const std::size_t colon = entry.find(':');
+    if (colon == std::string::npos) continue;
+    for (const std::string& reading : Words(std::string_view(entry).substr(colon + 1), ',')) {
+      const std::optional<char> initial = InitialOf(reading);
+      if (!initial) continue;
+      readings.letters |= 1u << (*initial - 'a');
+      if (!readings.hanyu) readings.hanyu = initial;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: zembrin-pinyin-table Unihan_Readings.txt PinyinTable.cpp\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "zembrin-pinyin-table: cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  std::map<std::uint32_t, Readings> table;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("U+", 0) != 0) continue;
+    std::istringstream fields(line);
+    std::string code, field, value;
+    std::getline(fields, code, '\t');
+    std::getline(fields, field, '\t');
+    std::getline(fields, value);
+    if (field != "kMandarin" && field != "kHanyuPinyin") continue;
+    const unsigned long number = std::stoul(code.substr(2), nullptr, 16);
+    if (number > 0xFFFF) continue;
+    Readings& readings = table[static_cast<std::uint32_t>(number)];
+    if (field == "kMandarin")
+      AddMandarin(readings, value);
+    else
+      AddHanyuPinyin(readings, value);
+  }
+  std::ostringstream out;
+  out << "// Generated by zembrin-pinyin-table from the Unihan database; do not edit.\n"
+         "#include \"search/PinyinTable.h\"\n\nnamespace zembrin::search {\n\n"
+         "const std::uint16_t kHanCodes[] = {\n";
+  std::size_t count = 0;
+  for (const auto& [code, readings] : table) {
+    if (readings.letters == 0) continue;
+    out << code << (++count % 12 == 0 ? ",\n" : ",");
+  }
+  out << "};\n\n// Letters a..z as bits 0..25; the customary reading's letter in bits 27..31 + 1.\n"
+         "const std::uint32_t kHanLetters[] = {\n";
+  count = 0;
+  for (const auto& [code, readings] : table) {
+    if (readings.letters == 0) continue;
+    const char preferred = readings.mandarin.value_or(readings.hanyu.value_or('a'));
+    const std::uint32_t packed =
+        readings.letters | (static_cast<std::uint32_t>(preferred - 'a' + 1) << 27);
+    out << packed << (++count % 8 == 0 ? "u,\n" : "u,");
+  }
+  out << "};\n\nconst std::size_t kHanCount = " << count
+      << ";\n\n}  // namespace zembrin::search\n";
+  std::ofstream file(argv[2]);
+  file << out.str();
+  if (!file) {
+    std::cerr << "zembrin-pinyin-table: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}
