@@ -254,7 +254,22 @@ void GridControl::SetCellText(int row, int column, std::string_view text) {
 }
 
 void GridControl::SetCellNumber(int row, int column, double value) {
-  SetCellText(row, column, NumberToText(value));
+  SetCellFigure(row, column, NumberToText(value), value);
+}
+
+void GridControl::SetCellFigure(int row, int column, std::string_view text, double number) {
+  if (auto* grid = As<GridWidget>(widget_)) {
+    grid->SetCellFigure(row, column, GbkToQString(text), number);
+  }
+}
+
+void GridControl::SetCellToolTip(int row, int column, std::string_view text) {
+  if (auto* grid = As<GridWidget>(widget_)) grid->SetCellToolTip(row, column, GbkToQString(text));
+}
+
+std::optional<double> GridControl::CellNumber(int row, int column) const {
+  const auto* grid = As<GridWidget>(widget_);
+  return grid ? grid->Model().Number(row, column) : std::nullopt;
 }
 
 Text GridControl::CellText(int row, int column) const {

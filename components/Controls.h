@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "text/Text.h"
@@ -152,7 +153,11 @@ class GridControl : public Control {
 
   void SetCellText(int row, int column, std::string_view text);
   void SetCellNumber(int row, int column, double value);  // in the form of NumberToText
+  // A cell that stands for a number: shown as `text`, sorted by `number`.
+  void SetCellFigure(int row, int column, std::string_view text, double number);
+  void SetCellToolTip(int row, int column, std::string_view text);
   Text CellText(int row, int column) const;
+  std::optional<double> CellNumber(int row, int column) const;  // none: a text cell
 
   void SetTextColour(int firstRow, int firstColumn, int lastRow, int lastColumn, Colour colour);
   void SetTextColour(int row, int column, Colour colour) {

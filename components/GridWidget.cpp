@@ -36,7 +36,8 @@ TextAlign FromQtAlignment(int qtAlignment) {
 }  // namespace
 
 GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
-    : QTableWidget(parent), textColour_(textColour) {
+    : QTableView(parent), model_(new GridModel(this, ColourToQColor(textColour))) {
+  setModel(model_);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(0);
@@ -55,21 +56,6 @@ GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
   viewport()->setMouseTracking(true);
 }
 
-bool GridWidget::Inside(int row, int column) const {
-  return row >= 0 && column >= 0 && row < rowCount() && column < columnCount();
-}
-
-QTableWidgetItem* GridWidget::ItemForWrite(int row, int column) {
-  QTableWidgetItem* cell = item(row, column);
-  if (cell == nullptr) {
-    cell = new QTableWidgetItem;
-    cell->setForeground(ColourToQColor(textColour_));
-    cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setItem(row, column, cell);
-  }
-  return cell;
-}
-
 template <typename Apply>
 void GridWidget::ForEachCell(const CellBlock& block, Apply apply) {
   const int firstRow = std::max(block.firstRow, 0);
@@ -77,41 +63,42 @@ void GridWidget::ForEachCell(const CellBlock& block, Apply apply) {
   const int lastRow = std::min(block.lastRow, rowCount() - 1);
   const int lastColumn = std::min(block.lastColumn, columnCount() - 1);
   for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-      apply(*ItemForWrite(row, column));
-    }
+    for (int column = firstColumn; column <= lastColumn; ++column) apply(row, column);
   }
 }
 
 void GridWidget::SetCellText(int row, int column, const QString& text) {
-  if (!Inside(row, column)) return;
-  ItemForWrite(row, column)->setText(text);
+  model_->SetText(row, column, text);
+}
+
+void GridWidget::SetCellFigure(int row, int column, const QString& text, double number) {
+  model_->SetFigure(row, column, text, number);
+}
+
+void GridWidget::SetCellToolTip(int row, int column, const QString& toolTip) {
+  model_->SetToolTip(row, column, toolTip);
 }
 
 QString GridWidget::CellText(int row, int column) const {
-  if (!Inside(row, column)) return {};
-  const QTableWidgetItem* cell = item(row, column);
-  return cell == nullptr ? QString() : cell->text();
+  return model_->Text(row, column);
 }
 
 void GridWidget::SetTextColour(const CellBlock& block, Colour colour) {
   const QColor qcolour = ColourToQColor(colour);
-  ForEachCell(block, [&](QTableWidgetItem& cell) { cell.setForeground(qcolour); });
+  ForEachCell(block, [&](int row, int column) { model_->SetForeground(row, column, qcolour); });
 }
 
 Colour GridWidget::CellTextColour(int row, int column) const {
-  const QTableWidgetItem* cell = Inside(row, column) ? item(row, column) : nullptr;
-  return cell == nullptr ? textColour_ : QColorToColour(cell->foreground().color());
+  return QColorToColour(model_->Foreground(row, column));
 }
 
 void GridWidget::SetAlignment(const CellBlock& block, TextAlign alignment) {
   const Qt::Alignment qtAlignment = ToQtAlignment(alignment);
-  ForEachCell(block, [&](QTableWidgetItem& cell) { cell.setTextAlignment(qtAlignment); });
+  ForEachCell(block, [&](int row, int column) { model_->SetAlignment(row, column, qtAlignment); });
 }
 
 TextAlign GridWidget::CellAlignment(int row, int column) const {
-  const QTableWidgetItem* cell = Inside(row, column) ? item(row, column) : nullptr;
-  return cell == nullptr ? TextAlign::kLeft : FromQtAlignment(cell->textAlignment());
+  return FromQtAlignment(static_cast<int>(model_->Alignment(row, column)));
 }
 
 void GridWidget::SetRowHeight(int row, int pixels) {
@@ -148,12 +135,12 @@ void GridWidget::SetDefaultRowHeight(int pixels) {
 }
 
 void GridWidget::SetRows(int rows) {
-  setRowCount(std::max(rows, 0));
+  model_->Resize(rows, columnCount());
 }
 
 void GridWidget::SetColumns(int columns) {
   const int count = std::max(columns, 0);
-  setColumnCount(count);
+  model_->Resize(rowCount(), count);
   ownColumnWidths_.erase(ownColumnWidths_.lower_bound(count), ownColumnWidths_.end());
 }
 

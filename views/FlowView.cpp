@@ -145,7 +145,12 @@ bool FlowView::ShowRows(const FlowTable& table, FlowResult& shown) {
   // figure of an earlier query stays.
   for (int row = 1; row <= shown.rowMatches; ++row) {
     for (int column = 0; column < kFlowColumns; ++column) {
-      flow_.SetCellText(row, column, FlowGridText(shown, row, column));
+      const Text text = FlowGridText(shown, row, column);
+      if (column == kDateColumn || text.empty()) {
+        flow_.SetCellText(row, column, text);
+      } else {
+        flow_.SetCellFigure(row, column, text, shown.NumberAt(row, column));
+      }
     }
   }
   if (shown.rowMatches + 1 < kMinimumFlowRows) flow_.SetRowCount(kMinimumFlowRows);

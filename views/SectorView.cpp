@@ -50,7 +50,13 @@ void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
   for (int i = 0; i < CountOf(page.rows); ++i) {
     const SectorRow& row = page.rows[static_cast<std::size_t>(i)];
     for (int column = 0; column < kSectorColumns; ++column) {
-      grid_.SetCellText(i + 1, column, CellText(row[static_cast<std::size_t>(column)]));
+      const PageCell& cell = row[static_cast<std::size_t>(column)];
+      const Text text = CellText(cell);
+      if (column < kFirstSignedColumn || text.empty()) {
+        grid_.SetCellText(i + 1, column, text);  // names, and the board's stock count as sent
+      } else {
+        grid_.SetCellFigure(i + 1, column, text, cell.Value());
+      }
     }
   }
   if (page.lastRowLacksNetFlow) realTimeSeen = true;

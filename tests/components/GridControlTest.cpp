@@ -5,8 +5,11 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QWidget>
 
+#include "components/GridModel.h"
 #include "components/MainForm.h"
 #include "text/Gbk.h"
 
@@ -138,6 +141,32 @@ TEST_F(GridTest, ResizingKeepsTheSurvivingCells) {
   grid.SetRowCount(-4);
   EXPECT_EQ(grid.RowCount(), 0);
   EXPECT_EQ(grid.CellText(0, 0), "");
+}
+
+TEST_F(GridTest, FiguresSortByTheirNumbersAndTextsByTheirText) {
+  // As text "-3" < "10.25" < "9.5" < "x"; by number -3 < 9.5 < 10.25, and a text cell after.
+  grid.SetCellFigure(1, 4, "9.5", 9.5);
+  grid.SetCellFigure(2, 4, "10.25", 10.25);
+  grid.SetCellNumber(3, 4, -3);
+  grid.SetCellText(4, 4, "x");
+  EXPECT_EQ(grid.CellNumber(2, 4), 10.25);
+  EXPECT_EQ(grid.CellNumber(4, 4), std::nullopt);
+  auto* view = qobject_cast<QTableView*>(grid.Widget());
+  ASSERT_NE(view, nullptr);
+  QSortFilterProxyModel sorted;
+  sorted.setSourceModel(view->model());
+  sorted.setSortRole(GridModel::kSortRole);
+  sorted.sort(4);
+  std::vector<QString> order;
+  for (int row = 0; row < sorted.rowCount(); ++row) {
+    const QString text = sorted.index(row, 4).data().toString();
+    if (!text.isEmpty()) order.push_back(text);
+  }
+  EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("-3"), QStringLiteral("9.5"),
+                                         QStringLiteral("10.25"), QStringLiteral("x")}));
+  // Text written over a figure sorts as text again.
+  grid.SetCellText(2, 4, "y");
+  EXPECT_EQ(grid.CellNumber(2, 4), std::nullopt);
 }
 
 TEST_F(GridTest, TheDefaultWidthChangesOnlyColumnsNotSetByThemselves) {

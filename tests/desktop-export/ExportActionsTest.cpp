@@ -10,8 +10,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -53,10 +54,12 @@ class GridExport : public ChartForm {
   }
 
   void SelectBlock(GridControl& grid, int top, int left, int bottom, int right) {
-    auto* table = qobject_cast<QTableWidget*>(grid.Widget());
+    auto* table = qobject_cast<QTableView*>(grid.Widget());
     ASSERT_NE(table, nullptr);
-    table->clearSelection();
-    table->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+    QAbstractItemModel* cells = table->model();
+    table->selectionModel()->select(
+        QItemSelection(cells->index(top, left), cells->index(bottom, right)),
+        QItemSelectionModel::ClearAndSelect);
   }
 
   static void PressCtrlC(QWidget* widget) {
