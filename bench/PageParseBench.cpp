@@ -11,8 +11,8 @@
 
 #include "bench/OffscreenBenchmarks.h"
 #include "bulletin/AccountBoard.h"
-#include "bulletin/AccountPost.h"
-#include "bulletin/UpdatePost.h"
+#include "pages/AccountPost.h"
+#include "pages/UpdatePost.h"
 #include "components/MainForm.h"
 #include "pages/ClinicPage.h"
 #include "pages/FlowPage.h"

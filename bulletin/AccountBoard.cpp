@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "bulletin/AccountPost.h"
+#include "pages/AccountPost.h"
 #include "bulletin/BulletinAddresses.h"
 #include "components/DirectionColours.h"
 #include "text/Gbk.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "bulletin/BulletinAddresses.h"
-#include "bulletin/UpdatePost.h"
+#include "pages/UpdatePost.h"
 #include "components/Notice.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"

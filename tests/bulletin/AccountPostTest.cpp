@@ -2,8 +2,8 @@
 // The pieces of a post that the board indexes: every index is checked against the count.
 #include <gtest/gtest.h>
 
-#include "bulletin/AccountPost.h"
-#include "bulletin/UpdatePost.h"
+#include "pages/AccountPost.h"
+#include "pages/UpdatePost.h"
 #include "tests/bulletin/BulletinPages.h"
 
 namespace zembrin::testing {

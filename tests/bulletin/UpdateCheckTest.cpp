@@ -10,7 +10,7 @@
 
 #include "bulletin/BulletinAddresses.h"
 #include "bulletin/UpdateCheck.h"
-#include "bulletin/UpdatePost.h"
+#include "pages/UpdatePost.h"
 #include "queries/QueryState.h"
 #include "tests/bulletin/BulletinPages.h"
 #include "tests/bulletin/PostServer.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/UpdatePost.h"
+#include "pages/UpdatePost.h"
 #include "sim/SimServer.h"
 #include "tests/faults/FaultSite.h"
 #include "tests/faults/FormState.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bulletin/AccountPost.h"
+#include "pages/AccountPost.h"
 
 #include "text/Gbk.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bulletin/UpdatePost.h"
+#include "pages/UpdatePost.h"
 
 #include <algorithm>
 #include <vector>
