@@ -244,7 +244,10 @@ std::string TapeFileName(std::string_view url, long long unixMillis, int sequenc
   const std::size_t slash = path.rfind('/');
   const std::string_view step = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
   std::string name = JoinTexts(stamp, "-", NamePart(host));
-  if (!step.empty()) name += "-" + NamePart(step);
+  if (!step.empty()) {
+    name += '-';
+    name += NamePart(step);
+  }
   return name + std::string(kSuffix);
 }
 
