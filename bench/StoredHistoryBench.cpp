@@ -13,12 +13,11 @@
 #include "bench/OffscreenBenchmarks.h"
 #include "bench/YearOfDays.h"
 #include "components/MainForm.h"
-#include "queries/CapitalFlow.h"
 #include "queries/QueryState.h"
 #include "sources/StoredLive.h"
 #include "sources/WindowStore.h"
 #include "tests/support/RecordingDialogs.h"
-#include "views/FlowView.h"
+#include "views/PageViews.h"
 
 namespace zembrin {
 namespace {
@@ -41,7 +40,7 @@ struct Ground {
     form.SetDialogs(&dialogs);
     form.单选框_历史.SetSelected(true);
     form.编辑框_股票代码.SetContent(kCode);
-    SetupFlowGrids(form);
+    views.flow.SetupGrids();
   }
   ~Ground() {
     form.SetDialogs(nullptr);
@@ -55,6 +54,7 @@ struct Ground {
   testing::RecordingDialogs dialogs;
   QueryState state;
   MainForm form;
+  PageViews views{form};
 };
 
 std::unique_ptr<Ground> theGround;  // ended before the application, which the form needs
@@ -80,11 +80,11 @@ void StoredHistoryToGrid(benchmark::State& state) {
   Ground& ground = TheGround();
   const int days = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const LiveFlowTable table = HistoryTableOf(Served(ground, state), days);
-    if (!ShowFlowPage(ground.form, ground.state, table.page)) {
+    const FlowTable table = HistoryTableOf(Served(ground, state), days);
+    if (!ground.views.flow.ShowRows(table, ground.state.flow)) {
       state.SkipWithError("the grid was not filled");
     }
-    ShowFlowSummary(ground.form, ground.state.flow);
+    ground.views.flow.ShowSummary(ground.state.flow, table);
   }
   if (ground.form.高级表格.CellText(days, 0) != bench::YearOfDays(kDays).days[kDays - days].date) {
     state.SkipWithError("the grid's oldest row is not the store's");

@@ -36,7 +36,10 @@ SimAnswer LiveListingAnswer(const SimRequest& request, Variant variant) {
   for (const Stock& stock : Stocks()) stocks.push_back(&stock);
   std::sort(stocks.begin(), stocks.end(),
             [](const Stock* a, const Stock* b) { return a->code < b->code; });
-  if (variant == Variant::kSingleRow) stocks.resize(std::min<std::size_t>(stocks.size(), 1));
+  // Erased rather than resized: GCC 12 at -O3 warns of the growing path resize never takes.
+  if (variant == Variant::kSingleRow && stocks.size() > 1) {
+    stocks.erase(stocks.begin() + 1, stocks.end());
+  }
   const int size = std::min(live::Count(live::Param(request, "pz"), 1, 1'000'000).value_or(20),
                             kMaxListingPageSize);
   const int page = live::Count(live::Param(request, "pn"), 1, 1'000'000).value_or(1);
