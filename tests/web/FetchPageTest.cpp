@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/web/Exchange.h"
@@ -93,6 +95,34 @@ TEST(FetchPage, AFailedExchangeGivesAnEmptyBodyAtOnce) {
   EXPECT_EQ(headers, "");
   EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptly);
   EXPECT_EQ(site.Hits(), 0);
+}
+
+// Where FetchRead's reader ran, and what it was given.
+struct ReadPlace {
+  std::thread::id thread;
+  Bytes body;
+};
+
+ReadPlace ReadWhere(std::string_view body) {
+  return {std::this_thread::get_id(), Bytes(body)};
+}
+
+TEST(FetchRead, ReadsTheBodyOnTheWorkerAndAFailureAsEmpty) {
+  SiteServer site;
+  const ReadPlace page = QCoro::waitFor(FetchRead(site.Url("/page"), {}, &ReadWhere));
+  EXPECT_TRUE(page.body == SiteServer::Page());
+  EXPECT_NE(page.thread, std::this_thread::get_id()) << "the window's thread never parses";
+  // An error page's body is read as FetchPage would give it.
+  EXPECT_EQ(QCoro::waitFor(FetchRead(site.Url("/missing"), {}, &ReadWhere)).body, "no such page");
+  const ReadPlace dead =
+      QCoro::waitFor(FetchRead(Text("http://no-such-host.invalid/board.html"), {}, &ReadWhere));
+  EXPECT_EQ(dead.body, "");
+  // A fetch stopped before it started reads nothing that arrived.
+  std::stop_source stop;
+  stop.request_stop();
+  FetchOptions stopped;
+  stopped.stop = stop.get_token();
+  EXPECT_EQ(QCoro::waitFor(FetchRead(site.Url("/page"), stopped, &ReadWhere)).body, "");
 }
 
 struct TimeoutRow {
