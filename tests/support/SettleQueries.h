@@ -3,6 +3,7 @@
 // event loop runs until every query has gone as far as it can.
 #pragma once
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -12,12 +13,14 @@
 
 namespace zembrin::testing {
 
+// Returns as soon as the last query has gone as far as it can: a benchmark timing a query
+// through here measures the query, not the rest of a fixed slice of the event loop.
 inline void SettleQueries(std::chrono::milliseconds bound = std::chrono::minutes(2)) {
   const auto until = std::chrono::steady_clock::now() + bound;
+  QTimer wake;  // so that the bound is looked at even while nothing else happens
+  wake.start(5);
   while (AsyncWait::Pending() > 0 && std::chrono::steady_clock::now() < until) {
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
