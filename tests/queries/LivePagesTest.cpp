@@ -9,6 +9,7 @@
 #include "components/DirectionColours.h"
 #include "drawing/CurvePainter.h"
 #include "sources/LiveMarketSource.h"
+#include "sources/LiveTables.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
 #include "tests/support/SteppedClock.h"
@@ -118,6 +119,52 @@ TEST_F(LivePage, TheGridsAreHeadedWithWhatTheirNumbersAre) {
   views.sector.Show(QCoro::waitFor(source->Sectors({})).value, realTimeSeen);
   EXPECT_EQ(form.高级表格_板块.CellText(0, 1), Gbk(u8"领涨股"));
   EXPECT_EQ(form.高级表格_板块.CellText(0, 9), Gbk(u8"主力净流入"));
+}
+
+TEST_F(LivePage, ARankingThatBrokeOffSaysSoBesideTheGridUntilAWholeOneComes) {
+  std::vector<live::SectorFlowRow> boards(3);
+  for (std::size_t i = 0; i < boards.size(); ++i)
+    boards[i].name = JoinTexts("B", NumberToText(static_cast<int>(i)));
+  SectorTable partial = LiveSectorTableOf(boards);
+  partial.partial = true;
+  partial.boardsCounted = 140;
+  bool realTimeSeen = false;
+  views.sector.Show(partial, realTimeSeen);
+  EXPECT_EQ(form.高级表格_板块.RowCount(), 4);
+  EXPECT_EQ(form.高级表格_板块.ToolTip(), Gbk(u8"板块列表不全：已读 3 个，共 140 个"));
+  EXPECT_TRUE(dialogs.messages.empty());
+  partial.boardsCounted = 0;
+  EXPECT_EQ(PartialSectorsNote(partial), Gbk(u8"板块列表不全：已读 3 个"));
+
+  views.sector.Show(QCoro::waitFor(source->Sectors({})).value, realTimeSeen);
+  EXPECT_EQ(form.高级表格_板块.ToolTip(), "");
+}
+
+TEST_F(LivePage, ANewerReportStillBeingFilledInIsNamedBesideTheCompleteOneShown) {
+  ShowHolders();
+  const Text newest = form.标签_明细日期.Caption();
+  EXPECT_EQ(form.标签_明细日期.ToolTip(), "");
+  BarChartControl& chart = form.柱状图控件_明细;
+  chart.SetCurrentBar(1);
+  const double newestMain = chart.BarValue();
+
+  ASSERT_TRUE(simulator.SetFault("livef10", "incomplete"));
+  ShowHolders();
+  const Text shown = form.标签_明细日期.Caption();
+  ASSERT_EQ(LeftBytes(shown, 10), Gbk(u8"报告日期："));
+  // The quarter before the newest: complete, charted and compared with the one before it.
+  EXPECT_LT(shown, newest);
+  EXPECT_EQ(form.标签_明细日期.ToolTip(),
+            JoinTexts(MiddleBytes(newest, 11, 10), Gbk(u8" 报告更新中")));
+  chart.SetCurrentBar(1);
+  EXPECT_GT(chart.BarValue(), 0.0);
+  EXPECT_NE(chart.BarValue(), newestMain);
+  EXPECT_FALSE(form.标签_增减2.Caption().empty());
+
+  simulator.ClearFaults();
+  ShowHolders();
+  EXPECT_EQ(form.标签_明细日期.Caption(), newest);
+  EXPECT_EQ(form.标签_明细日期.ToolTip(), "");
 }
 
 }  // namespace
