@@ -119,8 +119,9 @@ constexpr std::array kControls = std::to_array<ControlDesign>({
     {u8"标签_行情站号", Bind<&MainForm::标签_行情站号>, K::kLabel, u8"", -1, {109, 350, 78, 16}, u8"", 0x808000, kBlack, kDialog, L, u8""},
     {u8"标签_版权信息", Bind<&MainForm::标签_版权信息>, K::kLabel, u8"", -1, {265, 349, 335, 18}, kCopyright, 0x808080, kBlack, kDialog, C, u8""},
     // Which data the window reads; pressing it switches between the classic sites and the live
-    // services. Above the copyright line, whose centred text leaves this corner empty.
-    {u8"标签_数据源", Bind<&MainForm::标签_数据源>, K::kLabel, u8"", -1, {204, 350, 70, 16}, u8"数据源: 经典", 0x808000, kBlack, kDialog, L, u8""},
+    // services. Between the quote station's words, which end by 187, and the copyright's
+    // centred text, which starts near 280: its own place, touching neither.
+    {u8"标签_数据源", Bind<&MainForm::标签_数据源>, K::kLabel, u8"", -1, {192, 350, 76, 16}, u8"数据源: 经典", 0x808000, kBlack, kDialog, L, u8""},
 
     // Page 0: capital flow.
     {u8"外形框_资金", Bind<&MainForm::外形框_资金>, K::kFrame, u8"", 0, {1, 22, 596, 264}, u8"", kNoColour, kRule, kDialog, L, u8""},
@@ -253,9 +254,9 @@ constexpr std::array kDayRanges = std::to_array<ComboItemDesign>({
 });
 
 constexpr std::array kBoardKinds = std::to_array<ComboItemDesign>({
-    {u8"行业板块", 0},
-    {u8"概念板块", 1},
-    {u8"地域板块", 2},
+    {u8"行业", 0},
+    {u8"概念", 1},
+    {u8"地域", 2},
 });
 
 constexpr std::array kBoardPeriods = std::to_array<ComboItemDesign>({

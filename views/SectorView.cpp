@@ -7,6 +7,7 @@
 #include "components/DirectionColours.h"
 #include "components/WindowDesign.h"
 #include "text/Gbk.h"
+#include "views/FlowView.h"
 
 namespace zembrin {
 namespace {
@@ -84,6 +85,9 @@ void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
       } else {
         grid_.SetCellFigure(i + 1, column, text, cell.Value());
       }
+      // A live board's name can be longer than its column: the tooltip has it whole.
+      const bool liveName = column == 0 && table.headers.has_value();
+      grid_.SetCellToolTip(i + 1, column, liveName ? text : AmountToolTip(&cell));
     }
   }
   // Told beside the rows, not in a box: the ranking is refreshed often and a part still helps.

@@ -98,7 +98,9 @@ TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
   EXPECT_EQ(form.高级表格.CellText(1, 0), "09:35");
   EXPECT_EQ(form.高级表格.CellText(48, 0), "15:00");
   EXPECT_EQ(form.高级表格.CellText(49, 0), Gbk(u8"数据总汇 "));
-  EXPECT_EQ(form.标签6.Caption(), form.高级表格.CellText(49, 9)) << "the day's main net";
+  ASSERT_TRUE(form.高级表格.CellNumber(49, 9));
+  EXPECT_EQ(form.标签6.Caption(), ShortAmountText(*form.高级表格.CellNumber(49, 9)))
+      << "the day's main net, short enough for its label";
 }
 
 constexpr testing::PageCase kPageCases[] = {
@@ -131,7 +133,7 @@ TEST_F(LiveWindow, TheSectorPageRanksTheChosenBoardsAndTheClassicPageHasNoChoice
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(form.组合框_板块类别.Visible());
   EXPECT_TRUE(form.组合框_板块周期.Visible());
-  EXPECT_EQ(form.组合框_板块类别.ItemText(1), Gbk(u8"概念板块"));
+  EXPECT_EQ(form.组合框_板块类别.ItemText(1), Gbk(u8"概念"));
   EXPECT_EQ(form.组合框_板块周期.ItemText(2), Gbk(u8"10日"));
   // The grid starts below the boxes, so that neither hides a row.
   EXPECT_GE(form.外形框_板块.Top(), form.组合框_板块类别.Top() + form.组合框_板块类别.Height());
