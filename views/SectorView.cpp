@@ -91,7 +91,10 @@ void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
     }
   }
   // Told beside the rows, not in a box: the ranking is refreshed often and a part still helps.
-  grid_.SetToolTip(PartialSectorsNote(table));
+  // The header cells carry it too: over the cells, a table shows the cells' tooltips only.
+  const Text partial = PartialSectorsNote(table);
+  grid_.SetToolTip(partial);
+  for (int column = 0; column < kSectorColumns; ++column) grid_.SetCellToolTip(0, column, partial);
   if (page.lastRowLacksNetFlow) realTimeSeen = true;
   Setup(realTimeSeen);
   if (!table.headers) return;

@@ -24,6 +24,14 @@
 namespace zembrin {
 namespace {
 
+// What a grid cell's tooltip says, as the model gives it to the view.
+Text CellToolTip(const GridControl& grid, int row, int column) {
+  const auto* widget = qobject_cast<const GridWidget*>(grid.Widget());
+  if (widget == nullptr) return {};
+  const GridModel& model = widget->Model();
+  return QStringToGbk(model.data(model.index(row, column), Qt::ToolTipRole).toString());
+}
+
 class LivePage : public testing::FormWithSimulator {
  protected:
   void SetUp() override {
@@ -137,12 +145,14 @@ TEST_F(LivePage, ARankingThatBrokeOffSaysSoBesideTheGridUntilAWholeOneComes) {
   views.sector.Show(partial, realTimeSeen);
   EXPECT_EQ(form.高级表格_板块.RowCount(), 4);
   EXPECT_EQ(form.高级表格_板块.ToolTip(), Gbk(u8"板块列表不全：已读 3 个，共 140 个"));
+  EXPECT_EQ(CellToolTip(form.高级表格_板块, 0, 9), form.高级表格_板块.ToolTip());
   EXPECT_TRUE(dialogs.messages.empty());
   partial.boardsCounted = 0;
   EXPECT_EQ(PartialSectorsNote(partial), Gbk(u8"板块列表不全：已读 3 个"));
 
   views.sector.Show(QCoro::waitFor(source->Sectors({})).value, realTimeSeen);
   EXPECT_EQ(form.高级表格_板块.ToolTip(), "");
+  EXPECT_EQ(CellToolTip(form.高级表格_板块, 0, 9), "");
 }
 
 TEST_F(LivePage, ANewerReportStillBeingFilledInIsNamedBesideTheCompleteOneShown) {
@@ -170,14 +180,6 @@ TEST_F(LivePage, ANewerReportStillBeingFilledInIsNamedBesideTheCompleteOneShown)
   ShowHolders();
   EXPECT_EQ(form.标签_明细日期.Caption(), newest);
   EXPECT_EQ(form.标签_明细日期.ToolTip(), "");
-}
-
-// What a grid cell's tooltip says, as the model gives it to the view.
-Text CellToolTip(const GridControl& grid, int row, int column) {
-  const auto* widget = qobject_cast<const GridWidget*>(grid.Widget());
-  if (widget == nullptr) return {};
-  const GridModel& model = widget->Model();
-  return QStringToGbk(model.data(model.index(row, column), Qt::ToolTipRole).toString());
 }
 
 TEST_F(LivePage, AmountsCarryTheirUnitWithTheWholeYuanInTheirTooltip) {
