@@ -22,6 +22,7 @@ struct FormEvents {
   std::function<void()> updatePressed;                   // 标签_软件更新, left button
   std::function<void()> simulateClicked;                 // 图形按钮_模拟
   std::function<void()> sourcePressed;                   // 标签_数据源, left button
+  std::function<void()> boardChoiceChanged;  // 组合框_板块类别, 组合框_板块周期, by the user
 };
 
 // The key code that the code box reports for the Enter keys.

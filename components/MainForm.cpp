@@ -83,10 +83,11 @@ QWidget* MakeTabs(QWidget* parent) {
   return tabs;
 }
 
-QWidget* MakeCombo(QWidget* parent) {
+QWidget* MakeCombo(QWidget* parent, std::u8string_view name) {
   auto* combo = new QComboBox(parent);
-  for (const ComboItemDesign& item : DayRangeItems()) combo->addItem(Name(item.text), item.value);
-  combo->setCurrentIndex(DayRangeItemAtStart());
+  for (const ComboItemDesign& item : ComboItemsOf(name))
+    combo->addItem(Name(item.text), item.value);
+  combo->setCurrentIndex(ComboItemAtStart(name));
   return combo;
 }
 
@@ -114,7 +115,7 @@ QWidget* MakeWidget(const ControlDesign& row, QWidget* parent) {
     case ControlKind::kEdit:
       return new QLineEdit(parent);
     case ControlKind::kCombo:
-      return MakeCombo(parent);
+      return MakeCombo(parent, row.name);
     case ControlKind::kRadio:
       return new QRadioButton(Name(row.caption), parent);
     case ControlKind::kButton:
@@ -279,6 +280,7 @@ Control& MainForm::BuildControl(const ControlDesign& row) {
   if (FillsBackground(row.kind) || row.text != kNoColour) SetColours(widget, row);
   if (!FillsBackground(row.kind)) widget->setAutoFillBackground(row.kind == ControlKind::kFrame);
   widget->setGeometry(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
+  if (HiddenAtStart(row.name)) widget->setVisible(false);
   if (auto* tabs = qobject_cast<DesignTabWidget*>(widget)) tabs->LayOutPages();
   widgets_->byName.emplace(std::u8string(row.name), widget);
   Control& control = row.member.bind(*this, widget);
@@ -329,6 +331,10 @@ void MainForm::ConnectEvents() {
   if (auto* button = qobject_cast<QAbstractButton*>(图形按钮_模拟.Widget()))
     QObject::connect(button, &QAbstractButton::clicked, router,
                      raise(&FormEvents::simulateClicked));
+  for (ComboControl* combo : {&组合框_板块类别, &组合框_板块周期}) {
+    if (auto* box = qobject_cast<QComboBox*>(combo->Widget()))
+      QObject::connect(box, &QComboBox::activated, router, raise(&FormEvents::boardChoiceChanged));
+  }
   if (auto* tabs = qobject_cast<DesignTabWidget*>(高级选择夹1.Widget()))
     QObject::connect(tabs, &DesignTabWidget::PageChangedByUser, router,
                      raise(&FormEvents::tabPageChanged));

@@ -70,6 +70,8 @@ class MainForm {
   // Page 1: sector flow.
   Control 外形框_板块;
   GridControl 高级表格_板块;
+  ComboControl 组合框_板块类别;  // live source only
+  ComboControl 组合框_板块周期;  // live source only
 
   // Page 2: stock clinic.
   Control 外形框_门诊;

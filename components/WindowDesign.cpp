@@ -119,8 +119,9 @@ constexpr std::array kControls = std::to_array<ControlDesign>({
     {u8"标签_行情站号", Bind<&MainForm::标签_行情站号>, K::kLabel, u8"", -1, {109, 350, 78, 16}, u8"", 0x808000, kBlack, kDialog, L, u8""},
     {u8"标签_版权信息", Bind<&MainForm::标签_版权信息>, K::kLabel, u8"", -1, {265, 349, 335, 18}, kCopyright, 0x808080, kBlack, kDialog, C, u8""},
     // Which data the window reads; pressing it switches between the classic sites and the live
-    // services. Above the copyright line, whose centred text leaves this corner empty.
-    {u8"标签_数据源", Bind<&MainForm::标签_数据源>, K::kLabel, u8"", -1, {204, 350, 70, 16}, u8"数据源: 经典", 0x808000, kBlack, kDialog, L, u8""},
+    // services. Between the quote station's words, which end by 187, and the copyright's
+    // centred text, which starts near 280: its own place, touching neither.
+    {u8"标签_数据源", Bind<&MainForm::标签_数据源>, K::kLabel, u8"", -1, {192, 350, 76, 16}, u8"数据源: 经典", 0x808000, kBlack, kDialog, L, u8""},
 
     // Page 0: capital flow.
     {u8"外形框_资金", Bind<&MainForm::外形框_资金>, K::kFrame, u8"", 0, {1, 22, 596, 264}, u8"", kNoColour, kRule, kDialog, L, u8""},
@@ -129,6 +130,10 @@ constexpr std::array kControls = std::to_array<ControlDesign>({
     // Page 1: sector flow.
     {u8"外形框_板块", Bind<&MainForm::外形框_板块>, K::kFrame, u8"", 1, {1, 22, 596, 264}, u8"", kNoColour, kRule, kDialog, L, u8""},
     {u8"高级表格_板块", Bind<&MainForm::高级表格_板块>, K::kGrid, u8"外形框_板块", 1, {-2, -2, 620, 270}, u8"", kNoColour, kBlack, kDialog, L, u8""},
+    // The live services rank three kinds of board over three periods; the classic board has
+    // one list, so these are hidden until the live source is read (the frame then moves down).
+    {u8"组合框_板块类别", Bind<&MainForm::组合框_板块类别>, K::kCombo, u8"", 1, {4, 24, 64, 20}, u8"", kNoColour, kNoColour, kDialog, L, u8""},
+    {u8"组合框_板块周期", Bind<&MainForm::组合框_板块周期>, K::kCombo, u8"", 1, {72, 24, 64, 20}, u8"", kNoColour, kNoColour, kDialog, L, u8""},
 
     // Page 2: stock clinic.
     {u8"外形框_门诊", Bind<&MainForm::外形框_门诊>, K::kFrame, u8"", 2, {1, 21, 597, 264}, u8"", kNoColour, kRule, kDialog, L, u8""},
@@ -248,6 +253,23 @@ constexpr std::array kDayRanges = std::to_array<ComboItemDesign>({
     {u8"60日流向", 60},
 });
 
+constexpr std::array kBoardKinds = std::to_array<ComboItemDesign>({
+    {u8"行业", 0},
+    {u8"概念", 1},
+    {u8"地域", 2},
+});
+
+constexpr std::array kBoardPeriods = std::to_array<ComboItemDesign>({
+    {u8"今日", 0},
+    {u8"5日", 1},
+    {u8"10日", 2},
+});
+
+constexpr std::array kHiddenAtStart = std::to_array<std::u8string_view>({
+    u8"组合框_板块类别",
+    u8"组合框_板块周期",
+});
+
 constexpr std::array kTabPages = std::to_array<TabPageDesign>({
     {u8"资金查询", u8"资金净流向查询", true},
     {u8"板块资金", u8"板块资金", true},
@@ -291,6 +313,26 @@ std::span<const ComboItemDesign> DayRangeItems() {
 }
 int DayRangeItemAtStart() {
   return 1;
+}
+std::span<const ComboItemDesign> BoardKindItems() {
+  return kBoardKinds;
+}
+std::span<const ComboItemDesign> BoardPeriodItems() {
+  return kBoardPeriods;
+}
+std::span<const ComboItemDesign> ComboItemsOf(std::u8string_view name) {
+  if (name == u8"组合框_板块类别") return kBoardKinds;
+  if (name == u8"组合框_板块周期") return kBoardPeriods;
+  return kDayRanges;
+}
+int ComboItemAtStart(std::u8string_view name) {
+  return ComboItemsOf(name).data() == kDayRanges.data() ? DayRangeItemAtStart() : 0;
+}
+bool HiddenAtStart(std::u8string_view name) {
+  for (const std::u8string_view hidden : kHiddenAtStart) {
+    if (hidden == name) return true;
+  }
+  return false;
 }
 std::span<const TabPageDesign> TabPageDesigns() {
   return kTabPages;

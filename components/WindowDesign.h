@@ -106,6 +106,15 @@ std::span<const ControlDesign> ControlDesigns();
 std::span<const ComboItemDesign> DayRangeItems();  // the items of 组合框1
 int DayRangeItemAtStart();
 std::span<const TabPageDesign> TabPageDesigns();  // the pages of 高级选择夹1
+// The board choice of the live sector page: the kinds of board (组合框_板块类别) and the days
+// (组合框_板块周期), each value the index of its item.
+std::span<const ComboItemDesign> BoardKindItems();
+std::span<const ComboItemDesign> BoardPeriodItems();
+// The items a combo box is built with, and the one selected at start.
+std::span<const ComboItemDesign> ComboItemsOf(std::u8string_view name);
+int ComboItemAtStart(std::u8string_view name);
+// Controls that only one source shows: built hidden, so the classic window stays as designed.
+bool HiddenAtStart(std::u8string_view name);
 DesignFont TabCaptionFont();
 TimerDesign NoticeTimerDesign();
 std::u8string_view NoticeStyleSheet();

@@ -47,6 +47,7 @@ struct HolderBarsTable {
     Text change;
   };
   Text dateCaption;       // "更新日期：2026-09-30" or "报告日期：2026-09-30"
+  Text dateNote;          // the date's tooltip: a newer report still being filled in; or empty
   bool complete = false;  // every class known: only then is the chart filled
   std::array<Bar, kHolderBars> bars;
   // Without figures: the classic site has no data for Shenzhen's main board, a fact to tell;

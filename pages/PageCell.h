@@ -15,7 +15,8 @@ struct PageCell {
     kSum,     // a number the page adds up from two runs, shown in its shortest form
     kFigure,  // a number a service sent, shown in `form`
   };
-  enum class Form { kTwoPlaces, kPercent };
+  // kWan: an amount in 万元, whose unit changes with its size (万, then 亿).
+  enum class Form { kTwoPlaces, kPercent, kWan };
   Kind kind = Kind::kEmpty;
   Text text;
   double number = 0;
@@ -39,7 +40,20 @@ struct PageCell {
 
 // Two places ("-5823.44"), or two places and "%" ("-9.72%"); a figure that rounds to nothing
 // shows no minus sign, so that it is not coloured as an outflow; empty when not finite.
+// An amount in 万元 takes its unit: "2.66亿" from 1亿, "471.48万" below; a figure whose digits
+// would not fit a grid column (more than six characters) gives up places ("9934.2万",
+// "-5823万"); its whole figure is for a tooltip (YuanText).
 Text FigureText(double number, PageCell::Form form);
+// An amount in 万元 for a narrow label: whole 万 below 1亿 ("-9934万"), one place of 亿 from it
+// ("12.3亿"); empty when not finite.
+Text ShortAmountText(double wan);
+// An amount in 万元 as the whole yuan it stands for, grouped by thousands: "-140,123,456 元";
+// empty when not finite.
+Text YuanText(double wan);
+// A figure that is an amount in 万元 (a live service's).
+inline bool IsAmount(const PageCell& cell) {
+  return cell.kind == PageCell::Kind::kFigure && cell.form == PageCell::Form::kWan;
+}
 // What a view shows of a cell: a run as sent, a sum in its shortest form, a figure in its form.
 Text CellText(const PageCell& cell);
 

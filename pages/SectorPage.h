@@ -35,6 +35,11 @@ struct SectorPage {
 struct SectorTable {
   SectorPage page;
   std::optional<std::array<Text, kSectorColumns>> headers;  // none: the designed headers
+  // The live ranking lacks boards the service counts (a page broke off, or the count was past
+  // what is read): the rows are the boards read. `boardsCounted` is the service's count, 0 when
+  // it gave none or none to believe.
+  bool partial = false;
+  long long boardsCounted = 0;
 };
 
 // The page body as fetched (any bytes). Tags may be written in either case; the sector names

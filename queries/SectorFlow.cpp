@@ -7,7 +7,8 @@ namespace zembrin {
 
 QCoro::Task<> QuerySectorFlow(PageViews& views, QueryState& state, MarketSource& source) {
   const QueryTicket ticket = state.Start(QueryKind::kSectorFlow);
-  const Sourced<SectorTable> answer = co_await source.Sectors(ticket.stop);
+  const SectorChoice choice = views.sector.Choice();
+  const Sourced<SectorTable> answer = co_await source.Sectors(ticket.stop, choice);
   if (!state.IsNewest(ticket)) co_return;
   views.sector.Show(answer.value, state.sectorRealTime);
   ShowSourceNote(views, state, source, answer.note);

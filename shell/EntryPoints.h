@@ -28,6 +28,7 @@ struct EntryPoints {
   std::function<void()> AttachCurvePainters;  // the curve painter onto the two chart grids
   std::function<void()> AbandonFetches;       // every waiting fetch ends at once, empty
   std::function<void()> ToggleSource;         // the classic sites <-> the live services
+  std::function<void()> KeepBoardChoice;      // the sector page's boards and days, for next time
 };
 
 }  // namespace zembrin

@@ -25,6 +25,7 @@ void ConnectHandlers(MainForm& form, QueryState& state, const EntryPoints& entri
   events.sourcePressed = [&entries] {
     if (entries.ToggleSource) entries.ToggleSource();
   };
+  events.boardChoiceChanged = [&entries] { OnBoardChoiceChanged(entries); };
   form.SetEvents(std::move(events));
 }
 

@@ -82,6 +82,11 @@ QCoro::Task<> OnTabPageChanged(MainForm& form, const EntryPoints& entries) {
   co_await RunPageQuery(form.高级选择夹1, entries);
 }
 
+QCoro::Task<> OnBoardChoiceChanged(const EntryPoints& entries) {
+  Run(entries.KeepBoardChoice);
+  co_await Run(entries.QuerySectorFlow);
+}
+
 void OnHistoryModeClicked(MainForm& form) {
   form.组合框1.SetDisabled(false);
 }

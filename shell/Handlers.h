@@ -16,6 +16,8 @@ QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, const EntryPoint
 QCoro::Task<> OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries,
                             int keyCode);
 QCoro::Task<> OnTabPageChanged(MainForm& form, const EntryPoints& entries);
+// Another kind of board or period: kept, and the sector page asked again.
+QCoro::Task<> OnBoardChoiceChanged(const EntryPoints& entries);
 void OnHistoryModeClicked(MainForm& form);
 void OnRealtimeModeClicked(MainForm& form);
 void OnGridMouseMove(GridControl& grid);

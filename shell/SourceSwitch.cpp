@@ -12,6 +12,7 @@
 #include "sources/LiveMarketSource.h"
 #include "text/Gbk.h"
 #include "views/FlowView.h"
+#include "views/SectorView.h"
 #include "views/StatusLine.h"
 
 namespace zembrin {
@@ -70,6 +71,33 @@ void SaveSourceChoice(DataSource source) {
                       QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
+namespace {
+
+const QString& BoardKindKey() {
+  static const QString kKey = QStringLiteral("sectorBoards");
+  return kKey;
+}
+const QString& BoardPeriodKey() {
+  static const QString kKey = QStringLiteral("sectorDays");
+  return kKey;
+}
+
+}  // namespace
+
+void SaveBoardChoice(MainForm& form) {
+  const SectorChoice choice = SectorView(form).Choice();
+  Settings().setValue(BoardKindKey(), static_cast<int>(choice.kind));
+  Settings().setValue(BoardPeriodKey(), static_cast<int>(choice.period));
+}
+
+void RestoreBoardChoice(MainForm& form) {
+  // A value out of range (an edited file) selects nothing new: the boxes keep the first item.
+  SectorChoice choice;
+  choice.kind = static_cast<live::BoardKind>(Settings().value(BoardKindKey(), 0).toInt());
+  choice.period = static_cast<live::FlowPeriod>(Settings().value(BoardPeriodKey(), 0).toInt());
+  SectorView(form).SetChoice(choice);
+}
+
 const Text& SourceCaption(DataSource source) {
   return source == DataSource::kLive ? Gbk(u8"数据源: 实时") : Gbk(u8"数据源: 经典");
 }
@@ -85,6 +113,7 @@ void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
   status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0};
   StatusView(form).Show(status);
   FlowView(form).ShowDayRanges(Live());
+  SectorView(form).ShowBoardChoice(Live());
 }
 
 void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,

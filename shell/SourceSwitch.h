@@ -28,6 +28,10 @@ DataSource StartupSource(std::span<char* const> arguments);
 // Keeps a choice made in the window for the next start.
 void SaveSourceChoice(DataSource source);
 
+// The live sector page's board choice, kept for the next start like the source.
+void SaveBoardChoice(MainForm& form);
+void RestoreBoardChoice(MainForm& form);
+
 // "数据源: 经典" or "数据源: 实时".
 const Text& SourceCaption(DataSource source);
 

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     source.Toggle(form, state.status);
     loadSecurities();
   };
+  entries.KeepBoardChoice = [&form] { zembrin::SaveBoardChoice(form); };
   zembrin::ConnectHandlers(form, state, entries);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::CodeCompleter completer(qobject_cast<QLineEdit*>(form.编辑框_股票代码.Widget()),
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form, state.status);
+  zembrin::RestoreBoardChoice(form);
   form.Show();
   if (!problemText.empty()) {
     QTimer::singleShot(0, &app, [&form, &problemText] {

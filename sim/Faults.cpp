@@ -65,6 +65,7 @@ constexpr PageKind kPageKinds[] = {
     {"laterversion", Variant::kLaterVersion, Bits(Site::kUpdate)},
     {"wronguin", Variant::kWrongUin, Bits(Site::kBlog, Site::kUpdate)},
     {"live", Variant::kLive, Bits(Site::kBoard)},
+    {"incomplete", Variant::kIncomplete, Bits(Site::kLiveF10)},
 };
 
 std::string_view KindName(const Fault& fault) {

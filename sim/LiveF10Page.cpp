@@ -170,6 +170,13 @@ SimAnswer LiveF10Answer(const SimRequest& request, const MarketMoment& moment, V
   } else {
     return live::EmptyReportAnswer();
   }
+  if (variant == Variant::kIncomplete && !dates.empty()) {
+    // The newest quarter is listed while institutions are still reporting.
+    const std::string newest = live::ReportDateTime(dates.front());
+    for (Json& row : rows) {
+      if (row["REPORT_DATE"] == newest) row["IS_COMPLETE"] = "0";
+    }
+  }
   if (variant == Variant::kSingleRow && rows.size() > 1) rows.erase(rows.begin() + 1, rows.end());
   std::string size = live::Param(request, "ps");
   if (size.empty()) size = live::Param(request, "pageSize");

@@ -24,6 +24,7 @@ enum class Variant {
   kLaterVersion,  // the update post names a later release
   kWrongUin,      // the blog's answer for an account that does not exist
   kLive,          // sector board in its live form: volume in cell 2, no net inflow yet
+  kIncomplete,    // holder classes: the newest report still being filled in (IS_COMPLETE "0")
 };
 
 inline constexpr int kRealtimeStepMinutes = 5;

@@ -90,7 +90,8 @@ QCoro::Task<std::optional<StationQuote>> ClassicSource::StationQuoteOf(int stati
   co_return co_await FetchRead(url, Stopping(stop), &Station2Of);
 }
 
-QCoro::Task<Sourced<SectorTable>> ClassicSource::Sectors(std::stop_token stop) {
+QCoro::Task<Sourced<SectorTable>> ClassicSource::Sectors(std::stop_token stop,
+                                                         SectorChoice /*choice*/) {
   SectorTable table = co_await FetchRead(SiteSettings::Url(sites_.siteA, "/board.html"),
                                          Stopping(stop), &SectorTableOf);
   co_return Sourced<SectorTable>{std::move(table), {}};

@@ -17,7 +17,8 @@ class ClassicSource final : public MarketSource {
   QCoro::Task<Sourced<FlowTable>> Flow(FlowQuestion question, std::stop_token stop) override;
   QCoro::Task<std::optional<StationQuote>> StationQuoteOf(int station, Text code, Text codeBox,
                                                           std::stop_token stop) override;
-  QCoro::Task<Sourced<SectorTable>> Sectors(std::stop_token stop) override;
+  QCoro::Task<Sourced<SectorTable>> Sectors(std::stop_token stop,
+                                            SectorChoice choice = {}) override;
   QCoro::Task<ClinicTable> Clinic(Text code, std::stop_token stop) override;
   QCoro::Task<Sourced<HolderBarsTable>> Holders(Text code, std::stop_token stop) override;
   QCoro::Task<Sourced<RetailTrendTable>> RetailTrend(Text code, std::stop_token stop) override;

@@ -23,12 +23,13 @@ QCoro::Task<std::optional<StationQuote>> LiveMarketSource::StationQuoteOf(int st
   co_return co_await FetchLiveStationQuote(fetcher_, station, code, stop);
 }
 
-QCoro::Task<Sourced<SectorTable>> LiveMarketSource::Sectors(std::stop_token stop) {
-  co_return co_await FetchStoredSectors(fetcher_, store_, stop);
+QCoro::Task<Sourced<SectorTable>> LiveMarketSource::Sectors(std::stop_token stop,
+                                                            SectorChoice choice) {
+  co_return co_await FetchStoredSectors(fetcher_, store_, stop, choice);
 }
 
 QCoro::Task<ClinicTable> LiveMarketSource::Clinic(Text code, std::stop_token stop) {
-  co_return co_await FetchLiveClinic(fetcher_, code, stop);
+  co_return co_await FetchStoredClinic(fetcher_, store_, code, stop);
 }
 
 QCoro::Task<Sourced<HolderBarsTable>> LiveMarketSource::Holders(Text code, std::stop_token stop) {

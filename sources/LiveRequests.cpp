@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sources/LiveRequests.h"
 
+#include "live/HolderReports.h"
 #include "live/Readers.h"
 #include "live/ServiceUrls.h"
 #include "text/Gbk.h"
@@ -44,21 +45,23 @@ QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher
   const LiveService service = LiveService::kHolderClasses;
   const Text base = fetcher.BaseOf(service);
   const auto dates = co_await fetcher.Read(service, live::HolderClassReportDatesUrl(base, code),
-                                           stop, &live::ReadHolderClassReportDates);
+                                           stop, &live::ReadHolderClassReports);
   if (!dates.value || dates.value->empty()) co_return std::nullopt;
-  const Text newest = dates.value->front();
-  const auto current = co_await fetcher.Read(service, live::HolderClassesUrl(base, code, newest),
-                                             stop, &live::ReadHolderClasses);
+  const live::HolderReportChoice choice = live::ChooseHolderReports(*dates.value);
+  LiveHolderReports reports{choice.newest, {}, {}, choice.incomplete};
+  if (choice.newest.empty()) co_return reports;  // nothing complete yet: no figures to chart
+  const auto current = co_await fetcher.Read(
+      service, live::HolderClassesUrl(base, code, choice.newest), stop, &live::ReadHolderClasses);
   if (!current.value) co_return std::nullopt;
+  reports.current = *current.value;
   // Without the report before, the bars stand and their changes stay empty.
-  std::vector<live::HolderClassRow> previous;
-  if (dates.value->size() >= 2) {
+  if (!choice.previous.empty()) {
     const auto before =
-        co_await fetcher.Read(service, live::HolderClassesUrl(base, code, (*dates.value)[1]), stop,
+        co_await fetcher.Read(service, live::HolderClassesUrl(base, code, choice.previous), stop,
                               &live::ReadHolderClasses);
-    previous = before.value.value_or(std::vector<live::HolderClassRow>{});
+    reports.previous = before.value.value_or(std::vector<live::HolderClassRow>{});
   }
-  co_return LiveHolderReports{newest, *current.value, std::move(previous)};
+  co_return reports;
 }
 
 QCoro::Task<ClinicTable> FetchLiveClinic(LiveFetcher& fetcher, Text code, std::stop_token stop) {

@@ -25,11 +25,14 @@ QCoro::Task<std::optional<StationQuote>> FetchLiveStationQuote(LiveFetcher& fetc
                                                                Text code,
                                                                std::stop_token stop = {});
 
-// The newest holder-class report and the one before it (empty when there is none). Nullopt when
-// the report dates or the newest report could not be read.
+// The newest complete holder-class report and the complete one before it (empty when there is
+// none). A newer report still being filled in is named in `incomplete` and not read: its figures
+// are a part of the holders. Nullopt when the report dates or the newest report could not be
+// read.
 struct LiveHolderReports {
   Text reportDate;
   std::vector<live::HolderClassRow> current, previous;
+  Text incomplete;
 };
 QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher& fetcher,
                                                                      Text code,

@@ -35,10 +35,10 @@ PageCell FigureOf(const live::Figure& value, Form form, double scale = 1.0) {
 }
 
 const FlowTexts& HistoryHeaders() {
-  static const FlowTexts kHeaders = {Gbk(u8"日   期"),   Gbk(u8"涨 跌 幅"),   Gbk(u8"收 盘 价"),
-                                     Gbk(u8"主力占比"),  Gbk(u8"小单净额"),   Gbk(u8"中单净额"),
-                                     Gbk(u8"大单净额"),  Gbk(u8"超大单净额"), Gbk(u8"超大占比"),
-                                     Gbk(u8"主力净流入")};
+  static const FlowTexts kHeaders = {Gbk(u8"日   期"),  Gbk(u8"涨 跌 幅"), Gbk(u8"收 盘 价"),
+                                     Gbk(u8"主力占比"), Gbk(u8"小单净额"), Gbk(u8"中单净额"),
+                                     Gbk(u8"大单净额"), Gbk(u8"超大净额"), Gbk(u8"超大占比"),
+                                     Gbk(u8"主力净额")};
   return kHeaders;
 }
 
@@ -64,8 +64,8 @@ void WriteAmounts(FlowRow& row, const Amounts& amounts) {
   row[kMainNetColumn] = LiveAmountCell(amounts.main);
 }
 
-// A total of the shown cells of one column: empty when no row has the figure, so that a column
-// the service never filled is not shown as a sum of 0.
+// A total of the shown cells of one amount column: empty when no row has the figure, so that a
+// column the service never filled is not shown as a sum of 0.
 PageCell ColumnTotal(const std::vector<FlowRow>& rows, int column) {
   double sum = 0;
   bool any = false;
@@ -75,7 +75,7 @@ PageCell ColumnTotal(const std::vector<FlowRow>& rows, int column) {
     sum += cell.Value();
     any = true;
   }
-  return any ? FigureCell(sum) : PageCell{};
+  return any ? FigureCell(sum, Form::kWan) : PageCell{};
 }
 
 FlowTable TableOf(FlowMode mode, const FlowTexts& headers) {
@@ -95,7 +95,7 @@ void FinishPage(FlowTable& table) {
 }  // namespace
 
 PageCell LiveAmountCell(const live::Figure& yuan) {
-  return FigureOf(yuan, Form::kTwoPlaces, kYuanPerWan);
+  return FigureOf(yuan, Form::kWan, kYuanPerWan);
 }
 
 PageCell LivePercentCell(const live::Figure& percent) {
@@ -164,9 +164,10 @@ StationQuote LiveStationQuoteOf(int station, const live::LiveQuote& quote) {
 
 SectorTable LiveSectorTableOf(const std::optional<std::vector<live::SectorFlowRow>>& rows) {
   SectorTable table;
-  table.headers = {Gbk(u8"板块名称"), Gbk(u8"领涨股"),    Gbk(u8"涨跌幅"),     Gbk(u8"小单净额"),
-                   Gbk(u8"中单净额"), Gbk(u8"大单净额"),  Gbk(u8"超大单净额"), Gbk(u8"主力占比"),
-                   Gbk(u8"超大占比"), Gbk(u8"主力净流入")};
+  // Four characters at most: a header fits its column of the designed grid.
+  table.headers = {Gbk(u8"板块名称"), Gbk(u8"领涨股"),   Gbk(u8"涨跌幅"),   Gbk(u8"小单净额"),
+                   Gbk(u8"中单净额"), Gbk(u8"大单净额"), Gbk(u8"超大净额"), Gbk(u8"主力占比"),
+                   Gbk(u8"超大占比"), Gbk(u8"主力净额")};
   if (!rows) return table;  // NoTableBody
   if (rows->empty()) {
     table.page.status = SectorPageStatus::kTooFewSectors;

@@ -25,7 +25,7 @@ PageCell LivePercentCell(const live::Figure& percent);
 PageCell LivePlainCell(const live::Figure& value);
 
 // Daily flow: the newest `days` days, newest first. Columns: 0 date, 1 change %, 2 close,
-// 3 主力占比, 4 小单净额, 5 中单净额, 6 大单净额, 7 超大单净额, 8 超大占比, 9 主力净流入.
+// 3 主力占比, 4 小单净额, 5 中单净额, 6 大单净额, 7 超大净额, 8 超大占比, 9 主力净额.
 // The summary row totals columns 4 to 7 and 9 over the shown days; a percentage has no total.
 FlowTable LiveHistoryTable(const live::FlowHistory& history, int days);
 
@@ -41,7 +41,7 @@ FlowTable LiveLinkFailedTable(FlowMode mode);
 StationQuote LiveStationQuoteOf(int station, const live::LiveQuote& quote);
 
 // The sector grid: 0 board, 1 leading stock, 2 change %, 3 小单净额, 4 中单净额, 5 大单净额,
-// 6 超大单净额, 7 主力占比, 8 超大占比, 9 主力净流入. A reply that is no ranking is NoTableBody;
+// 6 超大净额, 7 主力占比, 8 超大占比, 9 主力净额. A reply that is no ranking is NoTableBody;
 // a ranking without boards TooFewSectors.
 SectorTable LiveSectorTableOf(const std::optional<std::vector<live::SectorFlowRow>>& rows);
 

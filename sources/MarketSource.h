@@ -11,6 +11,7 @@
 #include <optional>
 #include <stop_token>
 
+#include "live/SectorBoards.h"
 #include "pages/ClinicPage.h"
 #include "pages/FlowTable.h"
 #include "pages/HolderPage.h"
@@ -31,6 +32,13 @@ struct FlowQuestion {
   int days = 0;
 };
 
+// Which boards the sector page ranks, and over which days. The classic board has one list.
+struct SectorChoice {
+  live::BoardKind kind = live::BoardKind::kIndustry;
+  live::FlowPeriod period = live::FlowPeriod::kToday;
+  bool operator==(const SectorChoice&) const = default;
+};
+
 class MarketSource {
  public:
   virtual ~MarketSource() = default;
@@ -44,7 +52,9 @@ class MarketSource {
   virtual QCoro::Task<std::optional<StationQuote>> StationQuoteOf(int station, Text code,
                                                                   Text codeBox,
                                                                   std::stop_token stop) = 0;
-  virtual QCoro::Task<Sourced<SectorTable>> Sectors(std::stop_token stop) = 0;
+  // A source with one list of boards ignores `choice`.
+  virtual QCoro::Task<Sourced<SectorTable>> Sectors(std::stop_token stop,
+                                                    SectorChoice choice = {}) = 0;
   virtual QCoro::Task<ClinicTable> Clinic(Text code, std::stop_token stop) = 0;
   virtual QCoro::Task<Sourced<HolderBarsTable>> Holders(Text code, std::stop_token stop) = 0;
   virtual QCoro::Task<Sourced<RetailTrendTable>> RetailTrend(Text code, std::stop_token stop) = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "live/HolderReports.h"
+#include "live/SectorBoards.h"
 #include "live/ServiceUrls.h"
 #include "store/FetchPolicy.h"
 
@@ -25,6 +27,31 @@ live::FlowHistory Newest(live::FlowHistory history, int maxDays) {
   const auto excess = static_cast<std::ptrdiff_t>(history.days.size()) - std::max(maxDays, 0);
   if (excess > 0) history.days.erase(history.days.begin(), history.days.begin() + excess);
   return history;
+}
+
+// The fetcher's readers take the body alone; the period picks the fields.
+std::optional<live::SectorFlowPage> ReadTodayPage(std::string_view body) {
+  return live::ReadSectorFlowPage(body, live::FlowPeriod::kToday);
+}
+std::optional<live::SectorFlowPage> ReadFiveDayPage(std::string_view body) {
+  return live::ReadSectorFlowPage(body, live::FlowPeriod::kFiveDays);
+}
+std::optional<live::SectorFlowPage> ReadTenDayPage(std::string_view body) {
+  return live::ReadSectorFlowPage(body, live::FlowPeriod::kTenDays);
+}
+
+using SectorPageReader = std::optional<live::SectorFlowPage> (*)(std::string_view);
+
+SectorPageReader SectorPageReaderOf(live::FlowPeriod period) {
+  switch (period) {
+    case live::FlowPeriod::kFiveDays:
+      return &ReadFiveDayPage;
+    case live::FlowPeriod::kTenDays:
+      return &ReadTenDayPage;
+    case live::FlowPeriod::kToday:
+      break;
+  }
+  return &ReadTodayPage;
 }
 
 }  // namespace
@@ -158,14 +185,16 @@ QCoro::Task<Sourced<HolderBarsTable>> FetchStoredHolders(LiveFetcher& fetcher, W
   const auto reports = co_await FetchLiveHolderReports(fetcher, code, stop);
   const auto fetched = [&]() -> std::optional<Sourced<HolderBarsTable>> {
     if (!reports) return std::nullopt;
-    const auto& [newest, current, previous] = *reports;
+    const auto& [newest, current, previous, incomplete] = *reports;
     if (store && !current.empty()) {
       std::vector<live::HolderClassRow> both = previous;
       both.insert(both.end(), current.begin(), current.end());
       store->Post([code = std::string(code), rows = std::move(both), now = store->Now()](
                       store::MarketStore& s) { return s.SaveHolderClasses(code, rows, now); });
     }
-    return Sourced<HolderBarsTable>{LiveHolderBarsOf(newest, current, previous), {}};
+    HolderBarsTable table = LiveHolderBarsOf(newest, current, previous);
+    table.dateNote = live::IncompleteReportNote(incomplete);
+    return Sourced<HolderBarsTable>{std::move(table), {}};
   }();
   if (fetched) co_return *fetched;
   if (store::MarketStore* reader = ReaderOf(store)) {
@@ -180,13 +209,81 @@ QCoro::Task<Sourced<HolderBarsTable>> FetchStoredHolders(LiveFetcher& fetcher, W
   co_return Sourced<HolderBarsTable>{LiveHolderBarsOf({}, {}, {}), {StoreOrigin::kLinkFailed, {}}};
 }
 
-QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(
-    WindowStore* store, FetchAnswer<std::vector<live::SectorFlowRow>> fetch) {
-  LiveAnswer<std::vector<live::SectorFlowRow>> answer;
+std::vector<live::StockScore> ScoresWithDayBefore(const std::vector<live::StockScore>& fetched,
+                                                  const std::vector<live::StockScore>& stored) {
+  const auto dayOf = [](const live::StockScore& score) { return LeftBytes(score.tradeDate, 10); };
+  const live::StockScore* newest = nullptr;
+  for (const live::StockScore& score : fetched) {
+    if (newest == nullptr || dayOf(score) > dayOf(*newest)) newest = &score;
+  }
+  if (newest == nullptr) return {};
+  const live::StockScore* before = nullptr;
+  for (const auto* scores : {&fetched, &stored}) {
+    for (const live::StockScore& score : *scores) {
+      if (dayOf(score) < dayOf(*newest) && (before == nullptr || dayOf(score) > dayOf(*before))) {
+        before = &score;
+      }
+    }
+  }
+  if (before == nullptr) return {*newest};
+  return {*newest, *before};
+}
+
+QCoro::Task<ClinicTable> ClinicThroughStore(WindowStore* store, Text code,
+                                            FetchAnswer<std::vector<live::StockScore>> fetch) {
+  LiveAnswer<std::vector<live::StockScore>> answer;
   if (fetch) answer = co_await fetch();
-  std::optional<std::vector<live::SectorFlowRow>> rows = answer.value;
+  if (!answer.value || answer.value->empty()) co_return ClinicTable{};
+  std::vector<live::StockScore> stored;
+  if (store::MarketStore* reader = ReaderOf(store)) {
+    // Two days back reach the day before even when today's is stored already.
+    store::StoreRead<store::StoredStockScores> read = reader->LoadStockScores(code, 2);
+    if (read.status.Ok()) stored = std::move(read.value.days);
+  }
+  if (store) {
+    store->Post([code = std::string(code), scores = *answer.value, now = store->Now()](
+                    store::MarketStore& s) { return s.SaveStockScores(code, scores, now); });
+  }
+  co_return LiveClinicTableOf(ScoresWithDayBefore(*answer.value, stored));
+}
+
+QCoro::Task<ClinicTable> FetchStoredClinic(LiveFetcher& fetcher, WindowStore* store, Text code,
+                                           std::stop_token stop) {
+  const FetchAnswer<std::vector<live::StockScore>> fetch = [&fetcher, code, stop] {
+    const LiveService service = LiveService::kStockScores;
+    return fetcher.Read(service, live::StockScoresUrl(fetcher.BaseOf(service), code), stop,
+                        &live::ReadStockScores);
+  };
+  ClinicTable table = co_await ClinicThroughStore(store, code, fetch);
+  co_return table;
+}
+
+QCoro::Task<SectorWalk> WalkSectorPages(SectorPageFetch fetch) {
+  SectorWalk walk;
+  if (!fetch) co_return walk;
+  live::SectorPager pager;
+  for (int page = pager.NextPage(); page != 0; page = pager.NextPage()) {
+    LiveAnswer<live::SectorFlowPage> answer = co_await fetch(page);
+    if (page == 1) {
+      walk.arrived = answer.arrived;
+      if (!answer.value) co_return walk;
+    }
+    pager.Take(std::move(answer.value));
+  }
+  walk.rows = pager.Rows();
+  walk.partial = pager.Partial();
+  walk.total = pager.Total();
+  co_return walk;
+}
+
+QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(WindowStore* store, SectorChoice choice,
+                                                      SectorPageFetch fetch) {
+  const SectorWalk walk = co_await WalkSectorPages(std::move(fetch));
+  // The store keeps one ranking a day: the list the classic board shows.
+  const bool kept = choice == SectorChoice{};
+  const std::optional<std::vector<live::SectorFlowRow>>& rows = walk.rows;
   if (rows && !rows->empty()) {
-    if (store) {
+    if (store && kept && !walk.partial) {
       const long long now = store->Now();
       // The boards carry the time of their figures: after a close that is the trading day's.
       long long stamp = now;
@@ -197,9 +294,13 @@ QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(
       store->Post([day = store::DateText(store::ChinaTimeAt(stamp)), ranking = *rows,
                    now](store::MarketStore& s) { return s.SaveSectorRanking(day, ranking, now); });
     }
-    co_return Sourced<SectorTable>{LiveSectorTableOf(rows), {}};
+    SectorTable table = LiveSectorTableOf(rows);
+    table.partial = walk.partial;
+    const long long counted = walk.total.value_or(0);
+    table.boardsCounted = counted >= 0 && counted <= live::kMostBelievableBoards ? counted : 0;
+    co_return Sourced<SectorTable>{std::move(table), {}};
   }
-  if (store::MarketStore* reader = ReaderOf(store)) {
+  if (store::MarketStore* reader = ReaderOf(store); reader && kept) {
     store::StoreRead<store::StoredSectorRanking> read = reader->LoadSectorRanking();
     if (read.status.Ok() && !read.value.rows.empty()) {
       co_return Sourced<SectorTable>{
@@ -209,17 +310,18 @@ QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(
   }
   co_return Sourced<SectorTable>{
       LiveSectorTableOf(rows),
-      {answer.arrived ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed, {}}};
+      {walk.arrived ? StoreOrigin::kFetched : StoreOrigin::kLinkFailed, {}}};
 }
 
 QCoro::Task<Sourced<SectorTable>> FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
-                                                     std::stop_token stop) {
-  const FetchAnswer<std::vector<live::SectorFlowRow>> fetch = [&fetcher, stop] {
+                                                     std::stop_token stop, SectorChoice choice) {
+  const SectorPageFetch fetch = [&fetcher, stop, choice](int page) {
     const LiveService service = LiveService::kSectorFlow;
-    return fetcher.Read(service, live::SectorFlowUrl(fetcher.BaseOf(service)), stop,
-                        &live::ReadSectorFlow);
+    std::optional<Text> url =
+        live::SectorRankingUrl(fetcher.BaseOf(service), choice.kind, choice.period, page);
+    return fetcher.Read(service, std::move(url), stop, SectorPageReaderOf(choice.period));
   };
-  Sourced<SectorTable> answer = co_await SectorsThroughStore(store, fetch);
+  Sourced<SectorTable> answer = co_await SectorsThroughStore(store, choice, fetch);
   co_return answer;
 }
 

@@ -17,6 +17,7 @@
 #include "sources/LiveFetch.h"
 #include "sources/LiveRequests.h"
 #include "sources/LiveTables.h"
+#include "sources/MarketSource.h"
 #include "sources/WindowStore.h"
 #include "text/Text.h"
 
@@ -70,10 +71,38 @@ QCoro::Task<HolderCountsAnswer> FetchStoredHolderCounts(LiveFetcher& fetcher, Wi
 QCoro::Task<Sourced<HolderBarsTable>> FetchStoredHolders(LiveFetcher& fetcher, WindowStore* store,
                                                          Text code, std::stop_token stop = {});
 
-// The sector ranking, saved under its trading day (the boards' own time stamp, else today).
-QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(
-    WindowStore* store, FetchAnswer<std::vector<live::SectorFlowRow>> fetch);
+// The clinic's two days: the newest scored day the service sends, then the newest day before it
+// that the service or the store has (the service sends one row, today's). Newest first; one day
+// when nothing is known of an earlier one, none when the service sent none.
+std::vector<live::StockScore> ScoresWithDayBefore(const std::vector<live::StockScore>& fetched,
+                                                  const std::vector<live::StockScore>& stored);
+
+// The clinic grid: the service's scores, saved each day, beside the stored day before them.
+QCoro::Task<ClinicTable> ClinicThroughStore(WindowStore* store, Text code,
+                                            FetchAnswer<std::vector<live::StockScore>> fetch);
+QCoro::Task<ClinicTable> FetchStoredClinic(LiveFetcher& fetcher, WindowStore* store, Text code,
+                                           std::stop_token stop = {});
+
+// One page (from 1) of a sector ranking, read.
+using SectorPageFetch = std::function<QCoro::Task<LiveAnswer<live::SectorFlowPage>>(int page)>;
+
+// The boards of a ranking, read page by page (live::SectorPager) until the service's count.
+// `rows` is nullopt when the first page failed; `arrived` tells whether it sent anything.
+struct SectorWalk {
+  bool arrived = false;
+  std::optional<std::vector<live::SectorFlowRow>> rows;
+  bool partial = false;
+  std::optional<long long> total;
+};
+QCoro::Task<SectorWalk> WalkSectorPages(SectorPageFetch fetch);
+
+// The sector ranking of `choice`. The industry boards of today, the classic board's list, are
+// saved under their trading day (the boards' own time stamp, else today) when the list is whole,
+// and stand in when the service fails.
+QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(WindowStore* store, SectorChoice choice,
+                                                      SectorPageFetch fetch);
 QCoro::Task<Sourced<SectorTable>> FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
-                                                     std::stop_token stop = {});
+                                                     std::stop_token stop = {},
+                                                     SectorChoice choice = {});
 
 }  // namespace zembrin

@@ -97,6 +97,21 @@ SELECT board_code, name, change_percent, main_net, main_percent, super_large_net
   small_percent, leader_name, leader_code, time, fetched_at
 FROM sector_rankings WHERE day = ?1 ORDER BY rank)sql";
 
+constexpr const char* kUpsertStockScore = R"sql(
+INSERT INTO stock_scores (code, trade_date, prime_cost, organisation_participation, total_score,
+  rank, rank_change, focus, fetched_at)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)
+ON CONFLICT (code, trade_date) DO UPDATE SET
+  prime_cost = excluded.prime_cost,
+  organisation_participation = excluded.organisation_participation,
+  total_score = excluded.total_score, rank = excluded.rank, rank_change = excluded.rank_change,
+  focus = excluded.focus, fetched_at = excluded.fetched_at
+WHERE stock_scores.fetched_at <= excluded.fetched_at)sql";
+
+constexpr const char* kSelectStockScores = R"sql(
+SELECT trade_date, prime_cost, organisation_participation, total_score, rank, rank_change, focus
+FROM stock_scores WHERE code = ?1 ORDER BY trade_date DESC LIMIT ?2)sql";
+
 constexpr const char* kDeleteSecurities = "DELETE FROM securities";
 constexpr const char* kInsertSecurity = R"sql(
 INSERT OR IGNORE INTO securities (code, name, exchange, fetched_at) VALUES (?1, ?2, ?3, ?4))sql";
@@ -269,6 +284,7 @@ struct MarketStore::Statements {
   Statement deleteHolderClasses, insertHolderClass, selectHolderClasses;
   Statement deleteSectorDay, insertSectorRow, selectNewestSectorDay, selectSectorRows;
   Statement deleteSecurities, insertSecurity, selectSecurities;
+  Statement upsertStockScore, selectStockScores;
 };
 
 OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options) {
@@ -355,6 +371,8 @@ bool MarketStore::Prepare() {
       {&s.deleteSecurities, kDeleteSecurities},
       {&s.insertSecurity, kInsertSecurity},
       {&s.selectSecurities, kSelectSecurities},
+      {&s.upsertStockScore, kUpsertStockScore},
+      {&s.selectStockScores, kSelectStockScores},
   };
   for (const auto& [statement, sql] : all) {
     *statement = Statement(db_, sql);
@@ -508,6 +526,31 @@ StoreStatus MarketStore::SaveSectorRanking(std::string_view day,
       i.BindInteger(18, believable ? row.time : std::nullopt);
       i.BindInteger(19, fetchedAt);
       result = Run(i);
+    }
+    return result;
+  });
+}
+
+StoreStatus MarketStore::SaveStockScores(std::string_view code,
+                                         const std::vector<live::StockScore>& scores,
+                                         long long fetchedAt) {
+  if (code.empty()) return OkAt(path_);
+  return InTransaction([&](Statements& s) {
+    int result = SQLITE_OK;
+    for (const live::StockScore& score : scores) {
+      // The service sends the day with a time ("2026-12-11 00:00:00"); the day is what counts.
+      const std::string_view day = std::string_view(score.tradeDate).substr(0, 10);
+      if (!IsDayOf(day, fetchedAt)) continue;
+      Statement& u = s.upsertStockScore;
+      u.BindText(1, code);
+      u.BindText(2, day);
+      const live::Figure* figures[] = {&score.primeCost,  &score.organisationParticipation,
+                                       &score.totalScore, &score.rank,
+                                       &score.rankChange, &score.focus};
+      int index = 3;
+      for (const live::Figure* figure : figures) u.BindFigure(index++, *figure);
+      u.BindInteger(9, fetchedAt);
+      if ((result = Run(u)) != SQLITE_OK) break;
     }
     return result;
   });
@@ -670,6 +713,24 @@ StoreRead<StoredSecurityList> MarketStore::LoadSecurityList() {
       if (exchange < 0 || exchange > static_cast<long long>(Exchange::kBeijing)) return;
       stored.securities.push_back({row.Bytes(0), row.Bytes(1), static_cast<Exchange>(exchange)});
       stored.fetchedAt = Newer(stored.fetchedAt, row.Integer(3));
+    });
+  }));
+}
+
+StoreRead<StoredStockScores> MarketStore::LoadStockScores(std::string_view code, int maxDays) {
+  Statements& s = *statements_;
+  return Noted(ReadTransaction<StoredStockScores>(db_, path_, [&](StoredStockScores& stored) {
+    s.selectStockScores.BindText(1, code);
+    s.selectStockScores.BindInteger(2, std::max(0, maxDays));
+    return EachRow(s.selectStockScores, [&](const Statement& row) {
+      live::StockScore score;
+      score.tradeDate = row.Bytes(0);
+      live::Figure* figures[] = {&score.primeCost,  &score.organisationParticipation,
+                                 &score.totalScore, &score.rank,
+                                 &score.rankChange, &score.focus};
+      int column = 1;
+      for (live::Figure* figure : figures) *figure = row.Figure(column++);
+      stored.days.push_back(std::move(score));
     });
   }));
 }

@@ -72,6 +72,10 @@ struct StoredSectorRanking {
   std::optional<long long> fetchedAt;
 };
 
+struct StoredStockScores {
+  std::vector<live::StockScore> days;  // newest first, one per trading day
+};
+
 struct StoredSecurityList {
   std::vector<live::Security> securities;  // by code
   std::optional<long long> fetchedAt;      // when the stored listing was fetched
@@ -103,6 +107,10 @@ class MarketStore {
   StoreStatus SaveSectorRanking(std::string_view day, const std::vector<live::SectorFlowRow>& rows,
                                 long long fetchedAt);
 
+  // Each day's scores replace what was stored for that day; the days before stay.
+  StoreStatus SaveStockScores(std::string_view code, const std::vector<live::StockScore>& scores,
+                              long long fetchedAt);
+
   // The listing replaces the stored one; an empty one changes nothing, so that a failed
   // listing never leaves the code box without suggestions.
   StoreStatus SaveSecurityList(const std::vector<live::Security>& securities, long long fetchedAt);
@@ -113,6 +121,8 @@ class MarketStore {
   // The given day's ranking, or the newest stored day's when `day` is empty.
   StoreRead<StoredSectorRanking> LoadSectorRanking(std::string_view day = {});
   StoreRead<StoredSecurityList> LoadSecurityList();
+  // The newest `maxDays` stored days of `code`'s scores.
+  StoreRead<StoredStockScores> LoadStockScores(std::string_view code, int maxDays);
 
  private:
   friend OpenResult OpenStore(const std::string& path, const OpenOptions& options);

@@ -97,7 +97,20 @@ CREATE TABLE securities (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4};
+// Version 5: each trading day's stock scores, so that the clinic can show the day before: the
+// service sends only the newest day.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE stock_scores (
+  code TEXT NOT NULL,
+  trade_date TEXT NOT NULL,
+  prime_cost REAL, organisation_participation REAL, total_score REAL, rank REAL,
+  rank_change REAL, focus REAL,
+  fetched_at INTEGER NOT NULL,
+  PRIMARY KEY (code, trade_date)
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
 
 }  // namespace
 

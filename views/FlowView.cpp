@@ -151,22 +151,34 @@ bool FlowView::ShowRows(const FlowTable& table, FlowResult& shown) {
       } else {
         flow_.SetCellFigure(row, column, text, shown.NumberAt(row, column));
       }
+      flow_.SetCellToolTip(row, column, AmountToolTip(shown.CellAt(row, column)));
     }
   }
   if (shown.rowMatches + 1 < kMinimumFlowRows) flow_.SetRowCount(kMinimumFlowRows);
   return true;
 }
 
+Text AmountToolTip(const PageCell* cell) {
+  return cell != nullptr && IsAmount(*cell) ? YuanText(cell->number) : Text();
+}
+
+bool HoldsAmounts(const FlowResult& flow) {
+  const FlowCell* net = flow.CellAt(1, kNetFlowColumn);
+  return net != nullptr && IsAmount(*net);
+}
+
 void FlowView::ShowRunningSums(const FlowResult& flow) {
   // Net inflow summed over the last 3, 5, 10, 20, 30 and 60 days, each partial sum cut to its
   // whole part before the next day is added.
   constexpr std::array<int, 6> kDays = {3, 5, 10, 20, 30, 60};
+  const bool amounts = HoldsAmounts(flow);
   double sum = 0;
   std::size_t next = 0;
   for (int day = 1; day <= flow.rowMatches - 1; ++day) {
     sum = Truncated(sum + flow.NumberAt(day, kNetFlowColumn));
     if (next < kDays.size() && day == kDays[next]) {
-      summaryLabels_[next]->SetCaption(NumberToText(sum));
+      // Amounts in 万元 run to eight digits: a label of six characters says them with a unit.
+      summaryLabels_[next]->SetCaption(amounts ? ShortAmountText(sum) : NumberToText(sum));
       ++next;
     }
   }
@@ -181,8 +193,11 @@ void FlowView::ShowSummary(const FlowResult& flow, const FlowTable& table) {
   } else {
     summaryHeading_.SetCaption(Gbk(u8" 20万   50万    100万   500万   800万  总净流"));
     for (std::size_t i = 0; i < summaryLabels_.size(); ++i) {
-      summaryLabels_[i]->SetCaption(
-          FlowGridText(flow, flow.rowMatches, kFirstSummaryColumn + static_cast<int>(i)));
+      const int column = kFirstSummaryColumn + static_cast<int>(i);
+      const FlowCell* total = flow.CellAt(flow.rowMatches, column);
+      summaryLabels_[i]->SetCaption(total != nullptr && IsAmount(*total)
+                                        ? ShortAmountText(total->number)
+                                        : FlowGridText(flow, flow.rowMatches, column));
     }
   }
   for (LabelControl* label : summaryLabels_) {

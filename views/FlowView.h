@@ -27,6 +27,10 @@ struct TrendLayout {
 // The text the flow grid shows at (row, column) for a result: a row's cell, the summary row's
 // caption and totals, or nothing.
 Text FlowGridText(const FlowResult& flow, int row, int column);
+// A live amount's full figure in yuan, the tooltip of its cell; empty for any other cell.
+Text AmountToolTip(const PageCell* cell);
+// The grid holds a live source's amounts in 万元, whose texts carry their unit.
+bool HoldsAmounts(const FlowResult& flow);
 
 class FlowView {
  public:

@@ -19,6 +19,7 @@ HolderView::HolderView(MainForm& form)
 
 void HolderView::Show(const HolderBarsTable& table) {
   date_.SetCaption(table.dateCaption);
+  date_.SetToolTip(table.dateNote);
   classNames_.SetCaption(
       Gbk(u8"普  通        主  力        超大户        大  户        中  户        散  户"));
   if (!table.complete) {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/NetFlowChartView.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "components/DirectionColours.h"
+#include "components/WindowDesign.h"
 #include "drawing/CurvePainter.h"
 #include "pages/NetFlowChart.h"
 #include "text/Gbk.h"
+#include "views/FlowView.h"
 
 namespace zembrin {
 namespace {
@@ -33,9 +36,27 @@ std::vector<std::string> PointLabels(const FlowResult& flow, int n) {
   return labels;
 }
 
-void ShowValue(LabelControl& label, double value, const std::optional<LabelSpot>& spot) {
-  label.SetCaption(NumberToText(value));
+// A live amount's label gets this width, and starts inside the chart's frame: the designed
+// label, 5 pixels left of the frame's edge, was made for the classic page's shorter figures.
+constexpr int kAmountLabelWidth = 64;
+
+// The label's designed width, which a live chart before may have changed.
+int DesignedWidth(const char8_t* name) {
+  const ControlDesign* design = FindControlDesign(name);
+  return design ? design->rect.width : 0;
+}
+
+void ShowValue(LabelControl& label, const char8_t* name, double value,
+               const std::optional<LabelSpot>& spot, bool amount) {
+  label.SetCaption(amount ? ShortAmountText(value) : NumberToText(value));
   label.SetTextColour(SignColourOf(label.Caption()));
+  if (amount) {
+    label.SetWidth(kAmountLabelWidth);
+    label.SetLeft(std::max(spot ? spot->left : 0, 0));
+    if (spot) label.SetTop(spot->top);
+    return;
+  }
+  label.SetWidth(DesignedWidth(name));
   if (!spot) return;
   label.SetLeft(spot->left);
   label.SetTop(spot->top);
@@ -55,9 +76,13 @@ NetFlowChartView::NetFlowChartView(MainForm& form)
 void NetFlowChartView::Show(const FlowResult& flow, const TrendLayout& layout, int points,
                             bool history, const std::array<Text, 2>& costs) {
   const NetFlowChart chart = NetFlowChartOf(ChartValues(flow, points), layout.extraWidth);
-  ShowValue(highest_, chart.descending.front(), chart.highestSpot);
-  ShowValue(lowest_, chart.descending.back(), chart.lowestSpot);
+  const bool amounts = HoldsAmounts(flow);
+  ShowValue(highest_, u8"透明标签_最高", chart.descending.front(), chart.highestSpot, amounts);
+  ShowValue(lowest_, u8"透明标签_最低", chart.descending.back(), chart.lowestSpot, amounts);
   middle_.SetCaption("0.00");
+  if (const ControlDesign* design = FindControlDesign(u8"透明标签_中线")) {
+    middle_.SetLeft(amounts ? 0 : design->rect.left);
+  }
   costs_[0]->SetCaption(costs[0]);
   costs_[1]->SetCaption(costs[1]);
   updated_.SetCaption(JoinTexts(Gbk(u8"更新时间:"), FlowGridText(flow, 1, kDateColumn)));

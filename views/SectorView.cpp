@@ -5,7 +5,9 @@
 #include <cstddef>
 
 #include "components/DirectionColours.h"
+#include "components/WindowDesign.h"
 #include "text/Gbk.h"
+#include "views/FlowView.h"
 
 namespace zembrin {
 namespace {
@@ -34,7 +36,33 @@ void ColourBySign(GridControl& grid) {
   }
 }
 
+// The choice boxes' row: the frame and its grid give up this much of their height to it.
+constexpr int kChoiceRowHeight = 24;
+
+// The value of the box's item, when it is one of `count`; otherwise 0, the first.
+int ChosenValue(const ComboControl& combo, int count) {
+  const int value = combo.ItemValue(combo.CurrentSelection());
+  return value >= 0 && value < count ? value : 0;
+}
+
+void Select(ComboControl& combo, int value) {
+  for (int i = 0; i < combo.ItemCount(); ++i) {
+    if (combo.ItemValue(i) == value) combo.SetCurrentSelection(i);
+  }
+}
+
 }  // namespace
+
+Text PartialSectorsNote(const SectorTable& table) {
+  if (!table.partial) return {};
+  Text note =
+      JoinTexts(Gbk(u8"板块列表不全：已读 "), NumberToText(CountOf(table.page.rows)), Gbk(u8" 个"));
+  if (table.boardsCounted > 0) {
+    note = JoinTexts(note, Gbk(u8"，共 "), NumberToText(static_cast<double>(table.boardsCounted)),
+                     Gbk(u8" 个"));
+  }
+  return note;
+}
 
 void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
   const SectorPage& page = table.page;
@@ -57,8 +85,16 @@ void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
       } else {
         grid_.SetCellFigure(i + 1, column, text, cell.Value());
       }
+      // A live board's name can be longer than its column: the tooltip has it whole.
+      const bool liveName = column == 0 && table.headers.has_value();
+      grid_.SetCellToolTip(i + 1, column, liveName ? text : AmountToolTip(&cell));
     }
   }
+  // Told beside the rows, not in a box: the ranking is refreshed often and a part still helps.
+  // The header cells carry it too: over the cells, a table shows the cells' tooltips only.
+  const Text partial = PartialSectorsNote(table);
+  grid_.SetToolTip(partial);
+  for (int column = 0; column < kSectorColumns; ++column) grid_.SetCellToolTip(0, column, partial);
   if (page.lastRowLacksNetFlow) realTimeSeen = true;
   Setup(realTimeSeen);
   if (!table.headers) return;
@@ -81,6 +117,30 @@ void SectorView::Setup(bool realTimeSeen) {
     grid_.SetCellText(0, column, headers[static_cast<std::size_t>(column)]);
   }
   ColourBySign(grid_);
+}
+
+void SectorView::ShowBoardChoice(bool live) {
+  kind_.SetVisible(live);
+  period_.SetVisible(live);
+  const ControlDesign* frame = FindControlDesign(u8"外形框_板块");
+  const ControlDesign* grid = FindControlDesign(u8"高级表格_板块");
+  if (frame == nullptr || grid == nullptr) return;
+  const int shift = live ? kChoiceRowHeight : 0;
+  frame_.SetTop(frame->rect.top + shift);
+  frame_.SetHeight(frame->rect.height - shift);
+  grid_.SetHeight(grid->rect.height - shift);
+}
+
+SectorChoice SectorView::Choice() const {
+  SectorChoice choice;
+  choice.kind = static_cast<live::BoardKind>(ChosenValue(kind_, CountOf(BoardKindItems())));
+  choice.period = static_cast<live::FlowPeriod>(ChosenValue(period_, CountOf(BoardPeriodItems())));
+  return choice;
+}
+
+void SectorView::SetChoice(SectorChoice choice) {
+  Select(kind_, static_cast<int>(choice.kind));
+  Select(period_, static_cast<int>(choice.period));
 }
 
 }  // namespace zembrin

@@ -137,6 +137,9 @@ TEST(FormDesign, TheStartState) {
   EXPECT_EQ(form.组合框1.CurrentSelection(), 1);
   EXPECT_EQ(form.组合框1.ItemText(1), Gbk(u8"5日流向"));
   EXPECT_EQ(form.编辑框_股票代码.Content(), "");
+  // The live sector page's board choice waits for the live source: the classic page has none.
+  EXPECT_FALSE(form.组合框_板块类别.Visible());
+  EXPECT_FALSE(form.组合框_板块周期.Visible());
   struct Tag {
     const char* name;
     const Control& control;

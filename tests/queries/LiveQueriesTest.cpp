@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <map>
+
 #include "sim/SimServer.h"
 #include "sources/LiveMarketSource.h"
 #include "tests/support/FormFixture.h"
@@ -127,6 +129,62 @@ TEST_F(LiveSource, RequestsToTheOneSimulatedHostAreSpacedASecondApart) {
   Quote(1);
   Sectors();
   EXPECT_EQ(now, 2000);
+}
+
+// Each choice of boards and days, walked page by page: the simulator sends at most 100 boards a
+// page, with 34 industry sectors, 140 concept boards and 31 regions, each list with one new
+// board that has no figures yet.
+struct ChoiceRow {
+  const char* name;
+  SectorChoice choice;
+  std::size_t boards;
+  LiveMillis paced;  // one page a second after the first
+};
+
+class BoardChoices : public LiveSource, public ::testing::WithParamInterface<ChoiceRow> {};
+
+TEST_P(BoardChoices, ReadEveryPageOfTheRanking) {
+  const ChoiceRow& row = GetParam();
+  const Sourced<SectorTable> answer = QCoro::waitFor(Source().Sectors({}, row.choice));
+  const SectorTable& table = answer.value;
+  ASSERT_EQ(table.page.status, SectorPageStatus::kOk);
+  EXPECT_EQ(table.page.rows.size(), row.boards);
+  EXPECT_EQ(table.page.pieceCount, static_cast<int>(row.boards) + 1);
+  EXPECT_FALSE(table.partial);
+  EXPECT_EQ(table.boardsCounted, static_cast<long long>(row.boards));
+  EXPECT_EQ(now, row.paced);
+  // Ranked biggest inflow first across the pages; the board without figures comes last.
+  for (std::size_t i = 1; i + 1 < table.page.rows.size(); ++i) {
+    EXPECT_GE(table.page.rows[i - 1][9].number, table.page.rows[i][9].number) << i;
+  }
+  EXPECT_TRUE(table.page.rows.back()[9].Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LiveSource, BoardChoices,
+    ::testing::Values(
+        ChoiceRow{"IndustryToday", {live::BoardKind::kIndustry, live::FlowPeriod::kToday}, 35, 0},
+        ChoiceRow{
+            "ConceptFiveDays", {live::BoardKind::kConcept, live::FlowPeriod::kFiveDays}, 141, 1000},
+        ChoiceRow{"RegionTenDays", {live::BoardKind::kRegion, live::FlowPeriod::kTenDays}, 32, 0}),
+    [](const ::testing::TestParamInfo<ChoiceRow>& row) { return std::string(row.param.name); });
+
+TEST_F(LiveSource, TheDaysChosenGiveThatPeriodsSums) {
+  const auto mainNetOf = [this](live::FlowPeriod period) {
+    const SectorTable table =
+        QCoro::waitFor(Source().Sectors({}, {live::BoardKind::kRegion, period})).value;
+    std::map<Text, double> nets;
+    for (const SectorRow& row : table.page.rows) {
+      if (!row[9].Empty()) nets[row[0].text] = row[9].number;
+    }
+    return nets;
+  };
+  const auto today = mainNetOf(live::FlowPeriod::kToday);
+  const auto tenDays = mainNetOf(live::FlowPeriod::kTenDays);
+  ASSERT_EQ(today.size(), tenDays.size());
+  int differ = 0;
+  for (const auto& [board, net] : today) differ += tenDays.at(board) != net ? 1 : 0;
+  EXPECT_GT(differ, 0);
 }
 
 // What each page gets when its live site fails, the simulator's fault per site.

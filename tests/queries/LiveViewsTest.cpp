@@ -20,9 +20,13 @@ TEST(LiveTexts, FiguresAreShownWithTwoPlacesOrNotAtAll) {
     Figure figure;
     const char* shown;
   } rows[] = {
-      {"amount in yuan as wan", &LiveAmountCell, -58234405.0, "-5823.44"},
-      {"amount rounded half up", &LiveAmountCell, 47874650.0, "4787.47"},
-      {"tiny outflow shows no minus", &LiveAmountCell, -40.0, "0.00"},
+      {"amount in yuan as wan", &LiveAmountCell, -58234405.0, "-5823\xCD\xF2"},
+      {"amount rounded", &LiveAmountCell, 4787466.0, "478.75\xCD\xF2"},
+      {"seven characters give up a place", &LiveAmountCell, 47874650.0, "4787.5\xCD\xF2"},
+      {"tiny outflow shows no minus", &LiveAmountCell, -40.0, "0.00\xCD\xF2"},
+      {"from 1 yi the unit is yi", &LiveAmountCell, -140123456.0, "-1.40\xD2\xDA"},
+      {"just below 1 yi rounds up into it", &LiveAmountCell, 99999999.0, "1.00\xD2\xDA"},
+      {"too many digits keep one place", &LiveAmountCell, -1234567890123.0, "-12346\xD2\xDA"},
       {"absent amount", &LiveAmountCell, std::nullopt, ""},
       {"not a number", &LiveAmountCell, std::nan(""), ""},
       {"percentage", &LivePercentCell, -9.72, "-9.72%"},
@@ -34,6 +38,29 @@ TEST(LiveTexts, FiguresAreShownWithTwoPlacesOrNotAtAll) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(CellText(row.cell(row.figure)), row.shown);
   }
+}
+
+TEST(LiveTexts, AmountsForNarrowLabelsAndTooltips) {
+  struct Row {
+    const char* name;
+    double wan;
+    const char* label;
+    const char* tooltip;
+  } rows[] = {
+      {"below 1 yi: whole wan", -9934.17, "-9934\xCD\xF2", "-99,341,700 \xD4\xAA"},
+      {"a tiny outflow shows no minus", -0.3, "0\xCD\xF2", "-3,000 \xD4\xAA"},
+      {"from 1 yi: one place of yi", 36660.0, "3.7\xD2\xDA", "366,600,000 \xD4\xAA"},
+      {"rounding into 1 yi", 9999.6, "1.0\xD2\xDA", "99,996,000 \xD4\xAA"},
+      {"small", 12.0, "12\xCD\xF2", "120,000 \xD4\xAA"},
+      {"not a number", std::nan(""), "", ""},
+      {"beyond any market", 1e300, "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ShortAmountText(row.wan), row.label);
+    EXPECT_EQ(YuanText(row.wan), row.tooltip);
+  }
+  EXPECT_EQ(FigureText(1e300, PageCell::Form::kWan), "");
 }
 
 live::FlowDay Day(const char* date, Figure main, Figure small) {
@@ -72,8 +99,8 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
   EXPECT_EQ(Cell(table, 1, 0), "2023-12-19");
   EXPECT_EQ(Cell(table, 2, 0), "2023-12-18");
   const std::array<const char*, kFlowColumns> expected = {
-      "2023-12-18", "-0.94%",   "8.41",     "-9.72%", "4787.46",
-      "1035.98",    "-1336.20", "-4487.24", "-7.49%", "-5823.44"};
+      "2023-12-18",     "-0.94%",        "8.41",          "-9.72%", "4787.5\xCD\xF2",
+      "1036.0\xCD\xF2", "-1336\xCD\xF2", "-4487\xCD\xF2", "-7.49%", "-5823\xCD\xF2"};
   for (int column = 0; column < kFlowColumns; ++column) {
     SCOPED_TRACE(column);
     EXPECT_EQ(Cell(table, 2, column), expected[static_cast<std::size_t>(column)]);
@@ -81,11 +108,11 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
   // The newest day lacks its small-order figure: an empty cell, not a 0.
   EXPECT_EQ(table.page.rows[0][4].kind, FlowCell::Kind::kEmpty);
   EXPECT_EQ(Summary(table, 0), Gbk(u8"数据总汇 "));
-  EXPECT_EQ(Summary(table, 4), "4787.46");   // only the day that has it
-  EXPECT_EQ(Summary(table, 9), "-5820.44");  // 3.00 + -5823.44
-  EXPECT_EQ(Summary(table, 8), "");          // percentages have no total
+  EXPECT_EQ(Summary(table, 4), "4787.5\xCD\xF2");  // only the day that has it
+  EXPECT_EQ(Summary(table, 9), "-5820\xCD\xF2");   // 3.00 + -5823.44
+  EXPECT_EQ(Summary(table, 8), "");                // percentages have no total
   EXPECT_EQ(table.headers->at(3), Gbk(u8"主力占比"));
-  EXPECT_EQ(table.headers->at(9), Gbk(u8"主力净流入"));
+  EXPECT_EQ(table.headers->at(9), Gbk(u8"主力净额"));
   EXPECT_EQ(table.name, "PF");
 }
 
@@ -104,8 +131,8 @@ TEST(LiveHistoryTable, TotalsTheFiguresNotTheirRoundedTexts) {
   history.days = {Day("2023-12-14", 40.0, 40.0), Day("2023-12-15", 40.0, 40.0),
                   Day("2023-12-18", 40.0, 40.0)};
   const FlowTable table = LiveHistoryTable(history, 3);
-  EXPECT_EQ(Cell(table, 1, 9), "0.00");
-  EXPECT_EQ(Summary(table, 9), "0.01");
+  EXPECT_EQ(Cell(table, 1, 9), "0.00\xCD\xF2");
+  EXPECT_EQ(Summary(table, 9), "0.01\xCD\xF2");
   EXPECT_DOUBLE_EQ(FlowResultOf(table).NumberAt(1, 9), 0.004);
 }
 
@@ -120,17 +147,17 @@ TEST(LiveRealTimeTable, HoldsWhatEachIntervalAddedAndTheDaysTotals) {
   const FlowTable table = LiveRealTimeTable(minutes);
   ASSERT_EQ(table.page.rows.size(), 2u);
   EXPECT_EQ(Cell(table, 1, 0), "09:35");
-  EXPECT_EQ(Cell(table, 1, 9), "30.00");
+  EXPECT_EQ(Cell(table, 1, 9), "30.00\xCD\xF2");
   EXPECT_EQ(Cell(table, 2, 0), "09:40");
-  EXPECT_EQ(Cell(table, 2, 9), "-5.00");
-  EXPECT_EQ(Cell(table, 2, 4), "5.00");
+  EXPECT_EQ(Cell(table, 2, 9), "-5.00\xCD\xF2");
+  EXPECT_EQ(Cell(table, 2, 4), "5.00\xCD\xF2");
   for (const int column : {1, 2, 3, 5, 8}) {
     SCOPED_TRACE(column);
     EXPECT_EQ(table.page.rows[1][static_cast<std::size_t>(column)].kind, FlowCell::Kind::kEmpty);
   }
   // The totals run to the latest minute sent, past the last whole interval.
-  EXPECT_EQ(Summary(table, 9), "125.00");
-  EXPECT_EQ(Summary(table, 4), "-125.00");
+  EXPECT_EQ(Summary(table, 9), "125.00\xCD\xF2");
+  EXPECT_EQ(Summary(table, 4), "-125.0\xCD\xF2");
   EXPECT_EQ(Summary(table, 5), "");
   EXPECT_EQ(table.headers->at(0), Gbk(u8"时   段"));
   EXPECT_TRUE(LiveRealTimeTable({}).page.noData);
@@ -163,13 +190,13 @@ TEST(LiveSectorTable, RanksTheBoardsAndSaysWhenThereAreNone) {
   EXPECT_EQ(table.page.pieceCount, 3);
   ASSERT_EQ(table.page.rows.size(), 2u);
   const std::array<const char*, kSectorColumns> expected = {
-      "BK", "LEAD", "1.50%", "-0.50", "", "", "", "", "", "12345.68"};
+      "BK", "LEAD", "1.50%", "-0.50\xCD\xF2", "", "", "", "", "", "1.23\xD2\xDA"};
   for (std::size_t column = 0; column < expected.size(); ++column) {
     SCOPED_TRACE(column);
     EXPECT_EQ(CellText(table.page.rows[0][column]), expected[column]);
     EXPECT_TRUE(table.page.rows[1][column].Empty());  // a new board's "-" everywhere
   }
-  EXPECT_EQ(table.headers->at(9), Gbk(u8"主力净流入"));
+  EXPECT_EQ(table.headers->at(9), Gbk(u8"主力净额"));
   EXPECT_EQ(LiveSectorTableOf(std::nullopt).page.status, SectorPageStatus::kNoTableBody);
   EXPECT_EQ(LiveSectorTableOf(std::vector<live::SectorFlowRow>{}).page.status,
             SectorPageStatus::kTooFewSectors);

@@ -237,6 +237,144 @@ TEST_F(StoredHistory, WithoutAStoreEveryQueryAsksAndNothingIsWritten) {
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
+live::StockScore Score(const char* date, double cost) {
+  live::StockScore score;
+  score.tradeDate = date;
+  score.primeCost = cost;
+  return score;
+}
+
+TEST(ScoresWithDayBefore, PairsTheServicesDayWithTheNewestEarlierOne) {
+  struct Case {
+    const char* name;
+    std::vector<live::StockScore> fetched, stored;
+    std::vector<Text> days;
+  };
+  const std::vector<Case> cases = {
+      {"nothing stored yet", {Score("2026-12-11 00:00:00", 8)}, {}, {"2026-12-11 00:00:00"}},
+      {"the day before stored",
+       {Score("2026-12-11 00:00:00", 8)},
+       {Score("2026-12-10", 7)},
+       {"2026-12-11 00:00:00", "2026-12-10"}},
+      {"today stored already",
+       {Score("2026-12-11 00:00:00", 8)},
+       {Score("2026-12-11", 8), Score("2026-12-10", 7)},
+       {"2026-12-11 00:00:00", "2026-12-10"}},
+      {"a stored day after the service's is not the day before",
+       {Score("2026-12-10", 8)},
+       {Score("2026-12-11", 9)},
+       {"2026-12-10"}},
+      {"the service sends two days",
+       {Score("2026-12-10", 7), Score("2026-12-11", 8)},
+       {},
+       {"2026-12-11", "2026-12-10"}},
+      {"a gap in the store leaves the newest earlier day, dated",
+       {Score("2026-12-11", 8)},
+       {Score("2026-12-04", 6), Score("2026-12-01", 5)},
+       {"2026-12-11", "2026-12-04"}},
+      {"the service sends none", {}, {Score("2026-12-10", 7)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Text> days;
+    for (const live::StockScore& score : ScoresWithDayBefore(c.fetched, c.stored)) {
+      days.push_back(score.tradeDate);
+    }
+    EXPECT_EQ(days, c.days);
+  }
+}
+
+// A ranking served from a list of pages: nullopt in the list is a page that broke off.
+SectorPageFetch ServedPages(std::vector<std::optional<live::SectorFlowPage>> pages,
+                            std::vector<int>& asked) {
+  return [pages = std::move(pages),
+          &asked](int page) -> QCoro::Task<LiveAnswer<live::SectorFlowPage>> {
+    asked.push_back(page);
+    const auto at = static_cast<std::size_t>(page - 1);
+    LiveAnswer<live::SectorFlowPage> answer;
+    if (at < pages.size() && pages[at]) answer = {true, pages[at]};
+    co_return answer;
+  };
+}
+
+live::SectorFlowPage BoardsPage(int first, int count, std::optional<long long> total) {
+  live::SectorFlowPage page;
+  page.total = total;
+  for (int i = first; i < first + count; ++i) {
+    live::SectorFlowRow board;
+    board.boardCode = JoinTexts("BK", NumberToText(1000 + i));
+    board.name = board.boardCode;
+    board.mainNet = -i * 1e6;
+    page.rows.push_back(std::move(board));
+  }
+  return page;
+}
+
+TEST(SectorWalk, ReadsPagesUntilTheCountAndKeepsWhatAPageThatBreaksOffLeaves) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<live::SectorFlowPage>> pages;
+    std::size_t rows;
+    std::vector<int> asked;
+    bool partial;
+    long long counted;
+  };
+  const std::vector<Case> cases = {
+      {"three pages to the count",
+       {BoardsPage(0, 100, 250), BoardsPage(100, 100, 250), BoardsPage(200, 50, 250)},
+       250,
+       {1, 2, 3},
+       false,
+       250},
+      {"the second page breaks off",
+       {BoardsPage(0, 100, 250), std::nullopt, BoardsPage(200, 50, 250)},
+       100,
+       {1, 2},
+       true,
+       250},
+      {"an absurd count is not followed",
+       {BoardsPage(0, 100, 20'000), BoardsPage(100, 100, 250)},
+       100,
+       {1},
+       true,
+       0},
+      {"a negative count is not followed",
+       {BoardsPage(0, 100, -5), BoardsPage(100, 100, 250)},
+       100,
+       {1},
+       true,
+       0},
+      {"a page sent twice ends the walk",
+       {BoardsPage(0, 100, 250), BoardsPage(0, 100, 250)},
+       100,
+       {1, 2},
+       true,
+       250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> asked;
+    const Sourced<SectorTable> answer =
+        QCoro::waitFor(SectorsThroughStore(nullptr, SectorChoice{}, ServedPages(c.pages, asked)));
+    EXPECT_EQ(answer.note.origin, StoreOrigin::kFetched);
+    EXPECT_EQ(answer.value.page.status, SectorPageStatus::kOk);
+    EXPECT_EQ(answer.value.page.rows.size(), c.rows);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(answer.value.partial, c.partial);
+    EXPECT_EQ(answer.value.boardsCounted, c.counted);
+  }
+}
+
+TEST(SectorWalk, AFirstPageThatFailsIsTheLinksFailure) {
+  std::vector<int> asked;
+  const Sourced<SectorTable> answer = QCoro::waitFor(
+      SectorsThroughStore(nullptr, SectorChoice{}, ServedPages({std::nullopt}, asked)));
+  EXPECT_EQ(asked, std::vector<int>{1});
+  EXPECT_EQ(answer.note.origin, StoreOrigin::kLinkFailed);
+  EXPECT_EQ(answer.value.page.status, SectorPageStatus::kNoTableBody);
+  EXPECT_FALSE(answer.value.partial);
+}
+
 // A window's form, the in-process simulator speaking the live formats, a fetcher whose pacing
 // clock moves only when it waits, and a store file of the test's own.
 class StoredLiveWindow : public testing::FormWithSimulator {
@@ -342,6 +480,32 @@ TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
 }
 
+TEST_F(StoredLiveWindow, TheClinicShowsTheStoredDayBeforeAndNeverAnInventedOne) {
+  auto store = OpenStore();
+  const ClinicTable first = QCoro::waitFor(FetchStoredClinic(*fetcher, store.get(), "600000"));
+  ASSERT_TRUE(first.found);
+  EXPECT_EQ(first.cells[6][0], Text(testing::kFixtureDate));
+  for (const auto& row : first.cells) EXPECT_EQ(row[1], Text()) << "nothing stored: blank";
+  store->Flush();
+  const auto saved = store->Reader()->LoadStockScores("600000", 5);
+  ASSERT_EQ(saved.value.days.size(), 1u);
+  EXPECT_EQ(saved.value.days[0].tradeDate, testing::kFixtureDate);
+
+  // The day before, as an earlier run of the window kept it.
+  ASSERT_TRUE(store->Reader()
+                  ->SaveStockScores("600000", {Score("2026-12-10", 7.77)},
+                                    ChinaSeconds(2026, 12, 10, 17, 0))
+                  .Ok());
+  const ClinicTable second = QCoro::waitFor(FetchStoredClinic(*fetcher, store.get(), "600000"));
+  EXPECT_EQ(second.cells[0][0], first.cells[0][0]);
+  EXPECT_EQ(second.cells[0][1], Text("7.77"));
+  EXPECT_EQ(second.cells[6][1], Text("2026-12-10"));
+  EXPECT_EQ(second.cells[2][1], Text()) << "a figure the day lacks stays blank";
+  ClinicView(form).Show(second, "PF", state.clinicCosts);
+  EXPECT_EQ(form.高级表格_个股门诊.CellText(0, 2), "7.77");
+  EXPECT_EQ(state.clinicCosts[1], "7.77");
+}
+
 TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
   auto store = OpenStore();
   const HolderCountsAnswer counts =
@@ -392,6 +556,11 @@ TEST_F(StoredLiveWindow, HolderAndSectorPagesAreSavedAndStandInOffline) {
     }
   }
   EXPECT_EQ(storedSectors.note.mark.day, testing::kFixtureDate);
+
+  // The store keeps the classic board's list only: another choice has nothing to stand in.
+  const SectorChoice concepts{live::BoardKind::kConcept, live::FlowPeriod::kToday};
+  EXPECT_EQ(QCoro::waitFor(FetchStoredSectors(*fetcher, store.get(), {}, concepts)).note.origin,
+            StoreOrigin::kLinkFailed);
 
   // Another code has nothing stored: the failure stands.
   EXPECT_EQ(QCoro::waitFor(FetchStoredHolderCounts(*fetcher, store.get(), "600519")).origin,

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
@@ -74,6 +75,21 @@ TEST_F(EventTableTest, AUsersPageChangeRunsThatPagesQuery) {
   EXPECT_EQ(recorded.calls, (Calls{"QueryStockClinic"}));
   recorded.calls.clear();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  EXPECT_TRUE(recorded.calls.empty());
+}
+
+TEST_F(EventTableTest, ABoardChoiceKeepsItAndRanksTheSectorsAgain) {
+  for (ComboControl* combo : {&form.组合框_板块类别, &form.组合框_板块周期}) {
+    auto* box = qobject_cast<QComboBox*>(combo->Widget());
+    ASSERT_NE(box, nullptr);
+    recorded.calls.clear();
+    box->addItem(QStringLiteral("x"));
+    Q_EMIT box->activated(0);  // what a pick from the list sends
+    EXPECT_EQ(recorded.calls, (Calls{"KeepBoardChoice", "QuerySectorFlow"}));
+  }
+  // Filling or selecting by the program is no choice of the user's.
+  recorded.calls.clear();
+  form.组合框_板块类别.SetCurrentSelection(0);
   EXPECT_TRUE(recorded.calls.empty());
 }
 

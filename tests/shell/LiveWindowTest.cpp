@@ -16,6 +16,7 @@
 #include <functional>
 #include <utility>
 
+#include "components/WindowDesign.h"
 #include "drawing/CurvePainter.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
@@ -97,7 +98,9 @@ TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
   EXPECT_EQ(form.高级表格.CellText(1, 0), "09:35");
   EXPECT_EQ(form.高级表格.CellText(48, 0), "15:00");
   EXPECT_EQ(form.高级表格.CellText(49, 0), Gbk(u8"数据总汇 "));
-  EXPECT_EQ(form.标签6.Caption(), form.高级表格.CellText(49, 9)) << "the day's main net";
+  ASSERT_TRUE(form.高级表格.CellNumber(49, 9));
+  EXPECT_EQ(form.标签6.Caption(), ShortAmountText(*form.高级表格.CellNumber(49, 9)))
+      << "the day's main net, short enough for its label";
 }
 
 constexpr testing::PageCase kPageCases[] = {
@@ -123,6 +126,37 @@ TEST_F(LiveWindow, EveryPageFillsFromTheLiveServices) {
   testing::ExpectEachPageFills(form, entries, dialogs, kPageCases);
   // The chart's cost line is the live clinic's main cost.
   EXPECT_EQ(form.标签_成本显示1.Caption(), form.高级表格_个股门诊.CellText(0, 1));
+}
+
+TEST_F(LiveWindow, TheSectorPageRanksTheChosenBoardsAndTheClassicPageHasNoChoice) {
+  const ControlDesign* frame = FindControlDesign(u8"外形框_板块");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(form.组合框_板块类别.Visible());
+  EXPECT_TRUE(form.组合框_板块周期.Visible());
+  EXPECT_EQ(form.组合框_板块类别.ItemText(1), Gbk(u8"概念"));
+  EXPECT_EQ(form.组合框_板块周期.ItemText(2), Gbk(u8"10日"));
+  // The grid starts below the boxes, so that neither hides a row.
+  EXPECT_GE(form.外形框_板块.Top(), form.组合框_板块类别.Top() + form.组合框_板块类别.Height());
+
+  QCoro::waitFor(entries.QuerySectorFlow());
+  EXPECT_EQ(form.高级表格_板块.RowCount(), 36) << "34 industry sectors and a new board";
+  form.组合框_板块类别.SetCurrentSelection(1);
+  form.组合框_板块周期.SetCurrentSelection(1);
+  int kept = 0;
+  entries.KeepBoardChoice = [&kept] { ++kept; };
+  QCoro::waitFor(OnBoardChoiceChanged(entries));
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(form.高级表格_板块.RowCount(), 142) << "140 concept boards over two pages";
+  EXPECT_EQ(form.高级表格_板块.ToolTip(), "");
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  source.Toggle(form, state.status);
+  EXPECT_FALSE(form.组合框_板块类别.Visible());
+  EXPECT_FALSE(form.组合框_板块周期.Visible());
+  EXPECT_EQ(form.外形框_板块.Top(), frame->rect.top);
+  EXPECT_EQ(form.外形框_板块.Height(), frame->rect.height);
+  QCoro::waitFor(entries.QuerySectorFlow());
+  EXPECT_EQ(form.高级表格_板块.CellText(0, 1), Gbk(u8"股票数量")) << "the classic board";
 }
 
 TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {

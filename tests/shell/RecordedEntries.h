@@ -31,6 +31,7 @@ class RecordedEntries {
         {&EntryPoints::StopGraphics, "StopGraphics"},
         {&EntryPoints::AttachCurvePainters, "AttachCurvePainters"},
         {&EntryPoints::AbandonFetches, "AbandonFetches"},
+        {&EntryPoints::KeepBoardChoice, "KeepBoardChoice"},
     };
     for (const auto& [entry, name] : queries) {
       entries.*entry = [record = Recorder(name)]() -> QCoro::Task<> {

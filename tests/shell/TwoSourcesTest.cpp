@@ -33,7 +33,9 @@ std::map<Text, DayFigures> RowsByDay(const GridControl& grid) {
     if (day.empty()) continue;
     DayFigures figures{};
     for (int column = 1; column < kFlowColumns; ++column) {
-      figures[static_cast<std::size_t>(column)] = TextToNumber(grid.CellText(row, column));
+      // The number the cell stands for: a live amount's text carries its unit.
+      figures[static_cast<std::size_t>(column)] =
+          grid.CellNumber(row, column).value_or(TextToNumber(grid.CellText(row, column)));
     }
     rows[day] = figures;
   }

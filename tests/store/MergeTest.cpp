@@ -181,6 +181,43 @@ TEST_F(Merge, HolderCountsNewestFetchWins) {
   EXPECT_FALSE(loaded.value.reports[0].holderCountChangePercent.has_value());
 }
 
+TEST_F(Merge, StockScoresKeepEachTradingDay) {
+  const auto score = [](const char* date, double cost, std::optional<double> focus = 60) {
+    live::StockScore s;
+    s.tradeDate = date;
+    s.primeCost = cost;
+    s.totalScore = 70;
+    s.focus = focus;
+    return s;
+  };
+  // The service sends one day at a time, with a time of day after the date.
+  ASSERT_TRUE(
+      store_->SaveStockScores("600000", {score("2026-12-09 00:00:00", 8.1)}, Friday(9)).Ok());
+  ASSERT_TRUE(
+      store_
+          ->SaveStockScores("600000", {score("2026-12-10 00:00:00", 8.2, std::nullopt)}, Friday(10))
+          .Ok());
+  // A later fetch of a day wins; one fetched earlier but saved late does not undo it.
+  ASSERT_TRUE(store_->SaveStockScores("600000", {score("2026-12-11", 8.3)}, Friday(16)).Ok());
+  ASSERT_TRUE(store_->SaveStockScores("600000", {score("2026-12-11", 9.9)}, Friday(11)).Ok());
+  // Dates no trading day can have are not kept.
+  ASSERT_TRUE(store_
+                  ->SaveStockScores("600000",
+                                    {score("2026-12-12", 1), score("2026-02-30", 1), score("", 1),
+                                     score("1980-01-02", 1)},
+                                    Friday(16))
+                  .Ok());
+  ASSERT_TRUE(store_->SaveStockScores("600519", {score("2026-12-11", 1700)}, Friday(16)).Ok());
+
+  const auto loaded = store_->LoadStockScores("600000", 5);
+  ASSERT_TRUE(loaded.status.Ok());
+  EXPECT_EQ(loaded.value.days, (std::vector<live::StockScore>{
+                                   score("2026-12-11", 8.3), score("2026-12-10", 8.2, std::nullopt),
+                                   score("2026-12-09", 8.1)}));
+  EXPECT_EQ(store_->LoadStockScores("600000", 2).value.days.size(), 2u);
+  EXPECT_TRUE(store_->LoadStockScores("000001", 2).value.days.empty());
+}
+
 TEST_F(Merge, HolderClassesOfTheNewestReportReplaceEachOther) {
   const auto row = [](const char* date, const char* code, double percent) {
     live::HolderClassRow r;

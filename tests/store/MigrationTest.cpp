@@ -53,6 +53,11 @@ void ExpectEveryTableWorks(MarketStore& store) {
   EXPECT_EQ(store.LoadHolderCounts("600000", 5).value.reports.size(), 1u);
   EXPECT_EQ(store.LoadHolderClasses("600000").value.rows.size(), 1u);
   EXPECT_EQ(store.LoadSectorRanking().value.rows.size(), 1u);
+  live::StockScore score;
+  score.tradeDate = "2026-12-10";
+  score.primeCost = 8.2;
+  EXPECT_TRUE(store.SaveStockScores("600000", {score}, kFetched).Ok());
+  EXPECT_EQ(store.LoadStockScores("600000", 2).value.days, std::vector<live::StockScore>{score});
 }
 
 TEST_F(Migration, FromEveryEarlierVersion) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// zembrin-screenshots --sites HOST:PORT --code CODE --out DIR
-// Opens the window against the given data sites, queries CODE as a user would, and saves the
+// zembrin-screenshots --sites HOST:PORT --code CODE --out DIR [--source live]
+// Opens the window against the given data sites (with --source live, the live services at the
+// same host, as the simulator serves them), queries CODE as a user would, and saves the
 // window on each tab page as DIR/page-N.png (N = 0..6; the trading page is opened through the
 // simulate button). A message box during the run is an error: it is printed, not shown.
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
+#include "shell/SourceSwitch.h"
+#include "sources/LiveFetch.h"
 #include "text/Gbk.h"
 #include "web/SiteSettings.h"
 
@@ -31,6 +34,7 @@ struct Arguments {
   std::string sites;
   std::string code = "600519";
   std::string out = ".";
+  bool live = false;
 };
 
 bool ParseArguments(int argc, char** argv, Arguments& arguments) {
@@ -42,6 +46,10 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
       arguments.code = argv[i + 1];
     } else if (flag == "--out") {
       arguments.out = argv[i + 1];
+    } else if (flag == "--source") {
+      const std::string_view source = argv[i + 1];
+      if (source != "live" && source != "classic") return false;
+      arguments.live = source == "live";
     } else {
       return false;
     }
@@ -86,10 +94,21 @@ int Capture(const Arguments& arguments) {
   PrintedDialogs dialogs;
   form.SetDialogs(&dialogs);
   zembrin::BindRealEntryPoints(entries, form, state, sites);
+  zembrin::live::LiveHosts hosts;
+  for (const zembrin::live::HostVariable& variable : zembrin::live::kHostVariables) {
+    hosts.*variable.base = "http://" + arguments.sites;
+  }
+  zembrin::LiveFetcher fetcher(hosts);
+  const zembrin::SourceSwitch source(
+      arguments.live ? zembrin::DataSource::kLive : zembrin::DataSource::kClassic, nullptr);
+  if (arguments.live) zembrin::BindLiveSource(entries, form, state, source, sites, fetcher);
   zembrin::ConnectHandlers(form, state, entries);
   zembrin::OnMainWindowCreated(form, entries);
+  if (arguments.live) source.Show(form, state.status);
   form.Show();
   Settle(300);
+  // The live services are paced a request a second: a page takes a few.
+  const int pageWait = arguments.live ? 5000 : 1500;
 
   QWidget* window = form.窗口.Widget();
   auto* tabs = qobject_cast<zembrin::DesignTabWidget*>(form.高级选择夹1.Widget());
@@ -102,11 +121,11 @@ int Capture(const Arguments& arguments) {
   bool saved = true;
   for (int page = 0; page < zembrin::kTradingPage; ++page) {
     tabs->TabBar()->setCurrentIndex(page);  // as a click on the tab: the page's query runs
-    Settle(1500);
+    Settle(pageWait);
     saved = SavePage(window, out, page) && saved;
   }
   zembrin::OnSimulateClicked(form, state, entries);
-  Settle(1500);
+  Settle(pageWait);
   saved = SavePage(window, out, zembrin::kTradingPage) && saved;
 
   form.SetDialogs(nullptr);
@@ -119,7 +138,8 @@ int Capture(const Arguments& arguments) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!ParseArguments(argc, argv, arguments)) {
-    std::fprintf(stderr, "usage: %s --sites HOST:PORT [--code CODE] [--out DIR]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --sites HOST:PORT [--code CODE] [--out DIR] [--source live]\n",
+                 argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
