@@ -97,7 +97,16 @@ CREATE TABLE securities (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4};
+// The watchlist step: the codes the user watches, in the user's order. Numbered 5 on this
+// branch; it takes whatever number is free when it joins the other steps.
+constexpr const char* kWatchListStep = R"sql(
+CREATE TABLE watch_list (
+  position INTEGER PRIMARY KEY,
+  code TEXT NOT NULL UNIQUE
+);
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4, kWatchListStep};
 
 }  // namespace
 
