@@ -39,6 +39,7 @@ class WatchView {
   explicit WatchView(QWidget* page);
 
   void SetEvents(Events events) { events_ = std::move(events); }
+  Events TakeEvents() { return std::move(events_); }
   WatchModel& Model() { return *model_; }
   // The model rows (list positions) selected, in order; the proxy's sort does not matter.
   std::vector<std::size_t> SelectedRows() const;
