@@ -27,7 +27,7 @@
 namespace zembrin {
 namespace {
 
-QSettings& Settings() {
+QSettings& ProgramSettings() {
   static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
   return settings;
 }
@@ -35,7 +35,7 @@ QSettings& Settings() {
 const QString kListKey = QStringLiteral("watchlist/codes");
 const QString kIntervalKey = QStringLiteral("watchlist/interval");
 
-WatchStorage StorageOf(WindowStore* store) {
+WatchStorage StorageOf(WindowStore* store, QSettings* settings) {
   if (store != nullptr && store->Reader() != nullptr) {
     return {[store] {
               store::StoreRead<std::vector<Text>> read = store->Reader()->LoadWatchList();
@@ -45,16 +45,16 @@ WatchStorage StorageOf(WindowStore* store) {
               store->Post([codes](store::MarketStore& s) { return s.SaveWatchList(codes); });
             }};
   }
-  return {[] {
+  return {[settings] {
             std::vector<Text> codes;
-            const QStringList stored = Settings().value(kListKey).toStringList();
+            const QStringList stored = settings->value(kListKey).toStringList();
             for (const QString& code : stored) codes.push_back(code.toStdString());
             return codes;
           },
-          [](const std::vector<Text>& codes) {
+          [settings](const std::vector<Text>& codes) {
             QStringList list;
             for (const Text& code : codes) list << QString::fromLatin1(code.c_str());
-            Settings().setValue(kListKey, list);
+            settings->setValue(kListKey, list);
           }};
 }
 
@@ -108,24 +108,25 @@ struct WatchPage::Parts {
 
 WatchPage::WatchPage(MainForm& form, QueryState& state, const EntryPoints& entries,
                      const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-                     WindowStore* store)
+                     WindowStore* store, QSettings* settings)
     : form_(form), state_(state), entries_(entries) {
+  if (settings == nullptr) settings = &ProgramSettings();
   auto* tabs = qobject_cast<DesignTabWidget*>(form.高级选择夹1.Widget());
   pageIndex_ = PageOf(tabs);
   QWidget* page = pageIndex_ >= 0 ? tabs->Page(pageIndex_) : nullptr;
   if (page == nullptr) return;
   parts_ = std::make_unique<Parts>(page, sites, fetcher, store);
   Parts* parts = parts_.get();
-  parts->view.SetIntervalSeconds(Settings().value(kIntervalKey, kDefaultWatchInterval).toInt());
+  parts->view.SetIntervalSeconds(settings->value(kIntervalKey, kDefaultWatchInterval).toInt());
   WatchPanelOptions options;
   options.source = [parts, &source]() -> MarketSource& {
     if (source.Live()) return parts->live;
     return parts->classic;
   };
-  options.storage = StorageOf(store);
+  options.storage = StorageOf(store, settings);
   options.backOffLeft = [&state] { return state.status.backOffLeft; };
   options.closed = [&form] { return form.Closed(); };
-  options.saveInterval = [](int seconds) { Settings().setValue(kIntervalKey, seconds); };
+  options.saveInterval = [settings](int seconds) { settings->setValue(kIntervalKey, seconds); };
   parts->panel = std::make_unique<WatchPanel>(parts->view, std::move(options));
   WatchPanel* panel = parts->panel.get();
 

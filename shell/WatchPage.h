@@ -11,6 +11,8 @@
 #include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
 
+class QSettings;
+
 namespace zembrin {
 
 class LiveFetcher;
@@ -25,10 +27,11 @@ inline constexpr std::u8string_view kWatchPageCaption = u8"自选股";
 
 class WatchPage {
  public:
-  // Everything handed in outlives the page; without a `store` the list is kept in the settings.
+  // Everything handed in outlives the page; without a `store` the list is kept in `settings`
+  // (the program's own when null), which keep the interval too.
   WatchPage(MainForm& form, QueryState& state, const EntryPoints& entries,
             const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-            WindowStore* store);
+            WindowStore* store, QSettings* settings = nullptr);
   ~WatchPage();
   WatchPage(const WatchPage&) = delete;
   WatchPage& operator=(const WatchPage&) = delete;

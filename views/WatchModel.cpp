@@ -121,11 +121,12 @@ void WatchModel::Apply(const WatchBatch& batch, const std::vector<Text>& asked, 
       row.quote = *found->second;
       row.receivedAt = now;
       row.state = WatchRow::State::kFresh;
-    } else if (!asking->second || !row.quote) {
+    } else if (!asking->second || (!row.quote && !batch.failed)) {
       row.state = WatchRow::State::kUnknown;
-    } else {
+    } else if (row.quote) {
       row.state = WatchRow::State::kStale;
     }
+    // A code never answered whose request failed is not known to be unknown: it keeps waiting.
   }
   if (!rows_.empty()) {
     Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));

@@ -48,7 +48,8 @@ class WatchModel : public QAbstractTableModel {
   // The rows become `codes` in their order; a code kept keeps its figures.
   void SetCodes(const std::vector<Text>& codes);
   // One refresh's answer for `asked`, received at `now` (unix seconds): quoted codes are fresh,
-  // unknown ones and those never answered unknown, the others stale.
+  // codes left out stale when they had figures, else unknown (or still waiting when a request
+  // failed, which says nothing of the code).
   void Apply(const WatchBatch& batch, const std::vector<Text>& asked, long long now);
   const std::vector<WatchRow>& Rows() const { return rows_; }
   // The newest quote time among the rows (the time of the last data), 0 when none.

@@ -16,6 +16,7 @@
 #include "components/QtBridge.h"
 #include "queries/WatchPanel.h"
 #include "sim/SimServer.h"
+#include "sources/ClassicSource.h"
 #include "sources/LiveMarketSource.h"
 #include "sources/WatchSource.h"
 #include "sources/WindowStore.h"
@@ -82,6 +83,12 @@ TEST(WatchModelRows, FreshStaleAndUnknownRowsSayWhatTheyShow) {
   EXPECT_EQ(model.data(model.index(0, WatchModel::kPrice), Qt::ForegroundRole).value<QColor>(),
             ColourToQColor(kRisingColour));
   EXPECT_EQ(model.NewestTime(), Friday(10, 1));
+  // A failed request says nothing of a code never answered; one answered before goes stale.
+  model.SetCodes({"600519", "000001", "600000"});
+  model.Apply({{}, {}, true}, {"600519", "600000"}, Friday(10, 2));
+  EXPECT_EQ(model.Rows()[0].state, WatchRow::State::kStale);
+  EXPECT_EQ(model.Rows()[2].state, WatchRow::State::kWaiting);
+  EXPECT_EQ(Cell(model, 2, WatchModel::kPrice), QString());
   // Rows keep their figures when the list is reordered.
   model.SetCodes({"000001", "600519"});
   EXPECT_EQ(Cell(model, 1, WatchModel::kChangePercent), QStringLiteral("2.50%"));
@@ -349,6 +356,21 @@ TEST_F(LiveWatch, AFailingHostFailsTheRefresh) {
   const WatchBatch none = Watch({"600519"});
   EXPECT_FALSE(none.failed);
   EXPECT_TRUE(none.quotes.empty());
+}
+
+TEST_F(LiveWatch, TheClassicSourceQuotesEachCodeWithoutFlow) {
+  const SiteSettings sites = SiteSettings::AllAt(simulator.HostPort());
+  ClassicSource classic(sites);
+  const WatchBatch batch = QCoro::waitFor(classic.Watch({"600519", "999999", "000001"}, {}));
+  EXPECT_FALSE(batch.failed);
+  ASSERT_EQ(batch.quotes.size(), 2u);  // the unknown code is left out, its row keeps what it had
+  EXPECT_EQ(batch.quotes[0].code, "600519");
+  EXPECT_EQ(batch.quotes[0].name, Gbk(u8"贵州茅台"));
+  EXPECT_TRUE(batch.quotes[0].price && batch.quotes[0].changePercent);
+  EXPECT_FALSE(batch.quotes[0].mainNet || batch.quotes[0].mainNet5Day);
+  EXPECT_EQ(batch.quotes[1].code, "000001");
+  ASSERT_TRUE(simulator.SetFault("quote1", "empty"));
+  EXPECT_TRUE(QCoro::waitFor(classic.Watch({"600519"}, {})).failed);
 }
 
 TEST_F(LiveWatch, AfterTheCloseTheDayJoinsTheStoredHistory) {
