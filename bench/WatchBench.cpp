@@ -2,7 +2,9 @@
 // The watchlist page at its bound: a refresh of 500 codes applied to the page's model and the
 // grid repainted, as the window's thread does after each refresh, in the list's order and
 // sorted by a column (the proxy then sorts again); and what the page adds to resident memory,
-// built, filled and painted, as the counter page_rss_mb.
+// built on the shown main window's own tab page, filled and painted, as the counter page_rss_mb.
+// Run that one alone (--benchmark_filter=PageResidentMemory): memory an earlier benchmark freed
+// would be counted as reused.
 #include <benchmark/benchmark.h>
 
 #include <QSortFilterProxyModel>
@@ -13,6 +15,8 @@
 #include <string>
 
 #include "bench/OffscreenBenchmarks.h"
+#include "components/DesignTabWidget.h"
+#include "components/MainForm.h"
 #include "views/WatchView.h"
 
 namespace zembrin {
@@ -89,11 +93,20 @@ BENCHMARK(ApplyRefresh)
     ->UseRealTime();
 
 void PageResidentMemory(benchmark::State& state) {
+  // The window is up and painted first: what Qt loads once for any window is not the page's.
+  MainForm form;
+  form.Show();
+  form.窗口.Widget()->repaint();
+  auto* tabs = qobject_cast<DesignTabWidget*>(form.高级选择夹1.Widget());
+  QWidget* tabPage = tabs->Page(tabs->PageCount() - 1);
   for (auto _ : state) {
     const long before = ResidentKb();
-    auto page = std::make_unique<Page>();
-    page->view.Model().Apply(page->batches[0], page->codes, kNow);
-    page->view.高级表格_自选->viewport()->repaint();
+    auto view = std::make_unique<WatchView>(tabPage);
+    const std::vector<Text> codes = Codes();
+    view->Model().SetCodes(codes);
+    view->Model().Apply(Refresh(codes, 1), codes, kNow);
+    tabs->SetCurrentPage(tabs->PageCount() - 1);
+    form.窗口.Widget()->repaint();
     state.counters["page_rss_mb"] = static_cast<double>(ResidentKb() - before) / 1024.0;
   }
 }
