@@ -265,7 +265,13 @@ bool WatchModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int 
   if (rows.empty()) return false;
   int before = row >= 0 ? row : (parent.isValid() ? parent.row() : rowCount());
   before = std::clamp(before, 0, rowCount());
-  if (moveHandler_) moveHandler_(std::move(rows), static_cast<std::size_t>(before));
+  // Told after the view has finished with the drop: the move resets the model under it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, rows = std::move(rows), before] {
+        if (moveHandler_) moveHandler_(rows, static_cast<std::size_t>(before));
+      },
+      Qt::QueuedConnection);
   return true;
 }
 

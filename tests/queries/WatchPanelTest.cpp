@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotimer.h>
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -134,6 +135,7 @@ TEST(WatchModelRows, ADropAsksTheListToMoveTheDraggedRows) {
   });
   std::unique_ptr<QMimeData> data(model.mimeData({model.index(2, 0), model.index(0, 0)}));
   EXPECT_TRUE(model.dropMimeData(data.get(), Qt::CopyAction, 1, 0, {}));
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(moved, (std::vector<std::size_t>{2, 0}));
   EXPECT_EQ(before, 1u);
   // Another program's drop, or rows that are not there, move nothing.
