@@ -202,6 +202,30 @@ class Panel : public ::testing::Test {
   std::unique_ptr<WatchPanel> panel;
 };
 
+TEST(WatchStatus, SaysWhatARefreshGotAndWhenTheDataAreFrom) {
+  const long long monday = Friday(9, 0) + 3 * 86400;
+  const struct {
+    const char* name;
+    WatchOutcome outcome;
+    const char8_t* text;
+  } cases[] = {
+      {"closed before any data", {false, false, 0, false, 10, 0, monday, 0}, u8"休市"},
+      {"closed, data of an earlier day",
+       {false, false, 0, false, 10, Friday(15, 0), monday, 0},
+       u8"休市, 数据时间 2026-12-11 15:00:00"},
+      {"some requests failed under a back-off",
+       {true, true, 3, true, 5, Friday(10, 0), Friday(10, 0), 1500},
+       u8"交易中, 每 5 秒刷新; 更新于 10:00:00; 部分请求失败; 3 只未更新; 实时源 退避 2 秒"},
+      {"all failed, no back-off",
+       {true, false, 2, true, 5, 0, Friday(10, 0), 0},
+       u8"刷新失败, 各行保留上次数据"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(WatchStatusText(row.outcome), Utf8ToGbk(reinterpret_cast<const char*>(row.text)));
+  }
+}
+
 TEST_F(Panel, ARefreshStillRunningIsNotStartedAgain) {
   Make({"600519", "000001"});
   source.answer = {{Quote("600519", 1, 1, now)}, {}, false};
