@@ -51,6 +51,7 @@ const Text& BaseOf(const LiveHosts& hosts, LiveService service) {
     case LiveService::kFlowMinutes:
     case LiveService::kSectorFlow:
     case LiveService::kSecurityList:
+    case LiveService::kWatchBatch:
       return hosts.push;
     case LiveService::kHolderCounts:
     case LiveService::kStockScores:

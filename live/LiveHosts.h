@@ -68,6 +68,7 @@ enum class LiveService {
   kHolderClasses,
   kStockScores,
   kSecurityList,  // the A-share listing, on the push host
+  kWatchBatch,    // many codes' quotes and flows in one request, on the push host
 };
 
 // The base a service is reached at.

@@ -14,6 +14,7 @@ bool IsQuoteStation(LiveService service) {
 }  // namespace
 
 std::size_t ReplyCapOf(LiveService service) {
+  if (service == LiveService::kWatchBatch) return kWatchReplyCap;
   return IsQuoteStation(service) ? kQuoteReplyCap : kJsonReplyCap;
 }
 

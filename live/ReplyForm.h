@@ -19,6 +19,8 @@ bool HasReplyForm(LiveService service, std::string_view body);
 // these is no answer, and it is cut off before it costs memory or parsing time.
 inline constexpr std::size_t kJsonReplyCap = 1024 * 1024;
 inline constexpr std::size_t kQuoteReplyCap = 64 * 1024;
+// A batch of a hundred codes with sixteen fields each is about 40 KB.
+inline constexpr std::size_t kWatchReplyCap = 256 * 1024;
 std::size_t ReplyCapOf(LiveService service);
 
 }  // namespace zembrin::live

@@ -28,6 +28,7 @@
 #include "shell/RealEntryPoints.h"
 #include "shell/SecurityList.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WatchPage.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "text/Gbk.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
   };
   entries.KeepBoardChoice = [&form] { zembrin::SaveBoardChoice(form); };
   zembrin::ConnectHandlers(form, state, entries);
+  const zembrin::WatchPage watchPage(form, state, entries, source, sites, liveFetcher,
+                                     &marketStore);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::CodeCompleter completer(qobject_cast<QLineEdit*>(form.编辑框_股票代码.Widget()),
                                          securities.Lookup());

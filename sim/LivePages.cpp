@@ -15,7 +15,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::optional<Site> LiveSiteOf(const SimRequest& request) {
   const std::string_view path = request.path;
   if (path == "/api/qt/stock/fflow/daykline/get") return Site::kLiveHistory;
-  if (path == "/api/qt/stock/fflow/kline/get" || path == "/api/qt/clist/get") {
+  if (path == "/api/qt/stock/fflow/kline/get" || path == "/api/qt/clist/get" ||
+      path == "/api/qt/ulist.np/get") {
     return Site::kLivePush;
   }
   if (path == "/api/data/v1/get") return Site::kLiveReports;
@@ -38,6 +39,7 @@ SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& m
         return LiveListingAnswer(request, variant);
       }
       if (request.path == "/api/qt/clist/get") return LiveSectorAnswer(request, moment, variant);
+      if (request.path == "/api/qt/ulist.np/get") return LiveWatchAnswer(request, moment, variant);
       return LiveMinuteFlowAnswer(request, moment, variant);
     case Site::kLiveReports:
       return LiveReportAnswer(request, moment, variant);

@@ -27,6 +27,8 @@ SimAnswer LiveSectorAnswer(const SimRequest& request, const MarketMoment& moment
 // The same path with a stock-board filter (fs without m:90) is the A-share listing.
 bool IsListingRequest(const SimRequest& request);
 SimAnswer LiveListingAnswer(const SimRequest& request, Variant variant);
+// The batch list service: quote and flow of each secid of `secids`.
+SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveReportAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveF10Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveQuote1Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);

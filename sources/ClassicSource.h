@@ -22,6 +22,7 @@ class ClassicSource final : public MarketSource {
   QCoro::Task<ClinicTable> Clinic(Text code, std::stop_token stop) override;
   QCoro::Task<Sourced<HolderBarsTable>> Holders(Text code, std::stop_token stop) override;
   QCoro::Task<Sourced<RetailTrendTable>> RetailTrend(Text code, std::stop_token stop) override;
+  QCoro::Task<WatchBatch> Watch(std::vector<Text> codes, std::stop_token stop) override;
 
  private:
   const SiteSettings& sites_;

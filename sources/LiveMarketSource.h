@@ -24,6 +24,7 @@ class LiveMarketSource final : public MarketSource {
   QCoro::Task<ClinicTable> Clinic(Text code, std::stop_token stop) override;
   QCoro::Task<Sourced<HolderBarsTable>> Holders(Text code, std::stop_token stop) override;
   QCoro::Task<Sourced<RetailTrendTable>> RetailTrend(Text code, std::stop_token stop) override;
+  QCoro::Task<WatchBatch> Watch(std::vector<Text> codes, std::stop_token stop) override;
   Text TakeNews() override;
 
  private:

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 #include "live/SectorBoards.h"
 #include "pages/ClinicPage.h"
@@ -19,6 +20,7 @@
 #include "pages/RetailTrendPage.h"
 #include "pages/SectorPage.h"
 #include "pages/SourceNote.h"
+#include "pages/WatchList.h"
 #include "text/Text.h"
 
 namespace zembrin {
@@ -58,6 +60,10 @@ class MarketSource {
   virtual QCoro::Task<ClinicTable> Clinic(Text code, std::stop_token stop) = 0;
   virtual QCoro::Task<Sourced<HolderBarsTable>> Holders(Text code, std::stop_token stop) = 0;
   virtual QCoro::Task<Sourced<RetailTrendTable>> RetailTrend(Text code, std::stop_token stop) = 0;
+
+  // The watchlist's quotes (sources/WatchSource.h). A source without them answers a failed
+  // refresh.
+  virtual QCoro::Task<WatchBatch> Watch(std::vector<Text> codes, std::stop_token stop);
 
   // What the source has to tell the user once (a locked store, a full disk); empty when nothing.
   virtual Text TakeNews() { return {}; }

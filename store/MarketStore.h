@@ -124,6 +124,14 @@ class MarketStore {
   // The newest `maxDays` stored days of `code`'s scores.
   StoreRead<StoredStockScores> LoadStockScores(std::string_view code, int maxDays);
 
+  // The watchlist (store/WatchListStore.cpp): saved whole, read in the user's order.
+  StoreStatus SaveWatchList(const std::vector<Text>& codes);
+  StoreRead<std::vector<Text>> LoadWatchList();
+  // A watched code's day as the batch service gave it, kept only where the code's stored days
+  // reach up to the trading day before `day`: a lone day after a gap would make a history query
+  // take the stored days for complete. The code's history fetch time is left alone.
+  StoreStatus SaveWatchedDay(std::string_view code, const live::FlowDay& day, long long fetchedAt);
+
  private:
   friend OpenResult OpenStore(const std::string& path, const OpenOptions& options);
   struct Statements;

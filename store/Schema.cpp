@@ -110,7 +110,15 @@ CREATE TABLE stock_scores (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
+// Version 6: the codes the user watches, in the user's order.
+constexpr const char* kVersion6 = R"sql(
+CREATE TABLE watch_list (
+  position INTEGER PRIMARY KEY,
+  code TEXT NOT NULL UNIQUE
+);
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6};
 
 }  // namespace
 

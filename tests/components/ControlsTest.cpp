@@ -105,7 +105,7 @@ TEST(TabControl, TheProgramsPageChangesAreNotUserEvents) {
 
 TEST(TabControl, PagesOutsideTheControlAreIgnored) {
   MainForm form;
-  form.高级选择夹1.SetCurrentPage(7);
+  form.高级选择夹1.SetCurrentPage(8);
   form.高级选择夹1.SetCurrentPage(-1);
   form.高级选择夹1.SetPageHidden(9, true);
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), 0);

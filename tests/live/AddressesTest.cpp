@@ -180,7 +180,7 @@ TEST(LiveHosts, EachServiceHasItsBaseAndHeaders) {
       {LiveService::kSectorFlow, "P", false},     {LiveService::kHolderCounts, "R", false},
       {LiveService::kStockScores, "R", false},    {LiveService::kHolderClasses, "F", false},
       {LiveService::kQuoteStation1, "Q1", false}, {LiveService::kQuoteStation2, "Q2", true},
-      {LiveService::kSecurityList, "P", false},
+      {LiveService::kSecurityList, "P", false},   {LiveService::kWatchBatch, "P", false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.base);

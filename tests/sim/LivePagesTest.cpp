@@ -239,6 +239,33 @@ TEST(LiveFlowNoDataTest, UnknownCodesAndWrongMarketsGiveNullData) {
   }
 }
 
+// The batch list service: the known secids in the order asked, the day's figures of the daily
+// flow service, and null data when none is known.
+TEST(LiveWatchBatchTest, AnswersKnownSecidsInOrderWithTheDaysFlow) {
+  const MarketMoment moment = At("2026-12-11", "15:30");
+  const json body = AskJson(
+      "/api/qt/ulist.np/get?fltt=2&fields=f12&secids=0.000001,1.123456,0.600000,1.600000", moment);
+  const json& diff = body["data"]["diff"];
+  ASSERT_EQ(diff.size(), 2u);
+  EXPECT_EQ(diff[0]["f12"], "000001");
+  EXPECT_EQ(diff[1]["f12"], "600000");
+  // The main net is the daily flow's own for the day.
+  const json day = AskJson(DayFlowPath("1.600000"), moment);
+  const std::string newest = day["data"]["klines"].back();
+  EXPECT_DOUBLE_EQ(diff[1]["f62"].get<double>(), std::stod(Split(newest, ',')[1]));
+  // Main is super-large plus large, each rounded to 0.1 yuan on its own.
+  EXPECT_NEAR(diff[1]["f62"].get<double>(),
+              diff[1]["f66"].get<double>() + diff[1]["f72"].get<double>(), 0.11);
+  for (const char* none : {"", "1.123456,x", ",,,"}) {
+    SCOPED_TRACE(none);
+    EXPECT_TRUE(
+        AskJson(std::string("/api/qt/ulist.np/get?secids=") + none, moment)["data"].is_null());
+  }
+  std::string many = "/api/qt/ulist.np/get?secids=";
+  for (int i = 0; i < 5000; ++i) many += "1.600000,";
+  EXPECT_EQ(AskJson(many, moment)["data"]["diff"].size(), 200u);
+}
+
 TEST(LiveFlowNoDataTest, AnEncodedSecidIsTheSameStock) {
   const MarketMoment moment = At("2026-12-11", "15:30");
   EXPECT_EQ(Ask(DayFlowPath("1%2E600000"), moment).body, Ask(DayFlowPath("1.600000"), moment).body);

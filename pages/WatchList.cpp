@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pages/WatchList.h"
+
+#include <algorithm>
+#include <set>
+
+#include "pages/Exchange.h"
+
+namespace zembrin {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\xEF\xBB\xBF";  // a UTF-8 mark opens some files
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string_view PrefixOf(Exchange exchange) {
+  switch (exchange) {
+    case Exchange::kShanghai:
+      return "sh";
+    case Exchange::kShenzhen:
+      return "sz";
+    case Exchange::kBeijing:
+      return "bj";
+  }
+  return {};
+}
+
+constexpr std::size_t kBadTextBytes = 24;
+
+}  // namespace
+
+std::optional<Text> NormalWatchCode(std::string_view text) {
+  text = Trimmed(text);
+  std::optional<Exchange> named;
+  if (text.size() == 8) {
+    const Text prefix = LowerAscii(text.substr(0, 2));
+    for (const Exchange exchange : {Exchange::kShanghai, Exchange::kShenzhen, Exchange::kBeijing}) {
+      if (prefix == PrefixOf(exchange)) named = exchange;
+    }
+    if (!named) return std::nullopt;
+    text.remove_prefix(2);
+  }
+  if (!IsSixDigits(text)) return std::nullopt;
+  const std::optional<Exchange> exchange = ExchangeOf(text);
+  if (!exchange || (named && *named != *exchange)) return std::nullopt;
+  return Text(text);
+}
+
+bool WatchList::Contains(std::string_view code) const {
+  return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+WatchList::Added WatchList::Add(std::string_view code) {
+  const std::optional<Text> normal = NormalWatchCode(code);
+  if (!normal) return Added::kBadCode;
+  if (Contains(*normal)) return Added::kPresent;
+  if (codes_.size() >= kMaxWatchedCodes) return Added::kFull;
+  codes_.push_back(*normal);
+  return Added::kAdded;
+}
+
+void WatchList::RemoveAt(std::span<const std::size_t> positions) {
+  const std::set<std::size_t> gone(positions.begin(), positions.end());
+  std::vector<Text> kept;
+  kept.reserve(codes_.size());
+  for (std::size_t i = 0; i < codes_.size(); ++i) {
+    if (!gone.contains(i)) kept.push_back(std::move(codes_[i]));
+  }
+  codes_ = std::move(kept);
+}
+
+void WatchList::Move(std::span<const std::size_t> positions, std::size_t before) {
+  std::set<std::size_t> moving;
+  for (const std::size_t at : positions) {
+    if (at < codes_.size()) moving.insert(at);
+  }
+  if (moving.empty()) return;
+  std::vector<Text> moved, rest;
+  std::size_t insertAt = 0;
+  for (std::size_t i = 0; i < codes_.size(); ++i) {
+    if (i == before) insertAt = rest.size();
+    (moving.contains(i) ? moved : rest).push_back(std::move(codes_[i]));
+  }
+  if (before >= codes_.size()) insertAt = rest.size();
+  rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(insertAt), moved.begin(), moved.end());
+  codes_ = std::move(rest);
+}
+
+void WatchList::Replace(std::span<const Text> codes) {
+  codes_.clear();
+  for (const Text& code : codes) {
+    if (Add(code) == Added::kFull) break;
+  }
+}
+
+WatchImport ReadWatchFile(std::string_view text) {
+  WatchImport import;
+  std::set<Text> seen;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++lineNumber;
+    if (Trimmed(line).empty()) continue;
+    const std::optional<Text> code = NormalWatchCode(line);
+    if (!code) {
+      if (import.firstBadLine == 0) {
+        import.firstBadLine = lineNumber;
+        import.firstBadText = Text(Trimmed(line).substr(0, kBadTextBytes));
+      }
+      continue;
+    }
+    if (seen.insert(*code).second) import.codes.push_back(*code);
+  }
+  return import;
+}
+
+Text WatchFileText(std::span<const Text> codes) {
+  Text text;
+  text.reserve(codes.size() * 9);
+  for (const Text& code : codes) {
+    const std::optional<Exchange> exchange = ExchangeOf(code);
+    if (!exchange) continue;
+    text.append(PrefixOf(*exchange)).append(code).append("\n");
+  }
+  return text;
+}
+
+}  // namespace zembrin

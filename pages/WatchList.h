@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The watched codes and what one refresh learnt of them, as plain values: the list keeps the
+// user's order and its bound, and reads and writes the plain list files that other clients
+// export (one code a line, "sh600519" as well as "600519").
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "text/Text.h"
+
+namespace zembrin {
+
+// More than an investor follows and few enough that a refresh of them all stays a handful of
+// requests a host.
+inline constexpr std::size_t kMaxWatchedCodes = 500;
+// The batch service answers at most this many codes a request.
+inline constexpr std::size_t kWatchBatchSize = 100;
+// An import file past this is no code list; it is refused before it costs memory.
+inline constexpr std::size_t kMaxWatchFileBytes = 256 * 1024;
+
+using Figure = std::optional<double>;
+
+// One code as a refresh found it. Amounts in yuan, percentages as numbers of per cent.
+struct WatchQuote {
+  Text code;  // six digits
+  Text name;  // GBK
+  Figure price, changePercent;
+  Figure mainNet, mainPercent, superLargeNet, largeNet, mediumNet, smallNet;
+  Figure superLargePercent, largePercent, mediumPercent, smallPercent;
+  Figure mainNet5Day;
+  std::optional<long long> time;  // unix seconds of the quote, as the service stamps it
+  bool operator==(const WatchQuote&) const = default;
+};
+
+// What one refresh brought. A code asked for that is in neither list was in a request that
+// failed or in a reply that left it out: its row keeps what it had and is marked stale.
+struct WatchBatch {
+  std::vector<WatchQuote> quotes;
+  std::vector<Text> unknown;  // codes the service answered it does not know
+  bool failed = false;        // some request got no answer at all
+};
+
+// The codes in the user's order, each once.
+class WatchList {
+ public:
+  enum class Added { kAdded, kPresent, kFull, kBadCode };
+
+  const std::vector<Text>& Codes() const { return codes_; }
+  std::size_t Size() const { return codes_.size(); }
+  bool Contains(std::string_view code) const;
+
+  // `code` as NormalWatchCode reads it, appended.
+  Added Add(std::string_view code);
+  // Removes the codes at these positions (any order, repeats and those outside ignored).
+  void RemoveAt(std::span<const std::size_t> positions);
+  // Moves the codes at `positions` so that they stand, in their order, before the code that
+  // stood at `before` (Size() for the end).
+  void Move(std::span<const std::size_t> positions, std::size_t before);
+  // The stored list as it was saved; what is no code or repeated is dropped, the rest bounded.
+  void Replace(std::span<const Text> codes);
+
+ private:
+  std::vector<Text> codes_;
+};
+
+// "600519" from "600519", "sh600519", "SZ000001", " bj920001 " (an exchange prefix that does
+// not match the code's own exchange is refused); nullopt for anything else.
+std::optional<Text> NormalWatchCode(std::string_view text);
+
+struct WatchImport {
+  std::vector<Text> codes;  // the good lines, in file order, each once
+  int firstBadLine = 0;     // 1-based; 0 when every line was good or blank
+  Text firstBadText;        // that line, cut to a few bytes for a message
+};
+// Blank lines are skipped; a line with a code and nothing else is good.
+WatchImport ReadWatchFile(std::string_view text);
+// One code a line, each with its exchange prefix, as other clients read them.
+Text WatchFileText(std::span<const Text> codes);
+
+}  // namespace zembrin

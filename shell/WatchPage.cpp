@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/WatchPage.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QShortcut>
+#include <QStringList>
+
+#include "components/DesignTabWidget.h"
+#include "components/QtBridge.h"
+#include "queries/WatchPanel.h"
+#include "shell/Handlers.h"
+#include "shell/SourceSwitch.h"
+#include "sources/ClassicSource.h"
+#include "sources/LiveFetch.h"
+#include "sources/LiveMarketSource.h"
+#include "sources/WindowStore.h"
+#include "text/Gbk.h"
+#include "views/WatchView.h"
+
+namespace zembrin {
+namespace {
+
+QSettings& ProgramSettings() {
+  static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
+  return settings;
+}
+
+const QString kListKey = QStringLiteral("watchlist/codes");
+const QString kIntervalKey = QStringLiteral("watchlist/interval");
+
+WatchStorage StorageOf(WindowStore* store, QSettings* settings) {
+  if (store != nullptr && store->Reader() != nullptr) {
+    return {[store] {
+              store::StoreRead<std::vector<Text>> read = store->Reader()->LoadWatchList();
+              return read.status.Ok() ? read.value : std::vector<Text>{};
+            },
+            [store](const std::vector<Text>& codes) {
+              store->Post([codes](store::MarketStore& s) { return s.SaveWatchList(codes); });
+            }};
+  }
+  return {[settings] {
+            std::vector<Text> codes;
+            const QStringList stored = settings->value(kListKey).toStringList();
+            for (const QString& code : stored) codes.push_back(code.toStdString());
+            return codes;
+          },
+          [settings](const std::vector<Text>& codes) {
+            QStringList list;
+            for (const Text& code : codes) list << QString::fromLatin1(code.c_str());
+            settings->setValue(kListKey, list);
+          }};
+}
+
+// Tells the panel each time its page becomes visible, however it was chosen.
+class ShownFilter : public QObject {
+ public:
+  ShownFilter(QObject* parent, std::function<void()> shown)
+      : QObject(parent), shown_(std::move(shown)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && shown_) shown_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> shown_;
+};
+
+int PageOf(DesignTabWidget* tabs) {
+  if (tabs == nullptr) return -1;
+  const QString caption = Utf8ToQString(kWatchPageCaption);
+  for (int page = 0; page < tabs->PageCount(); ++page) {
+    if (tabs->PageCaption(page) == caption) return page;
+  }
+  return -1;
+}
+
+// A file dialog that does not block: the window's loop goes on while it is open.
+void AskFile(QWidget* parent, bool save, std::function<void(const QString&)> chosen) {
+  auto* dialog = new QFileDialog(parent, Utf8ToQString(save ? u8"导出自选股" : u8"导入自选股"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setNameFilter(Utf8ToQString(u8"代码列表 (*.txt *.csv);;所有文件 (*)"));
+  if (save) dialog->selectFile(QStringLiteral("zixuan.txt"));
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
+  dialog->open();
+}
+
+}  // namespace
+
+struct WatchPage::Parts {
+  Parts(QWidget* page, const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store)
+      : view(page), classic(sites), live(fetcher, store) {}
+  WatchView view;
+  ClassicSource classic;
+  LiveMarketSource live;
+  std::unique_ptr<WatchPanel> panel;
+};
+
+WatchPage::WatchPage(MainForm& form, QueryState& state, const EntryPoints& entries,
+                     const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+                     WindowStore* store, QSettings* settings)
+    : form_(form), state_(state), entries_(entries) {
+  if (settings == nullptr) settings = &ProgramSettings();
+  auto* tabs = qobject_cast<DesignTabWidget*>(form.高级选择夹1.Widget());
+  pageIndex_ = PageOf(tabs);
+  QWidget* page = pageIndex_ >= 0 ? tabs->Page(pageIndex_) : nullptr;
+  if (page == nullptr) return;
+  parts_ = std::make_unique<Parts>(page, sites, fetcher, store);
+  Parts* parts = parts_.get();
+  parts->view.SetIntervalSeconds(settings->value(kIntervalKey, kDefaultWatchInterval).toInt());
+  WatchPanelOptions options;
+  options.source = [parts, &source]() -> MarketSource& {
+    if (source.Live()) return parts->live;
+    return parts->classic;
+  };
+  options.storage = StorageOf(store, settings);
+  options.backOffLeft = [&state] { return state.status.backOffLeft; };
+  options.closed = [&form] { return form.Closed(); };
+  options.saveInterval = [settings](int seconds) { settings->setValue(kIntervalKey, seconds); };
+  parts->panel = std::make_unique<WatchPanel>(parts->view, std::move(options));
+  WatchPanel* panel = parts->panel.get();
+
+  WatchView::Events events = parts->view.TakeEvents();
+  events.open = [this](Text code) { Open(code); };
+  events.import = [panel, page] {
+    AskFile(page, false, [panel](const QString& path) {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) return;
+      // One byte past the bound is enough to tell a file that is too large.
+      panel->Import(file.read(static_cast<qint64>(kMaxWatchFileBytes) + 1).toStdString());
+    });
+  };
+  events.exportList = [panel, page] {
+    AskFile(page, true, [panel](const QString& path) {
+      QFile file(path);
+      const Text text = panel->ExportText();
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(text.data(), static_cast<qint64>(text.size()));
+      }
+    });
+  };
+  parts->view.SetEvents(std::move(events));
+  page->installEventFilter(new ShownFilter(page, [panel] { panel->Shown(); }));
+  BindMenus();
+}
+
+WatchPage::~WatchPage() = default;
+
+WatchPanel& WatchPage::Panel() {
+  return *parts_->panel;
+}
+
+WatchView& WatchPage::View() {
+  return parts_->view;
+}
+
+void WatchPage::Open(const Text& code) {
+  form_.编辑框_股票代码.SetContent(code);
+  form_.高级选择夹1.SetCurrentPage(0);
+  OnQueryClicked(form_, state_, entries_);
+}
+
+void WatchPage::BindMenus() {
+  WatchPanel* panel = parts_->panel.get();
+  MainForm* form = &form_;
+  const auto addShown = [panel, form] { panel->Add(TrimSpaces(form->编辑框_股票代码.Content())); };
+  const QString caption = Utf8ToQString(u8"加入自选\tCtrl+D");
+  if (QWidget* window = form_.窗口.Widget()) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, addShown);
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(form_.编辑框_股票代码.Widget())) {
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(edit, &QWidget::customContextMenuRequested, edit,
+                     [edit, caption, addShown](const QPoint& at) {
+                       QMenu* menu = edit->createStandardContextMenu();
+                       menu->setAttribute(Qt::WA_DeleteOnClose);
+                       menu->addSeparator();
+                       QObject::connect(menu->addAction(caption), &QAction::triggered, menu,
+                                        addShown);
+                       menu->popup(edit->mapToGlobal(at));
+                     });
+  }
+  if (QWidget* grid = form_.高级表格.Widget()) {
+    auto* action = new QAction(caption, grid);
+    QObject::connect(action, &QAction::triggered, grid, addShown);
+    grid->addAction(action);
+    if (grid->contextMenuPolicy() == Qt::DefaultContextMenu) {
+      grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+  }
+}
+
+}  // namespace zembrin

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sources/WatchSource.h"
+
+#include <algorithm>
+
+#include "live/ServiceUrls.h"
+#include "live/WatchBatch.h"
+#include "sources/ClassicSource.h"
+#include "sources/LiveFetch.h"
+#include "sources/LiveMarketSource.h"
+#include "sources/MarketSource.h"
+#include "sources/WindowStore.h"
+
+namespace zembrin {
+namespace {
+
+int SecondOfDay(const store::ChinaTime& time) {
+  return time.hour * 3600 + time.minute * 60 + time.second;
+}
+
+constexpr int At(int hour, int minute) {
+  return hour * 3600 + minute * 60;
+}
+
+std::optional<double> NumberOf(const PageCell& cell) {
+  if (cell.Empty()) return std::nullopt;
+  return cell.Value();
+}
+
+void KeepDays(WindowStore& store, const std::vector<WatchQuote>& quotes) {
+  std::vector<std::pair<Text, live::FlowDay>> days;
+  for (const WatchQuote& quote : quotes) {
+    if (std::optional<live::FlowDay> day = FlowDayOf(quote)) days.emplace_back(quote.code, *day);
+  }
+  if (days.empty()) return;
+  store.Post([days = std::move(days), now = store.Now()](store::MarketStore& s) {
+    store::StoreStatus status;
+    for (const auto& [code, day] : days) {
+      status = s.SaveWatchedDay(code, day, now);
+      if (!status.Ok()) break;
+    }
+    return status;
+  });
+}
+
+}  // namespace
+
+bool WatchSessionOpen(const store::ChinaTime& now) {
+  if (!store::IsWeekday(now)) return false;
+  const int second = SecondOfDay(now);
+  return (second >= At(9, 30) && second <= At(11, 30)) ||
+         (second >= At(13, 0) && second <= At(15, 0));
+}
+
+bool WatchDayEnded(const store::ChinaTime& now) {
+  return store::IsWeekday(now) && SecondOfDay(now) >= At(15, 0);
+}
+
+std::optional<live::FlowDay> FlowDayOf(const WatchQuote& quote) {
+  if (!quote.time) return std::nullopt;
+  live::FlowDay day;
+  day.date = store::DateText(store::ChinaTimeAt(*quote.time));
+  day.mainNet = quote.mainNet;
+  day.smallNet = quote.smallNet;
+  day.mediumNet = quote.mediumNet;
+  day.largeNet = quote.largeNet;
+  day.superLargeNet = quote.superLargeNet;
+  day.mainPercent = quote.mainPercent;
+  day.smallPercent = quote.smallPercent;
+  day.mediumPercent = quote.mediumPercent;
+  day.largePercent = quote.largePercent;
+  day.superLargePercent = quote.superLargePercent;
+  day.close = quote.price;
+  day.changePercent = quote.changePercent;
+  return day;
+}
+
+QCoro::Task<WatchBatch> FetchLiveWatch(LiveFetcher& fetcher, WindowStore* store,
+                                       std::vector<Text> codes, std::stop_token stop) {
+  WatchBatch batch;
+  const live::LiveService service = live::LiveService::kWatchBatch;
+  std::vector<Text> askable;
+  for (Text& code : codes) {
+    (live::Secid(code) ? askable : batch.unknown).push_back(std::move(code));
+  }
+  for (std::size_t at = 0; at < askable.size() && !stop.stop_requested(); at += kWatchBatchSize) {
+    const std::size_t count = std::min(kWatchBatchSize, askable.size() - at);
+    const std::span<const Text> part(askable.data() + at, count);
+    std::optional<Text> url = live::WatchBatchUrl(fetcher.BaseOf(service), part);
+    const LiveAnswer<std::vector<WatchQuote>> answer =
+        co_await fetcher.Read(service, std::move(url), stop, &live::ReadWatchBatch);
+    if (!answer.value) {
+      batch.failed = true;
+      continue;
+    }
+    batch.quotes.insert(batch.quotes.end(), answer.value->begin(), answer.value->end());
+  }
+  if (store && !batch.quotes.empty() && WatchDayEnded(store::ChinaTimeAt(store->Now()))) {
+    KeepDays(*store, batch.quotes);
+  }
+  co_return batch;
+}
+
+QCoro::Task<WatchBatch> FetchStationWatch(MarketSource& source, std::vector<Text> codes,
+                                          std::stop_token stop) {
+  WatchBatch batch;
+  for (Text& code : codes) {
+    if (stop.stop_requested()) break;
+    const std::optional<StationQuote> quote = co_await source.StationQuoteOf(1, code, code, stop);
+    // The station gives nothing both for a code it does not know and when it fails: the row
+    // keeps what it had.
+    if (!quote) continue;
+    WatchQuote row;
+    row.code = std::move(code);
+    row.name = quote->name.value_or(Text());
+    row.price = NumberOf(quote->price);
+    row.changePercent = NumberOf(quote->percent);
+    batch.quotes.push_back(std::move(row));
+  }
+  batch.failed = batch.quotes.empty() && !stop.stop_requested();
+  co_return batch;
+}
+
+}  // namespace zembrin
+
+namespace zembrin {
+
+QCoro::Task<WatchBatch> MarketSource::Watch(std::vector<Text> /*codes*/, std::stop_token /*stop*/) {
+  co_return WatchBatch{{}, {}, true};
+}
+
+QCoro::Task<WatchBatch> LiveMarketSource::Watch(std::vector<Text> codes, std::stop_token stop) {
+  co_return co_await FetchLiveWatch(fetcher_, store_, std::move(codes), std::move(stop));
+}
+
+QCoro::Task<WatchBatch> ClassicSource::Watch(std::vector<Text> codes, std::stop_token stop) {
+  co_return co_await FetchStationWatch(*this, std::move(codes), std::move(stop));
+}
+
+}  // namespace zembrin

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/WatchView.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <algorithm>
+
+#include "components/DirectionColours.h"
+#include "components/QtBridge.h"
+
+namespace zembrin {
+namespace {
+
+void Name(QWidget* widget, std::u8string_view name) {
+  widget->setObjectName(Utf8ToQString(name));
+  widget->setAccessibleDescription(Utf8ToQString(name));
+}
+
+// The other grids' look: white-on-black cells between dark-red lines.
+QString GridStyle() {
+  return QStringLiteral(
+      "QTableView { background-color: black; border: none; gridline-color: #800000; }"
+      "QTableView::item:selected { background-color: #000080; }");
+}
+
+void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context,
+              const std::function<void()>& run) {
+  auto* shortcut = new QShortcut(keys, on);
+  shortcut->setContext(context);
+  QObject::connect(shortcut, &QShortcut::activated, on, [run] {
+    if (run) run();
+  });
+}
+
+}  // namespace
+
+WatchView::WatchView(QWidget* page)
+    : 高级表格_自选(new QTableView(page)),
+      标签_自选状态(new QLabel(page)),
+      组合框_刷新(new QComboBox(page)),
+      model_(new WatchModel(page)),
+      proxy_(new QSortFilterProxyModel(page)),
+      page_(page) {
+  proxy_->setSourceModel(model_);
+  proxy_->setSortRole(WatchModel::kSortRole);
+  proxy_->setDynamicSortFilter(true);
+
+  QTableView* grid = 高级表格_自选;
+  Name(grid, u8"高级表格_自选");
+  grid->setGeometry(1, 22, 596, 238);
+  grid->setModel(proxy_);
+  grid->setStyleSheet(GridStyle());
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSortingEnabled(true);
+  grid->sortByColumn(-1, Qt::AscendingOrder);
+  grid->setDragEnabled(true);
+  grid->setAcceptDrops(true);
+  grid->setDropIndicatorShown(true);
+  grid->setDragDropMode(QAbstractItemView::DragDrop);
+  grid->setDefaultDropAction(Qt::CopyAction);
+  grid->verticalHeader()->setDefaultSectionSize(20);
+  grid->verticalHeader()->hide();
+  grid->horizontalHeader()->setDefaultSectionSize(64);
+  grid->setColumnWidth(WatchModel::kMainNet, 90);
+  grid->setColumnWidth(WatchModel::kSuperLargeNet, 90);
+  grid->setColumnWidth(WatchModel::kMainNet5Day, 100);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(grid, &QTableView::doubleClicked, grid,
+                   [this](const QModelIndex& index) { OpenRow(index); });
+  QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
+                   [this](const QPoint& at) { ShowMenu(at); });
+  const auto openCurrent = [this] { OpenRow(高级表格_自选->currentIndex()); };
+  Shortcut(grid, QKeySequence(Qt::Key_Return), Qt::WidgetShortcut, openCurrent);
+  Shortcut(grid, QKeySequence(Qt::Key_Enter), Qt::WidgetShortcut, openCurrent);
+  Shortcut(grid, QKeySequence(QKeySequence::Delete), Qt::WidgetShortcut, [this] {
+    if (events_.remove) events_.remove();
+  });
+  Shortcut(page, QKeySequence(Qt::Key_F5), Qt::WidgetWithChildrenShortcut, [this] {
+    if (events_.refresh) events_.refresh();
+  });
+
+  Name(标签_自选状态, u8"标签_自选状态");
+  标签_自选状态->setGeometry(4, 263, 470, 20);
+  标签_自选状态->setStyleSheet(QStringLiteral("color: #FFFF50;"));
+
+  Name(组合框_刷新, u8"组合框_刷新");
+  组合框_刷新->setGeometry(500, 262, 94, 22);
+  for (const int seconds : kWatchIntervals) {
+    组合框_刷新->addItem(QString::number(seconds) + Utf8ToQString(u8" 秒"), seconds);
+  }
+  SetIntervalSeconds(kDefaultWatchInterval);
+  QObject::connect(组合框_刷新, &QComboBox::activated, 组合框_刷新, [this](int) {
+    if (events_.intervalChosen) events_.intervalChosen(IntervalSeconds());
+  });
+}
+
+std::vector<std::size_t> WatchView::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  const QModelIndexList selected = 高级表格_自选->selectionModel()->selectedRows();
+  for (const QModelIndex& index : selected) {
+    const QModelIndex source = proxy_->mapToSource(index);
+    if (source.isValid()) rows.push_back(static_cast<std::size_t>(source.row()));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void WatchView::ShowStatus(const Text& caption) {
+  标签_自选状态->setText(GbkToQString(caption));
+}
+
+Text WatchView::Status() const {
+  return QStringToGbk(标签_自选状态->text());
+}
+
+int WatchView::IntervalSeconds() const {
+  return 组合框_刷新->currentData().toInt();
+}
+
+void WatchView::SetIntervalSeconds(int seconds) {
+  int at = 组合框_刷新->findData(seconds);
+  if (at < 0) at = 组合框_刷新->findData(kDefaultWatchInterval);
+  组合框_刷新->setCurrentIndex(at);
+}
+
+void WatchView::ClearSort() {
+  高级表格_自选->sortByColumn(-1, Qt::AscendingOrder);
+  proxy_->sort(-1);
+}
+
+bool WatchView::Visible() const {
+  const QWidget* page = page_.data();
+  return page != nullptr && page->isVisible();
+}
+
+void WatchView::OpenRow(const QModelIndex& proxyIndex) {
+  if (!proxyIndex.isValid() || !events_.open) return;
+  const QString code =
+      proxyIndex.sibling(proxyIndex.row(), 0).data(WatchModel::kCodeRole).toString();
+  events_.open(code.toStdString());
+}
+
+void WatchView::ShowMenu(const QPoint& at) {
+  // Shown with popup(): the window's event loop goes on, no loop of the menu's own runs.
+  auto* menu = new QMenu(高级表格_自选);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const auto add = [menu](std::u8string_view caption, const std::function<void()>& run) {
+    QObject::connect(menu->addAction(Utf8ToQString(caption)), &QAction::triggered, menu, [run] {
+      if (run) run();
+    });
+  };
+  add(u8"立即刷新\tF5", events_.refresh);
+  add(u8"删除选中\tDelete", events_.remove);
+  menu->addSeparator();
+  add(u8"导入自选股...", events_.import);
+  add(u8"导出自选股...", events_.exportList);
+  menu->popup(高级表格_自选->viewport()->mapToGlobal(at));
+}
+
+}  // namespace zembrin

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The watchlist's tab page: its grid over the watch model (sorted by number through a proxy),
+// its status label and its refresh-interval combo, each under its design name. The view owns
+// these controls; what the user does with them is told through Events.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "text/Text.h"
+#include "views/WatchModel.h"
+
+class QComboBox;
+class QLabel;
+class QSortFilterProxyModel;
+class QTableView;
+class QWidget;
+
+namespace zembrin {
+
+// The intervals 组合框_刷新 offers, in seconds; the default is the second.
+inline constexpr int kWatchIntervals[] = {5, 10, 30, 60};
+inline constexpr int kDefaultWatchInterval = 10;
+
+class WatchView {
+ public:
+  struct Events {
+    std::function<void(Text code)> open;  // a row double-clicked or Enter pressed on it
+    std::function<void()> remove;         // Delete, or the menu's 删除
+    std::function<void()> refresh;        // F5, or the menu's 立即刷新
+    std::function<void()> import;         // the menu's 导入
+    std::function<void()> exportList;     // the menu's 导出
+    std::function<void(int seconds)> intervalChosen;
+  };
+
+  // Builds the controls on `page` (a tab page of 高级选择夹1), which owns them.
+  explicit WatchView(QWidget* page);
+
+  void SetEvents(Events events) { events_ = std::move(events); }
+  Events TakeEvents() { return std::move(events_); }
+  WatchModel& Model() { return *model_; }
+  // The model rows (list positions) selected, in order; the proxy's sort does not matter.
+  std::vector<std::size_t> SelectedRows() const;
+  void ShowStatus(const Text& caption);  // GBK
+  Text Status() const;
+  int IntervalSeconds() const;
+  void SetIntervalSeconds(int seconds);  // an interval not offered selects the default
+  // Back to the list's own order, as after a drag.
+  void ClearSort();
+  bool Visible() const;
+
+  QTableView* 高级表格_自选;
+  QLabel* 标签_自选状态;
+  QComboBox* 组合框_刷新;
+
+ private:
+  void OpenRow(const QModelIndex& proxyIndex);
+  void ShowMenu(const QPoint& at);
+
+  WatchModel* model_;
+  QSortFilterProxyModel* proxy_;
+  QPointer<QWidget> page_;
+  Events events_;
+};
+
+}  // namespace zembrin
