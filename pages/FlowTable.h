@@ -16,7 +16,6 @@ namespace zembrin {
 using FlowTexts = std::array<Text, kFlowColumns>;
 
 struct FlowTable {
-  FlowMode mode = FlowMode::kHistory;
   // Rows in the shape the classic page gives (rowMatches = rows + 1 when there are rows); a
   // failed fetch leaves no rows and is not "no data", which ends in the link-failed message.
   FlowPage page;

@@ -12,14 +12,13 @@ std::string_view TextOf(std::string_view bytes) {
   return bytes.substr(0, bytes.find('\0'));
 }
 
-FlowTable HistoryTableOf(std::string_view page) {
-  return FlowTable{
-      FlowMode::kHistory, ParseFlowPage(TextOf(page), FlowMode::kHistory), {}, {}, {}, {}};
+// The classic pages carry neither headers nor a summary row of their own.
+FlowTable ClassicHistoryTable(std::string_view page) {
+  return FlowTable{ParseFlowPage(TextOf(page), FlowMode::kHistory), {}, {}, {}, {}};
 }
 
-FlowTable RealTimeTableOf(std::string_view page) {
-  return FlowTable{
-      FlowMode::kRealTime, ParseFlowPage(TextOf(page), FlowMode::kRealTime), {}, {}, {}, {}};
+FlowTable ClassicRealTimeTable(std::string_view page) {
+  return FlowTable{ParseFlowPage(TextOf(page), FlowMode::kRealTime), {}, {}, {}, {}};
 }
 
 std::optional<StationQuote> Station1Of(std::string_view answer) {
@@ -71,11 +70,11 @@ QCoro::Task<Sourced<FlowTable>> ClassicSource::Flow(FlowQuestion question, std::
     // The site is asked for both pages when both buttons are selected; the history page goes
     // unread.
     if (question.history) co_await FetchPage(history, Stopping(stop));
-    FlowTable table = co_await FetchRead(realTime, Stopping(stop), &RealTimeTableOf);
+    FlowTable table = co_await FetchRead(realTime, Stopping(stop), &ClassicRealTimeTable);
     co_return Sourced<FlowTable>{std::move(table), {}};
   }
-  if (!question.history) co_return Sourced<FlowTable>{HistoryTableOf({}), {}};
-  FlowTable table = co_await FetchRead(history, Stopping(stop), &HistoryTableOf);
+  if (!question.history) co_return Sourced<FlowTable>{ClassicHistoryTable({}), {}};
+  FlowTable table = co_await FetchRead(history, Stopping(stop), &ClassicHistoryTable);
   co_return Sourced<FlowTable>{std::move(table), {}};
 }
 

@@ -78,9 +78,8 @@ PageCell ColumnTotal(const std::vector<FlowRow>& rows, int column) {
   return any ? FigureCell(sum, Form::kWan) : PageCell{};
 }
 
-FlowTable TableOf(FlowMode mode, const FlowTexts& headers) {
+FlowTable TableOf(const FlowTexts& headers) {
   FlowTable table;
-  table.mode = mode;
   table.headers = headers;
   table.summary = FlowRow{};
   return table;
@@ -107,7 +106,7 @@ PageCell LivePlainCell(const live::Figure& value) {
 }
 
 FlowTable LiveHistoryTable(const live::FlowHistory& history, int days) {
-  FlowTable table = TableOf(FlowMode::kHistory, HistoryHeaders());
+  FlowTable table = TableOf(HistoryHeaders());
   table.name = history.name;
   const int shown = std::clamp(days, 0, std::min(CountOf(history.days), live::kMaxFlowDays));
   for (int i = 0; i < shown; ++i) {
@@ -129,7 +128,7 @@ FlowTable LiveHistoryTable(const live::FlowHistory& history, int days) {
 }
 
 FlowTable LiveRealTimeTable(const std::vector<live::FlowMinute>& minutes) {
-  FlowTable table = TableOf(FlowMode::kRealTime, RealTimeHeaders());
+  FlowTable table = TableOf(RealTimeHeaders());
   table.summaryHeading = Gbk(u8" 小单    中单    大单   超大单          主力净流");
   for (const live::FlowInterval& interval : live::FiveMinuteIntervals(minutes)) {
     FlowRow row;
@@ -147,8 +146,7 @@ FlowTable LiveRealTimeTable(const std::vector<live::FlowMinute>& minutes) {
 }
 
 FlowTable LiveLinkFailedTable(FlowMode mode) {
-  FlowTable table =
-      TableOf(mode, mode == FlowMode::kHistory ? HistoryHeaders() : RealTimeHeaders());
+  FlowTable table = TableOf(mode == FlowMode::kHistory ? HistoryHeaders() : RealTimeHeaders());
   return table;
 }
 
