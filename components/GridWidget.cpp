@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "components/GridDelegate.h"
 #include "components/QtBridge.h"
 
 namespace zembrin {
@@ -38,6 +39,7 @@ TextAlign FromQtAlignment(int qtAlignment) {
 GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
     : QTableView(parent), model_(new GridModel(this, ColourToQColor(textColour))) {
   setModel(model_);
+  setItemDelegate(new GridDelegate(this, *model_));
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(0);
@@ -125,7 +127,11 @@ int GridWidget::DefaultColumnWidth() const {
 }
 
 void GridWidget::SetDefaultColumnWidth(int pixels) {
-  // Qt resizes every section to a new default; columns set by themselves keep their width.
+  // Qt resizes every section even to the default it already has, and each resize lays the
+  // view out and paints it once more, so a query that sets the same widths again would paint
+  // its grid twice.
+  if (std::max(pixels, 0) == DefaultColumnWidth()) return;
+  // Columns set by themselves keep their width.
   horizontalHeader()->setDefaultSectionSize(std::max(pixels, 0));
   for (const auto& [column, width] : ownColumnWidths_) setColumnWidth(column, width);
 }

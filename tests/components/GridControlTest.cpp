@@ -5,7 +5,11 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
 
@@ -177,6 +181,65 @@ TEST_F(GridTest, TheDefaultWidthChangesOnlyColumnsNotSetByThemselves) {
   EXPECT_EQ(grid.DefaultColumnWidth(), 45);
   grid.SetColumnCount(14);
   EXPECT_EQ(grid.ColumnWidth(13), 45) << "new columns take the default";
+}
+
+TEST_F(GridTest, SettingTheSameDefaultWidthAgainResizesNoColumn) {
+  // Each resized column lays the view out and paints it once more: a query that sets the
+  // widths it already has would paint its grid twice.
+  grid.SetDefaultColumnWidth(45);
+  grid.SetColumnWidth(0, 110);
+  int resized = 0;
+  auto* view = qobject_cast<QTableView*>(grid.Widget());
+  ASSERT_NE(view, nullptr);
+  QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized,
+                   [&resized] { ++resized; });
+  grid.SetDefaultColumnWidth(45);
+  grid.SetColumnWidth(0, 110);
+  EXPECT_EQ(resized, 0);
+  EXPECT_EQ(grid.ColumnWidth(0), 110);
+  EXPECT_EQ(grid.ColumnWidth(1), 45);
+}
+
+TEST_F(GridTest, CellsPaintAsTheStyleWouldPaintThem) {
+  struct Row {
+    const char* name;
+    const char8_t* text;
+    TextAlign alignment;
+    int rowHeight;
+    bool selected;
+  };
+  const Row rows[] = {
+      {"a figure on the right", u8"331015.96", TextAlign::kRight, 22, false},
+      {"a heading in the centre", u8"超大单净额", TextAlign::kCentre, 22, false},
+      {"a figure with its unit", u8"-1.40亿", TextAlign::kLeft, 22, false},
+      {"a selected cell", u8"9934.17万", TextAlign::kRight, 22, true},
+      {"too wide: wrapped by the style", u8"a long text with spaces inside", TextAlign::kCentre, 40,
+       false},
+      {"too wide in one row: cut by the style", u8"a long text with spaces inside",
+       TextAlign::kLeft, 22, false},
+      {"two lines", u8"上\n下", TextAlign::kCentre, 40, false},
+      {"empty", u8"", TextAlign::kLeft, 22, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MainForm fresh;
+    GridControl& cells = fresh.高级表格;
+    auto* table = qobject_cast<QTableView*>(cells.Widget());
+    ASSERT_NE(table, nullptr);
+    cells.SetColumnWidth(1, 70);
+    cells.SetRowHeight(1, row.rowHeight);
+    cells.SetCellText(1, 1, Gbk(row.text));
+    cells.SetAlignment(1, 1, 1, 1, row.alignment);
+    cells.SetTextColour(1, 2, 1, 2, 0x0000FF);
+    cells.SetCellText(1, 2, "-12.5");
+    if (row.selected) {
+      table->selectionModel()->select(table->model()->index(1, 1), QItemSelectionModel::Select);
+    }
+    const QImage own = table->grab().toImage();
+    table->setItemDelegate(new QStyledItemDelegate(table));
+    const QImage styles = table->grab().toImage();
+    EXPECT_EQ(own, styles);
+  }
 }
 
 TEST_F(GridTest, SizesOutsideTheGridAreIgnored) {

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "components/GridDelegate.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include "components/GridModel.h"
+
+namespace zembrin {
+namespace {
+
+QPalette::ColorGroup ColourGroupOf(const QStyleOptionViewItem& option) {
+  if (!(option.state & QStyle::State_Enabled)) return QPalette::Disabled;
+  return option.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+}
+
+bool OnOneLine(const QString& text) {
+  for (const QChar c : text) {
+    if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+GridDelegate::GridDelegate(QObject* parent, const GridModel& model)
+    : QStyledItemDelegate(parent), model_(model) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+  const QString text = model_.Text(index.row(), index.column());
+  const QWidget* view = option.widget;
+  const QStyle* style = view != nullptr ? view->style() : nullptr;
+  if (style == nullptr || !OnOneLine(text)) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  // The style's own margin, so that a fitting text lands on the pixels the style would give it.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+  const Qt::Alignment alignment = model_.Alignment(index.row(), index.column());
+  QTextLayout layout(text, option.font, painter->device());
+  QTextOption textOption(QStyle::visualAlignment(option.direction, alignment));
+  textOption.setWrapMode(QTextOption::NoWrap);  // so that a text too wide shows as one
+  layout.setTextOption(textOption);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(textRect.width());
+  layout.endLayout();
+  if (line.isValid() && line.naturalTextWidth() > textRect.width()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QPalette::ColorGroup group = ColourGroupOf(option);
+  const bool selected = option.state & QStyle::State_Selected;
+  if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+  if (line.isValid()) {
+    const QSize size(textRect.width(), static_cast<int>(line.height()));
+    const QRect placed = QStyle::alignedRect(option.direction, alignment, size, textRect);
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
+                             : model_.Foreground(index.row(), index.column()));
+    layout.draw(painter, QPointF(textRect.x(), placed.y()));
+    painter->restore();
+  }
+  if (option.state & QStyle::State_HasFocus) {
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(option);
+    focus.rect = option.rect;
+    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+    focus.backgroundColor =
+        option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
+  }
+}
+
+}  // namespace zembrin
