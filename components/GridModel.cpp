@@ -73,7 +73,7 @@ void GridModel::SetFigure(int row, int column, const QString& text, double numbe
 }
 
 void GridModel::SetToolTip(int row, int column, const QString& toolTip) {
-  if (!Inside(row, column)) return;
+  if (!Inside(row, column) || At(row, column).toolTip == toolTip) return;
   At(row, column).toolTip = toolTip;
   Changed(row, column, Qt::ToolTipRole);
 }
