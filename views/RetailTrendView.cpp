@@ -26,7 +26,8 @@ RetailTrendView::RetailTrendView(MainForm& form)
       changeTitle_(form.标签_帐户增减) {}
 
 void RetailTrendView::Prepare() {
-  grid_.Redraw();
+  // No redraw here: nothing on the grid has changed yet, and painting it again at every query
+  // would cost as much as painting the new trend. A changed row height repaints by itself.
   grid_.SetRowHeight(kAxisRow, kEdgeRowHeight);
   grid_.SetRowHeight(kChangeRow, kEdgeRowHeight);
 }
