@@ -150,6 +150,8 @@ void SectorPager::Take(std::optional<SectorFlowPage> page) {
       partial_ = true;
       return;
     }
+    const int sent = CountOf(page->rows);
+    if (total_ && sent > 0 && sent < pageSize_ && sent < *total_) pageSize_ = sent;
   }
   const int before = CountOf(rows_);
   Add(page->rows);

@@ -44,17 +44,22 @@ struct SectorFlowPage {
 // ReadSectorFlow.
 std::optional<SectorFlowPage> ReadSectorFlowPage(std::string_view body, FlowPeriod period);
 
-// Decides, page by page, how far to read a ranking. Ask for NextPage() while it is not 0 and
-// hand each page's reading to Take; a failed or unreadable page is a nullopt. The list ends at
-// the service's total, at kMaxSectorRows, at an empty page, at a failed page or after
-// kMaxSectorPages; a board sent twice (the ranking moved between two pages) is kept once.
+// Decides, page by page, how far to read a ranking. Ask for NextPage() of PageSize() boards
+// while it is not 0 and hand each page's reading to Take; a failed or unreadable page is a
+// nullopt. The list ends at the service's total, at kMaxSectorRows, at an empty page, at a
+// failed page or after kMaxSectorPages; a board sent twice (the ranking moved between two pages)
+// is kept once.
 class SectorPager {
  public:
-  // `pageSize` as asked in the addresses; without a total, a page this full may have a next.
+  // `pageSize` as first asked; without a total, a page this full may have a next.
   explicit SectorPager(int pageSize = kSectorPageSize) : pageSize_(pageSize) {}
 
   // 0 once the list is complete or given up.
   int NextPage() const { return done_ ? 0 : pagesRead_ + 1; }
+  // The boards to ask for a page. A first page shorter than asked, with more boards to come,
+  // shows the most the service sends: later pages ask for that many, so that page n starts
+  // where page n - 1 ended however the service counts its pages.
+  int PageSize() const { return pageSize_; }
   void Take(std::optional<SectorFlowPage> page);
 
   const std::vector<SectorFlowRow>& Rows() const { return rows_; }

@@ -263,7 +263,7 @@ QCoro::Task<SectorWalk> WalkSectorPages(SectorPageFetch fetch) {
   if (!fetch) co_return walk;
   live::SectorPager pager;
   for (int page = pager.NextPage(); page != 0; page = pager.NextPage()) {
-    LiveAnswer<live::SectorFlowPage> answer = co_await fetch(page);
+    LiveAnswer<live::SectorFlowPage> answer = co_await fetch(page, pager.PageSize());
     if (page == 1) {
       walk.arrived = answer.arrived;
       if (!answer.value) co_return walk;
@@ -315,10 +315,10 @@ QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(WindowStore* store, Sector
 
 QCoro::Task<Sourced<SectorTable>> FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,
                                                      std::stop_token stop, SectorChoice choice) {
-  const SectorPageFetch fetch = [&fetcher, stop, choice](int page) {
+  const SectorPageFetch fetch = [&fetcher, stop, choice](int page, int pageSize) {
     const LiveService service = LiveService::kSectorFlow;
     std::optional<Text> url =
-        live::SectorRankingUrl(fetcher.BaseOf(service), choice.kind, choice.period, page);
+        live::SectorRankingUrl(fetcher.BaseOf(service), choice.kind, choice.period, page, pageSize);
     return fetcher.Read(service, std::move(url), stop, SectorPageReaderOf(choice.period));
   };
   Sourced<SectorTable> answer = co_await SectorsThroughStore(store, choice, fetch);

@@ -83,8 +83,9 @@ QCoro::Task<ClinicTable> ClinicThroughStore(WindowStore* store, Text code,
 QCoro::Task<ClinicTable> FetchStoredClinic(LiveFetcher& fetcher, WindowStore* store, Text code,
                                            std::stop_token stop = {});
 
-// One page (from 1) of a sector ranking, read.
-using SectorPageFetch = std::function<QCoro::Task<LiveAnswer<live::SectorFlowPage>>(int page)>;
+// One page (from 1) of `pageSize` boards of a sector ranking, read.
+using SectorPageFetch =
+    std::function<QCoro::Task<LiveAnswer<live::SectorFlowPage>>(int page, int pageSize)>;
 
 // The boards of a ranking, read page by page (live::SectorPager) until the service's count.
 // `rows` is nullopt when the first page failed; `arrived` tells whether it sent anything.

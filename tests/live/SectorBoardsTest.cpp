@@ -2,6 +2,7 @@
 // The ranking of every kind of board over today, 5 and 10 days, read page by page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "live/Readers.h"
@@ -185,6 +186,50 @@ TEST(SectorPager, ReadsUntilTheTotalAndNoFurther) {
     EXPECT_EQ(walk.pagesAsked, row.pagesAsked);
     EXPECT_EQ(walk.rows, row.rows);
     EXPECT_EQ(walk.partial, row.partial);
+  }
+}
+
+// A service that sends at most `cap` boards a page of the `pageSize` asked, and starts page n
+// at (n - 1) times the size it asked for or times the size it sends.
+struct CappedService {
+  int cap;
+  bool countsBySizeSent;
+  int boards;
+  SectorFlowPage Answer(int page, int pageSize) const {
+    const int sent = std::min(pageSize, cap);
+    const int first = (page - 1) * (countsBySizeSent ? sent : pageSize);
+    return Page(first, std::clamp(boards - first, 0, sent), boards);
+  }
+};
+
+TEST(SectorPager, AServiceThatSendsFewerThanAskedIsAskedForThatManyFromThen) {
+  struct Case {
+    const char* name;
+    CappedService service;
+    int pagesAsked;
+  };
+  const Case cases[] = {
+      {"50 a page, counted by the size asked", {50, false, 86}, 2},
+      {"50 a page, counted by the size sent", {50, true, 86}, 2},
+      {"100 a page, as asked", {100, false, 450}, 5},
+      {"a first page that holds all", {50, false, 40}, 1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    SectorPager pager;
+    int pagesAsked = 0;
+    for (int next = pager.NextPage(); next != 0 && pagesAsked < 100; next = pager.NextPage()) {
+      ++pagesAsked;
+      pager.Take(row.service.Answer(next, pager.PageSize()));
+    }
+    EXPECT_EQ(pagesAsked, row.pagesAsked);
+    EXPECT_FALSE(pager.Partial());
+    // Every board once, none skipped between two pages.
+    ASSERT_EQ(static_cast<int>(pager.Rows().size()), row.service.boards);
+    for (int i = 0; i < row.service.boards; ++i) {
+      EXPECT_EQ(pager.Rows()[static_cast<std::size_t>(i)].boardCode,
+                "BK" + std::to_string(1000 + i));
+    }
   }
 }
 

@@ -287,8 +287,8 @@ TEST(ScoresWithDayBefore, PairsTheServicesDayWithTheNewestEarlierOne) {
 // A ranking served from a list of pages: nullopt in the list is a page that broke off.
 SectorPageFetch ServedPages(std::vector<std::optional<live::SectorFlowPage>> pages,
                             std::vector<int>& asked) {
-  return [pages = std::move(pages),
-          &asked](int page) -> QCoro::Task<LiveAnswer<live::SectorFlowPage>> {
+  return [pages = std::move(pages), &asked](int page,
+                                            int) -> QCoro::Task<LiveAnswer<live::SectorFlowPage>> {
     asked.push_back(page);
     const auto at = static_cast<std::size_t>(page - 1);
     LiveAnswer<live::SectorFlowPage> answer;
