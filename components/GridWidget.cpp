@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "components/GridWidget.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <algorithm>
 
 #include "components/GridDelegate.h"
@@ -10,10 +12,22 @@
 namespace zembrin {
 namespace {
 
-QString GridStyleSheet(Colour line) {
-  return QStringLiteral("QTableView { background-color: black; border: none; gridline-color: %1; }")
-      .arg(ColourToQColor(line).name());
-}
+// The application's style with the grid's own line colour. A style sheet could say the same,
+// but it puts every cell of every paint through its rule matching, which cost a paint of the
+// flow grid more than its text.
+class GridLineStyle : public QProxyStyle {
+ public:
+  explicit GridLineStyle(QColor line) : QProxyStyle(QApplication::style()->name()), line_(line) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_Table_GridLineColor) return static_cast<int>(line_.rgba());
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+
+ private:
+  QColor line_;
+};
 
 Qt::Alignment ToQtAlignment(TextAlign alignment) {
   switch (alignment) {
@@ -49,7 +63,9 @@ GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setTextElideMode(Qt::ElideNone);
   setFrameShape(QFrame::NoFrame);
-  setStyleSheet(GridStyleSheet(lineColour));
+  auto* style = new GridLineStyle(ColourToQColor(lineColour));
+  style->setParent(this);  // a widget does not own its style
+  setStyle(style);
   QPalette colours = palette();
   colours.setColor(QPalette::Base, Qt::black);
   colours.setColor(QPalette::Window, Qt::black);

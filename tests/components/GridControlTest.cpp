@@ -15,6 +15,7 @@
 
 #include "components/GridModel.h"
 #include "components/MainForm.h"
+#include "components/QtBridge.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -239,6 +240,29 @@ TEST_F(GridTest, CellsPaintAsTheStyleWouldPaintThem) {
     table->setItemDelegate(new QStyledItemDelegate(table));
     const QImage styles = table->grab().toImage();
     EXPECT_EQ(own, styles);
+  }
+}
+
+TEST_F(GridTest, DrawsItsLinesInItsOwnColour) {
+  struct Row {
+    const char* name;
+    GridControl& grid;
+    Colour line;
+  };
+  const Row rows[] = {
+      {"flow", form.高级表格, 0x0000FF},
+      {"clinic", form.高级表格_个股门诊, 0xF4E202},
+      {"account", form.高级表格_帐号, 0x0000A6},
+      {"trade", form.高级表格_交易, 0x00D8D8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* view = qobject_cast<QTableView*>(row.grid.Widget());
+    ASSERT_NE(view, nullptr);
+    const QImage cells = view->viewport()->grab().toImage();
+    // The line to the right of the first cell, halfway down it.
+    const QColor at = cells.pixelColor(row.grid.ColumnWidth(0) - 1, row.grid.RowHeight(0) / 2);
+    EXPECT_EQ(at, ColourToQColor(row.line));
   }
 }
 
