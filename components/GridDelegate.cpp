@@ -33,7 +33,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const QString text = model_.Text(index.row(), index.column());
   const QWidget* view = option.widget;
   const QStyle* style = view != nullptr ? view->style() : nullptr;
-  if (style == nullptr || !OnOneLine(text)) {
+  // The cell with the keyboard focus (one at most) keeps the style's focus frame as it is.
+  if (style == nullptr || (option.state & QStyle::State_HasFocus) || !OnOneLine(text)) {
     QStyledItemDelegate::paint(painter, option, index);
     return;
   }
@@ -65,15 +66,6 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              : model_.Foreground(index.row(), index.column()));
     layout.draw(painter, QPointF(textRect.x(), placed.y()));
     painter->restore();
-  }
-  if (option.state & QStyle::State_HasFocus) {
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(option);
-    focus.rect = option.rect;
-    focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-    focus.backgroundColor =
-        option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
   }
 }
 

@@ -2,7 +2,7 @@
 // How a grid paints its cells. A cell whose text fits on one line (nearly every cell of a market
 // grid) is laid out once and drawn as the style would draw it; the style lays such a text out
 // three times over, which made painting the flow grid most of what a query cost. A text that
-// does not fit is wrapped or cut by the style as before.
+// does not fit, and the cell with the keyboard focus, are drawn by the style as before.
 #pragma once
 
 #include <QStyledItemDelegate>
