@@ -30,7 +30,7 @@ std::string_view ObjectOf(std::string_view jsonp) {
   return jsonp.substr(open + 1, close - open - 1);
 }
 
-// ---- 4: the industry ranking of 2025-10-27, a page of 50 boards of 86 ----
+// ---- The industry ranking of 2025-10-27, a page of 50 boards of 86 ----
 
 SectorFlowRow Board(const char* code, const char8_t* name, double change,
                     std::array<double, 10> nets, const char8_t* leader, const char* leaderCode) {
@@ -94,7 +94,7 @@ TEST(RealSectorRanking, ReadsEveryBoardOfThePageInItsRank) {
   EXPECT_EQ(pager.Rows().size(), 50u);
 }
 
-// ---- 2: a board's first two minutes of 2022-05-27 ----
+// ---- A board's first two minutes of 2022-05-27 ----
 
 TEST(RealFlowMinutes, ReadsTheCumulativeMinutesAsSent) {
   const std::optional<std::vector<FlowMinute>> minutes =
@@ -113,7 +113,7 @@ TEST(RealFlowMinutes, ReadsTheCumulativeMinutesAsSent) {
   EXPECT_TRUE(history->days.empty());
 }
 
-// ---- 3 and 3': the quote stations, published as decoded text; the stations send GBK ----
+// ---- The quote stations, published as decoded text; the stations send GBK ----
 
 struct QuoteCase {
   const char* file;
