@@ -72,6 +72,14 @@ Text DateOf(std::string_view text) {
   return Text(date);
 }
 
+bool IsMinuteStamp(std::string_view text) {
+  if (text.size() != 16 || DateOf(text).empty() || text[10] != ' ' || text[13] != ':') return false;
+  for (const std::size_t i : {11u, 12u, 14u, 15u}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return text.substr(11, 2) <= "23" && text.substr(14, 2) <= "59";
+}
+
 std::optional<long long> MarketSecondsOf(const nlohmann::json* value) {
   const Figure seconds = FigureOf(value);
   // Checked as a double first: a huge figure must not reach the integer.

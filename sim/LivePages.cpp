@@ -14,7 +14,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 std::optional<Site> LiveSiteOf(const SimRequest& request) {
   const std::string_view path = request.path;
-  if (path == "/api/qt/stock/fflow/daykline/get") return Site::kLiveHistory;
+  if (path == "/api/qt/stock/fflow/daykline/get" || path == "/api/qt/stock/kline/get" ||
+      path == "/api/qt/stock/trends2/get") {
+    return Site::kLiveHistory;
+  }
   if (path == "/api/qt/stock/fflow/kline/get" || path == "/api/qt/clist/get" ||
       path == "/api/qt/ulist.np/get") {
     return Site::kLivePush;
@@ -33,8 +36,17 @@ SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& m
                      Variant variant) {
   switch (site) {
     case Site::kLiveHistory:
+      if (request.path == "/api/qt/stock/kline/get") {
+        return LiveCandlesAnswer(request, moment, variant);
+      }
+      if (request.path == "/api/qt/stock/trends2/get") {
+        return LiveTrendsAnswer(request, moment, variant);
+      }
       return LiveDayFlowAnswer(request, moment, variant);
     case Site::kLivePush:
+      if (request.path == "/api/qt/clist/get" && IsStockRankingRequest(request)) {
+        return LiveRankingAnswer(request, moment, variant);
+      }
       if (request.path == "/api/qt/clist/get" && IsListingRequest(request)) {
         return LiveListingAnswer(request, variant);
       }

@@ -24,6 +24,13 @@ SimAnswer LiveDayFlowAnswer(const SimRequest& request, const MarketMoment& momen
 SimAnswer LiveMinuteFlowAnswer(const SimRequest& request, const MarketMoment& moment,
                                Variant variant);
 SimAnswer LiveSectorAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+// The same path with a stock filter and a flow sort (f62, f267, f164, f174), or a board filter
+// b:BKxxxx, is the stock ranking.
+bool IsStockRankingRequest(const SimRequest& request);
+SimAnswer LiveRankingAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+// Daily candles and the session day's minutes of the price services.
+SimAnswer LiveCandlesAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+SimAnswer LiveTrendsAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 // The same path with a stock-board filter (fs without m:90) is the A-share listing.
 bool IsListingRequest(const SimRequest& request);
 SimAnswer LiveListingAnswer(const SimRequest& request, Variant variant);
@@ -35,6 +42,7 @@ SimAnswer LiveQuote1Answer(const SimRequest& request, const MarketMoment& moment
 SimAnswer LiveQuote2Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 
 inline constexpr int kLiveFlowDays = 120;       // rows of the daily flow service
+inline constexpr int kLiveCandleDays = 500;     // the newest candles the price service keeps
 inline constexpr int kLiveHolderYears = 3;      // how far back the holder counts reach
 inline constexpr int kLiveOrgReportDates = 12;  // quarters of holder classes
 
