@@ -33,7 +33,7 @@ std::optional<Site> LiveSiteOf(const SimRequest& request) {
 }
 
 SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
-                     Variant variant) {
+                     Variant variant, const Levers& levers) {
   switch (site) {
     case Site::kLiveHistory:
       if (request.path == "/api/qt/stock/kline/get") {
@@ -51,7 +51,9 @@ SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& m
         return LiveListingAnswer(request, variant);
       }
       if (request.path == "/api/qt/clist/get") return LiveSectorAnswer(request, moment, variant);
-      if (request.path == "/api/qt/ulist.np/get") return LiveWatchAnswer(request, moment, variant);
+      if (request.path == "/api/qt/ulist.np/get") {
+        return LiveWatchAnswer(request, moment, variant, levers);
+      }
       return LiveMinuteFlowAnswer(request, moment, variant);
     case Site::kLiveReports:
       return LiveReportAnswer(request, moment, variant);

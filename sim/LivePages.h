@@ -17,7 +17,7 @@ std::optional<Site> LiveSiteOf(const SimRequest& request);
 
 // The answer of a live site; `variant` is kNormal, kNoData or kSingleRow.
 SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
-                     Variant variant);
+                     Variant variant, const Levers& levers = {});
 
 // The pages behind LiveAnswer, one per service.
 SimAnswer LiveDayFlowAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
@@ -34,8 +34,10 @@ SimAnswer LiveTrendsAnswer(const SimRequest& request, const MarketMoment& moment
 // The same path with a stock-board filter (fs without m:90) is the A-share listing.
 bool IsListingRequest(const SimRequest& request);
 SimAnswer LiveListingAnswer(const SimRequest& request, Variant variant);
-// The batch list service: quote and flow of each secid of `secids`.
-SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+// The batch list service: quote and flow of each secid of `secids`, a moved stock's as its
+// lever says.
+SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant,
+                          const Levers& levers = {});
 SimAnswer LiveReportAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveF10Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveQuote1Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);

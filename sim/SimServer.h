@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zembrin::sim {
@@ -42,6 +43,13 @@ class SimServer {
   // sim/README.md. Returns false for an unknown site or a kind that site cannot show.
   bool SetFault(const std::string& site, const std::string& kind, int delayMs = -1, int times = -1);
   void ClearFaults();
+
+  // Moves a stock's price and today's main net (yuan) in the watchlist's batch answers, as the
+  // control path /__sim/lever does; a figure not given keeps what an earlier lever set. Returns
+  // false for a code outside the universe or a figure out of bounds.
+  bool SetLever(const std::string& code, std::optional<double> price,
+                std::optional<double> mainNet = std::nullopt);
+  void ClearLevers();
 
  private:
   struct Impl;
