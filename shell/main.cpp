@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,9 +129,7 @@ int main(int argc, char** argv) {
       LiveHostsFromEnvironment(problems),
       command.replayFolder ? PacingOffClock() : zembrin::SteadyLiveClock());
   const std::string problemText = SettingProblems(problems);
-  zembrin::SourceSwitch source(
-      zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
-      &zembrin::SaveSourceChoice);
+  zembrin::SourceSwitch source(zembrin::StartupSource(command.source), &zembrin::SaveSourceChoice);
   // Opened before the window shows, so that the first query finds it; a locked file costs at
   // most the store's short wait.
   zembrin::WindowStore marketStore(
