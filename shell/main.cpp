@@ -119,9 +119,10 @@ bool SetTape(const zembrin::CommandLine& command,
 zembrin::store::StoreLocation RunStore(const zembrin::CommandLine& command,
                                        std::optional<zembrin::store::ScratchStore>& scratch) {
   const zembrin::store::Environment environment = zembrin::store::ProcessEnvironment();
-  if (!command.recordFolder && !command.replayFolder)
+  const bool taped = command.recordFolder || command.replayFolder;
+  if (!taped || zembrin::store::StoreChosen(environment)) {
     return zembrin::store::LocateStore(environment);
-  if (zembrin::store::StoreChosen(environment)) return zembrin::store::LocateStore(environment);
+  }
   scratch.emplace(environment);
   if (!scratch->Location().enabled) {
     std::cerr << "zembrin: " << scratch->Location().reason << "; this run keeps no store\n";
