@@ -11,6 +11,7 @@
 #include "live/SectorBoards.h"
 #include "live/ServiceUrls.h"
 #include "store/FetchPolicy.h"
+#include "web/ReplyTape.h"
 
 namespace zembrin {
 namespace {
@@ -84,7 +85,9 @@ QCoro::Task<HistoryAnswer> HistoryThroughStore(WindowStore* store, Text code,
     return StoredMark{stored->history.days.back().date, stored->fetchedAt};
   };
   const long long now = store ? store->Now() : store::UnixNow();
-  if (stored) {
+  // A run that records or replays asks the service every time: the tape then holds what a
+  // replay will ask for, and a replay shows the tape, never what this machine kept.
+  if (stored && !RepliesTaped()) {
     std::optional<store::ChinaTime> lastFetch;
     if (stored->fetchedAt) lastFetch = store::ChinaTimeAt(*stored->fetchedAt);
     if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, store::ChinaTimeAt(now))) {
