@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "market/Exchange.h"
 #include "text/Gbk.h"
 
 namespace zembrin::sim {
@@ -184,7 +185,7 @@ unsigned long long StockSeed(const Stock& stock) {
 }
 
 bool IsShanghai(const Stock& stock) {
-  return !stock.code.empty() && stock.code[0] == '6';
+  return ExchangeOf(stock.code) == Exchange::kShanghai;
 }
 
 }  // namespace zembrin::sim
