@@ -61,8 +61,10 @@ std::string DashedJson(const std::string& body) {
   Json reply = Json::parse(body, nullptr, false);
   if (reply.is_discarded()) return body;
   if (Json* data = reply.contains("data") ? &reply["data"] : nullptr; data && data->is_object()) {
-    if (data->contains("klines") && (*data)["klines"].is_array()) {
-      for (Json& row : (*data)["klines"]) {
+    // Flow and price klines, and the session's minutes: comma rows led by their date or minute.
+    for (const char* rows : {"klines", "trends"}) {
+      if (!data->contains(rows) || !(*data)[rows].is_array()) continue;
+      for (Json& row : (*data)[rows]) {
         if (row.is_string()) row = DashedKline(row.get<std::string>());
       }
     }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "live/PriceHistory.h"
 #include "live/Readers.h"
 #include "live/SectorBoards.h"
+#include "live/StockRanking.h"
 #include "live/WatchBatch.h"
 
 namespace zembrin::live {
@@ -49,6 +51,18 @@ const Reader kReaders[] = {
        const auto page = ReadSectorFlowPage(b, FlowPeriod::kToday);
        return First(page ? std::optional(page->rows) : std::nullopt,
                     [](const SectorFlowRow& r) { return r.mainNet; });
+     }},
+    {"stock ranking", R"({"data":{"total":1,"diff":[{"f12":"920001","f14":"w","f62":@}]}})", true,
+     [](std::string_view b) {
+       const auto ranking = ReadStockRanking(b, RankPeriod::kToday);
+       return First(ranking ? std::optional(ranking->rows) : std::nullopt,
+                    [](const RankedStock& r) { return r.mainNet; });
+     }},
+    {"intraday price", R"({"data":{"trends":["2026-12-10 09:31,1,2,3,4,@,6,7"]}})", false,
+     [](std::string_view b) {
+       const auto day = ReadTrends(b);
+       return First(day ? std::optional(day->minutes) : std::nullopt,
+                    [](const TrendMinute& m) { return m.volume; });
      }},
     {"watch batch", R"({"data":{"diff":[{"f12":"920001","f14":"w","f2":@}]}})", true,
      [](std::string_view b) {

@@ -10,9 +10,11 @@
 
 #include <httplib.h>
 
+#include "live/PriceHistory.h"
 #include "live/Readers.h"
 #include "live/SectorBoards.h"
 #include "live/ServiceUrls.h"
+#include "live/StockRanking.h"
 #include "live/WatchBatch.h"
 #include "sim/LivePages.h"
 #include "sim/SimServer.h"
@@ -112,6 +114,23 @@ Reading Scores(std::string_view body) {
       });
 }
 
+Reading Ranking(std::string_view body) {
+  const auto ranking = live::ReadStockRanking(body, live::RankPeriod::kToday);
+  return Rows<live::RankedStock>(
+      ranking ? std::optional(ranking->rows) : std::nullopt,
+      [](const live::RankedStock& r) -> std::vector<Figure> {
+        return {r.price, r.changePercent, r.mainNet, r.largeNet, r.smallNet};
+      });
+}
+
+Reading Trends(std::string_view body) {
+  const auto day = live::ReadTrends(body);
+  return Rows<live::TrendMinute>(day ? std::optional(day->minutes) : std::nullopt,
+                                 [](const live::TrendMinute& m) -> std::vector<Figure> {
+                                   return {m.price, m.average, m.volume, m.amount};
+                                 });
+}
+
 template <std::optional<live::LiveQuote> (*Read)(std::string_view)>
 Reading Quote(std::string_view body) {
   const std::optional<live::LiveQuote> quote = Read(body);
@@ -135,6 +154,10 @@ std::vector<Service> ServicesOf(const char* code) {
       {"holder counts", live::HolderCountsUrl("", code), &Counts},
       {"holder classes", live::HolderClassesUrl("", code, "2026-09-30"), &Classes},
       {"scores", live::StockScoresUrl("", code), &Scores},
+      {"stock ranking",
+       live::StockRankingUrl("", live::RankPeriod::kToday, live::RankDirection::kInflow, {}),
+       &Ranking},
+      {"intraday price", live::TrendsUrl("", code), &Trends},
       {"quote station 1", live::QuoteStation1Url("", code), &Quote<&live::ReadQuoteStation1>},
       {"quote station 2", live::QuoteStation2Url("", code), &Quote<&live::ReadQuoteStation2>},
   };
