@@ -32,8 +32,10 @@ std::optional<Site> LiveSiteOf(const SimRequest& request) {
   return std::nullopt;
 }
 
-SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
-                     Variant variant) {
+namespace {
+
+SimAnswer ServiceAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
+                        Variant variant) {
   switch (site) {
     case Site::kLiveHistory:
       if (request.path == "/api/qt/stock/kline/get") {
@@ -65,6 +67,15 @@ SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& m
       break;
   }
   return {404, std::string(kHtmlType), "<html><body><h1>404 Not Found</h1></body></html>\n"};
+}
+
+}  // namespace
+
+SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
+                     Variant variant) {
+  SimAnswer answer = ServiceAnswer(request, site, moment, variant);
+  if (variant == Variant::kDashes && answer.status == 200) answer = WithDashes(answer, site);
+  return answer;
 }
 
 }  // namespace zembrin::sim
