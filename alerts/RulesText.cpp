@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "alerts/Threshold.h"
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 
 namespace zembrin::alerts {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 
 namespace zembrin {
 namespace {
@@ -14,18 +14,6 @@ std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-std::string_view PrefixOf(Exchange exchange) {
-  switch (exchange) {
-    case Exchange::kShanghai:
-      return "sh";
-    case Exchange::kShenzhen:
-      return "sz";
-    case Exchange::kBeijing:
-      return "bj";
-  }
-  return {};
 }
 
 constexpr std::size_t kBadTextBytes = 24;
@@ -38,13 +26,12 @@ std::optional<Text> NormalWatchCode(std::string_view text) {
   if (text.size() == 8) {
     const Text prefix = LowerAscii(text.substr(0, 2));
     for (const Exchange exchange : {Exchange::kShanghai, Exchange::kShenzhen, Exchange::kBeijing}) {
-      if (prefix == PrefixOf(exchange)) named = exchange;
+      if (prefix == ExchangePrefix(exchange)) named = exchange;
     }
     if (!named) return std::nullopt;
     text.remove_prefix(2);
   }
-  if (!IsSixDigits(text)) return std::nullopt;
-  const std::optional<Exchange> exchange = ExchangeOf(text);
+  const std::optional<Exchange> exchange = ListedExchangeOf(text);
   if (!exchange || (named && *named != *exchange)) return std::nullopt;
   return Text(text);
 }
@@ -123,9 +110,9 @@ Text WatchFileText(std::span<const Text> codes) {
   Text text;
   text.reserve(codes.size() * 9);
   for (const Text& code : codes) {
-    const std::optional<Exchange> exchange = ExchangeOf(code);
+    const std::optional<Exchange> exchange = ListedExchangeOf(code);
     if (!exchange) continue;
-    text.append(PrefixOf(*exchange)).append(code).append("\n");
+    text.append(ExchangePrefix(*exchange)).append(code).append("\n");
   }
   return text;
 }

@@ -5,10 +5,11 @@
 #include <chrono>
 
 #include "components/QtBridge.h"
+#include "market/ChinaTime.h"
+#include "market/Session.h"
 #include "sources/LiveFetch.h"
 #include "sources/MarketSource.h"
 #include "sources/WatchSource.h"
-#include "store/FetchPolicy.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -70,7 +71,7 @@ WatchPanel::~WatchPanel() {
 }
 
 long long WatchPanel::Now() const {
-  return options_.now ? options_.now() : store::UnixNow();
+  return options_.now ? options_.now() : UnixNow();
 }
 
 void WatchPanel::Save() {
@@ -180,7 +181,8 @@ QCoro::Task<> WatchPanel::Refresh() {
   for (const WatchRow& row : view_.Model().Rows()) {
     if (row.state == WatchRow::State::kStale) ++outcome.stale;
   }
-  outcome.sessionOpen = WatchSessionOpen(store::ChinaTimeAt(now));
+  if (!batch.quotes.empty()) seen_ = WatchEvidence(batch.quotes, now);
+  outcome.sessionOpen = MarketOpen(ChinaTimeAt(now), seen_);
   outcome.intervalSeconds = view_.IntervalSeconds();
   outcome.newestTime = view_.Model().NewestTime();
   outcome.now = now;
@@ -193,7 +195,7 @@ void WatchPanel::Shown() {
 }
 
 void WatchPanel::Tick() {
-  if (!view_.Visible() || !WatchSessionOpen(store::ChinaTimeAt(Now()))) return;
+  if (!view_.Visible() || !MarketOpen(ChinaTimeAt(Now()), seen_)) return;
   Refresh();
 }
 

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string_view>
 #include <vector>
 
+#include "market/Session.h"
 #include "pages/WatchList.h"
 #include "text/Text.h"
 #include "views/WatchView.h"
@@ -73,7 +75,8 @@ class WatchPanel {
   bool Refreshing() const { return refreshing_; }
   // The page was shown: one refresh whatever the hour.
   void Shown();
-  // The interval's timer: a refresh while the page is visible and the market trades.
+  // The interval's timer: a refresh while the page is visible and the market trades (by the
+  // quotes' own dates, market/Session.h).
   void Tick();
   void SetInterval(int seconds);
   int IntervalSeconds() const { return view_.IntervalSeconds(); }
@@ -88,6 +91,8 @@ class WatchPanel {
   WatchList list_;
   std::unique_ptr<QTimer> timer_;
   bool refreshing_ = false;
+  // What the last refresh that got quotes said about today: "休市" and the timer follow it.
+  std::optional<DayEvidence> seen_;
   std::stop_source stop_;
 };
 

@@ -55,9 +55,8 @@ QCoro::Task<> SecurityList::Load(LiveFetcher& fetcher, Sources sources, std::sto
       storedAt = stored.value.fetchedAt;
     }
   }
-  if (sources.live &&
-      !store::SecurityListNeedsFetch(
-          storedAt, sources.store != nullptr ? sources.store->Now() : store::UnixNow())) {
+  if (sources.live && !store::SecurityListNeedsFetch(
+                          storedAt, sources.store != nullptr ? sources.store->Now() : UnixNow())) {
     co_return;
   }
   const Text base =

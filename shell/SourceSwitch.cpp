@@ -39,27 +39,11 @@ const QString& SourceKey() {
 
 }  // namespace
 
-std::optional<std::string_view> SourceArgument(std::span<char* const> arguments) {
-  constexpr std::string_view kOption = "--source";
-  std::optional<std::string_view> value;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == nullptr) break;
-    const std::string_view argument = arguments[i];
-    if (argument == kOption && i + 1 < arguments.size() && arguments[i + 1] != nullptr) {
-      value = arguments[++i];
-    } else if (argument.starts_with(kOption) && argument.size() > kOption.size() &&
-               argument[kOption.size()] == '=') {
-      value = argument.substr(kOption.size() + 1);
-    }
-  }
-  return value;
-}
-
-DataSource StartupSource(std::span<char* const> arguments) {
+DataSource StartupSource(std::optional<DataSource> commandLine) {
   const char* environment = std::getenv("ZEMBRIN_SOURCE");
   const std::string saved = Settings().value(SourceKey()).toString().toStdString();
   DataSourceChoices choices;
-  choices.commandLine = SourceArgument(arguments);
+  if (commandLine) choices.commandLine = DataSourceName(*commandLine);
   if (environment != nullptr) choices.environment = environment;
   if (!saved.empty()) choices.saved = saved;
   return ChooseDataSource(choices);

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "components/MainForm.h"
@@ -18,13 +17,9 @@
 
 namespace zembrin {
 
-// The value of "--source NAME" or "--source=NAME" among the program's arguments (the program's
-// own name first, as main receives them); the last one wins, nullopt without one.
-std::optional<std::string_view> SourceArgument(std::span<char* const> arguments);
-
-// The source a start reads: the command line's --source, else ZEMBRIN_SOURCE, else the choice
-// saved from the window, else classic.
-DataSource StartupSource(std::span<char* const> arguments);
+// The source a start reads: the command line's --source (as ReadCommandLine read it), else
+// ZEMBRIN_SOURCE, else the choice saved from the window, else classic.
+DataSource StartupSource(std::optional<DataSource> commandLine);
 // Keeps a choice made in the window for the next start.
 void SaveSourceChoice(DataSource source);
 

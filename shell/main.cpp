@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,7 @@
 #include "shell/WatchPage.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
+#include "store/StorePath.h"
 #include "text/Gbk.h"
 #include "web/ReplyTape.h"
 #include "web/SiteSettings.h"
@@ -78,11 +82,15 @@ zembrin::LiveClock PacingOffClock() {
 }
 
 // Sets the fetches' tape from --record or --replay; false, said on stderr, when the folder
-// cannot serve.
-bool SetTape(const zembrin::CommandLine& command) {
+// cannot serve. `full` hears, from a worker thread, that the record folder is full.
+bool SetTape(const zembrin::CommandLine& command,
+             std::function<void(const std::string& line)> full) {
   std::string why;
   if (command.recordFolder) {
-    std::shared_ptr<zembrin::ReplyTape> tape = zembrin::RecordingTape(*command.recordFolder, &why);
+    zembrin::RecordOptions options;
+    options.full = std::move(full);
+    std::shared_ptr<zembrin::ReplyTape> tape =
+        zembrin::RecordingTape(*command.recordFolder, &why, std::move(options));
     if (!tape) {
       std::cerr << "zembrin: --record: " << why << "\n";
       return false;
@@ -104,6 +112,24 @@ bool SetTape(const zembrin::CommandLine& command) {
   return true;
 }
 
+// The market store of this run. A run that records or replays keeps a store of its own, removed
+// at exit, unless ZEMBRIN_STORE chooses one: a tape's days would otherwise become closed days
+// of the user's store that no later fetch replaces, and a replay would show this machine's
+// stored days instead of the tape's.
+zembrin::store::StoreLocation RunStore(const zembrin::CommandLine& command,
+                                       std::optional<zembrin::store::ScratchStore>& scratch) {
+  const zembrin::store::Environment environment = zembrin::store::ProcessEnvironment();
+  const bool taped = command.recordFolder || command.replayFolder;
+  if (!taped || zembrin::store::StoreChosen(environment)) {
+    return zembrin::store::LocateStore(environment);
+  }
+  scratch.emplace(environment);
+  if (!scratch->Location().enabled) {
+    std::cerr << "zembrin: " << scratch->Location().reason << "; this run keeps no store\n";
+  }
+  return scratch->Location();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +145,22 @@ int main(int argc, char** argv) {
     return zembrin::ExportStore(zembrin::store::ProcessEnvironment(), *command.exportFolder,
                                 std::cerr, {command.overwrite});
   }
-  if (!SetTape(command)) return 2;
+  // The window a full record folder is told in, once it is up; read on the window's thread only.
+  const auto noticeForm = std::make_shared<zembrin::MainForm*>(nullptr);
+  const auto recordFull = [noticeForm](const std::string& line) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return;
+    QMetaObject::invokeMethod(
+        application,
+        [noticeForm, line] {
+          zembrin::MainForm* form = *noticeForm;
+          if (form != nullptr && !form->Closed()) {
+            zembrin::ShowNotice(*form, zembrin::Utf8ToGbk(line));
+          }
+        },
+        Qt::QueuedConnection);
+  };
+  if (!SetTape(command, recordFull)) return 2;
   QApplication app(argc, argv);
   zembrin::InitCurveState();
   std::atexit(zembrin::FreeCurveState);
@@ -130,17 +171,16 @@ int main(int argc, char** argv) {
       LiveHostsFromEnvironment(problems),
       command.replayFolder ? PacingOffClock() : zembrin::SteadyLiveClock());
   const std::string problemText = SettingProblems(problems);
-  zembrin::SourceSwitch source(
-      zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
-      &zembrin::SaveSourceChoice);
+  zembrin::SourceSwitch source(zembrin::StartupSource(command.source), &zembrin::SaveSourceChoice);
   // Opened before the window shows, so that the first query finds it; a locked file costs at
-  // most the store's short wait.
-  zembrin::WindowStore marketStore(
-      zembrin::store::LocateStore(zembrin::store::ProcessEnvironment()));
+  // most the store's short wait. A scratch store outlives the store opened in it.
+  std::optional<zembrin::store::ScratchStore> scratchStore;
+  zembrin::WindowStore marketStore(RunStore(command, scratchStore));
   zembrin::SecurityList securities;  // outlives the completer, which looks up in it
   zembrin::EntryPoints entries;      // outlives the form, whose events call through it
   zembrin::QueryState state;         // what the queries found, beside the controls that show it
   zembrin::MainForm form;
+  *noticeForm = &form;
   zembrin::BindRealEntryPoints(entries, form, state, sites);
   entries.AbandonFetches = [abandon = entries.AbandonFetches, &liveFetcher] {
     liveFetcher.Abandon();
@@ -182,5 +222,6 @@ int main(int argc, char** argv) {
   });
   const zembrin::CloseOnSignal closeOnSignal(form.窗口.Widget());
   app.exec();
+  *noticeForm = nullptr;
   return 0;
 }

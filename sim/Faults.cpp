@@ -66,6 +66,9 @@ constexpr PageKind kPageKinds[] = {
     {"wronguin", Variant::kWrongUin, Bits(Site::kBlog, Site::kUpdate)},
     {"live", Variant::kLive, Bits(Site::kBoard)},
     {"incomplete", Variant::kIncomplete, Bits(Site::kLiveF10)},
+    {"dashes", Variant::kDashes,
+     Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveReports, Site::kLiveF10,
+          Site::kLiveQuote1, Site::kLiveQuote2)},
 };
 
 std::string_view KindName(const Fault& fault) {

@@ -36,7 +36,8 @@ std::optional<Site> SiteNamed(std::string_view name);
 std::string_view NameOf(Site site);
 
 // "empty", "delay", "reset", "nodata", "single", "fields16", "fields18", "noaccount",
-// "switchoff", "laterversion", "wronguin", "live". Rejects a kind the site cannot show.
+// "switchoff", "laterversion", "wronguin", "live", "incomplete", "dashes". Rejects a kind the site
+// cannot show.
 std::optional<Fault> FaultNamed(std::string_view kind, Site site);
 
 class FaultTable {

@@ -32,8 +32,10 @@ std::optional<Site> LiveSiteOf(const SimRequest& request) {
   return std::nullopt;
 }
 
-SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
-                     Variant variant, const Levers& levers) {
+namespace {
+
+SimAnswer ServiceAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
+                        Variant variant, const Levers& levers) {
   switch (site) {
     case Site::kLiveHistory:
       if (request.path == "/api/qt/stock/kline/get") {
@@ -67,6 +69,15 @@ SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& m
       break;
   }
   return {404, std::string(kHtmlType), "<html><body><h1>404 Not Found</h1></body></html>\n"};
+}
+
+}  // namespace
+
+SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
+                     Variant variant, const Levers& levers) {
+  SimAnswer answer = ServiceAnswer(request, site, moment, variant, levers);
+  if (variant == Variant::kDashes && answer.status == 200) answer = WithDashes(answer, site);
+  return answer;
 }
 
 }  // namespace zembrin::sim

@@ -15,9 +15,12 @@ namespace zembrin::sim {
 // The live site a path belongs to; nullopt for any other path.
 std::optional<Site> LiveSiteOf(const SimRequest& request);
 
-// The answer of a live site; `variant` is kNormal, kNoData or kSingleRow.
+// The answer of a live site; `variant` is kNormal, kNoData, kSingleRow, kIncomplete or kDashes.
 SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
                      Variant variant, const Levers& levers = {});
+
+// `answer` of `site` with "-" in every figure's place (the `dashes` fault).
+SimAnswer WithDashes(SimAnswer answer, Site site);
 
 // The pages behind LiveAnswer, one per service.
 SimAnswer LiveDayFlowAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);

@@ -14,14 +14,6 @@
 namespace zembrin {
 namespace {
 
-int SecondOfDay(const store::ChinaTime& time) {
-  return time.hour * 3600 + time.minute * 60 + time.second;
-}
-
-constexpr int At(int hour, int minute) {
-  return hour * 3600 + minute * 60;
-}
-
 std::optional<double> NumberOf(const PageCell& cell) {
   if (cell.Empty()) return std::nullopt;
   return cell.Value();
@@ -45,21 +37,18 @@ void KeepDays(WindowStore& store, const std::vector<WatchQuote>& quotes) {
 
 }  // namespace
 
-bool WatchSessionOpen(const store::ChinaTime& now) {
-  if (!store::IsWeekday(now)) return false;
-  const int second = SecondOfDay(now);
-  return (second >= At(9, 30) && second <= At(11, 30)) ||
-         (second >= At(13, 0) && second <= At(15, 0));
-}
-
-bool WatchDayEnded(const store::ChinaTime& now) {
-  return store::IsWeekday(now) && SecondOfDay(now) >= At(15, 0);
+DayEvidence WatchEvidence(const std::vector<WatchQuote>& quotes, long long readAt) {
+  std::optional<long long> newest;
+  for (const WatchQuote& quote : quotes) {
+    if (quote.time && (!newest || *quote.time > *newest)) newest = quote.time;
+  }
+  return EvidenceAt(newest, readAt);
 }
 
 std::optional<live::FlowDay> FlowDayOf(const WatchQuote& quote) {
   if (!quote.time) return std::nullopt;
   live::FlowDay day;
-  day.date = store::DateText(store::ChinaTimeAt(*quote.time));
+  day.date = DateText(ChinaTimeAt(*quote.time));
   day.mainNet = quote.mainNet;
   day.smallNet = quote.smallNet;
   day.mediumNet = quote.mediumNet;
@@ -95,8 +84,10 @@ QCoro::Task<WatchBatch> FetchLiveWatch(LiveFetcher& fetcher, WindowStore* store,
     }
     batch.quotes.insert(batch.quotes.end(), answer.value->begin(), answer.value->end());
   }
-  if (store && !batch.quotes.empty() && WatchDayEnded(store::ChinaTimeAt(store->Now()))) {
-    KeepDays(*store, batch.quotes);
+  if (store && !batch.quotes.empty()) {
+    const long long now = store->Now();
+    if (DayEnded(ChinaTimeAt(now), WatchEvidence(batch.quotes, now)))
+      KeepDays(*store, batch.quotes);
   }
   co_return batch;
 }

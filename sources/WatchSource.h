@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The watchlist's refresh from each source, and the market hours it follows. The live source
-// asks the batch service a hundred codes a request through the process's one LiveFetcher; the
-// classic source asks quote station 1 one code after another and has no flow to give.
+// The watchlist's refresh from each source, and what its quotes say about the trading day. The live
+// source asks the batch service a hundred codes a request through the process's one LiveFetcher;
+// the classic source asks quote station 1 one code after another and has no flow to give.
 #pragma once
 
 #include <qcoro/qcorotask.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "live/Records.h"
+#include "market/Session.h"
 #include "pages/WatchList.h"
-#include "store/FetchPolicy.h"
 
 namespace zembrin {
 
@@ -19,17 +19,16 @@ class LiveFetcher;
 class MarketSource;
 class WindowStore;
 
-// Weekday, 09:30:00-11:30:00 or 13:00:00-15:00:00 China time, the ends included so that the
-// closing minute's figures are read.
-bool WatchSessionOpen(const store::ChinaTime& now);
-// From 15:00:00 on a weekday: the day's figures are what the store keeps of it.
-bool WatchDayEnded(const store::ChinaTime& now);
+// What a refresh's quotes say about today (market/Session.h): the newest quote time of `quotes`
+// against `readAt`.
+DayEvidence WatchEvidence(const std::vector<WatchQuote>& quotes, long long readAt);
 
 // The day's flow row a quote gives, dated by its time; nullopt without a time.
 std::optional<live::FlowDay> FlowDayOf(const WatchQuote& quote);
 
-// Each batch of `codes` once, in order; with a store, after the session the day of every quote
-// is posted to it. A batch that got no answer marks the whole refresh failed; the others count.
+// Each batch of `codes` once, in order; with a store, once the day's session has ended (by the
+// quotes' own dates) the day of every quote is posted to it. A batch that got no answer marks the
+// whole refresh failed; the others count.
 QCoro::Task<WatchBatch> FetchLiveWatch(LiveFetcher& fetcher, WindowStore* store,
                                        std::vector<Text> codes, std::stop_token stop);
 

@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "store/FetchPolicy.h"
+#include "market/ChinaTime.h"
 
 namespace zembrin {
 
 WindowStore::WindowStore(const store::StoreLocation& location, WindowStoreOptions options)
-    : now_(options.now ? std::move(options.now) : std::function<long long()>(store::UnixNow)) {
+    : now_(options.now ? std::move(options.now) : std::function<long long()>(UnixNow)) {
   if (!location.enabled) {
     return;  // the user's choice, or no home to keep it in: nothing to tell
   }

@@ -7,11 +7,11 @@
 #include <system_error>
 #include <utility>
 
+#include "market/ChinaTime.h"
 #include "store/FetchPolicy.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreFile.h"
-#include "text/Dates.h"
 
 namespace zembrin::store {
 

@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "store/FetchPolicy.h"
+#include "market/ChinaTime.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreFile.h"

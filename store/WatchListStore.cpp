@@ -2,7 +2,7 @@
 // The watchlist's part of the market store, beside the pages' tables in MarketStore.cpp.
 #include <chrono>
 
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 #include "store/FetchPolicy.h"
 #include "store/MarketStore.h"
 #include "store/Sqlite.h"

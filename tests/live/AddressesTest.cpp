@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which exchange a code belongs to, the live services' addresses built from it, and where the
-// hosts are taken from.
+// The live services' addresses built from a code, and where the hosts are taken from.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,36 +9,6 @@
 
 namespace zembrin::live {
 namespace {
-
-TEST(ExchangeOf, LeadingDigitsNameTheExchange) {
-  struct Case {
-    const char* code;
-    std::optional<Exchange> expected;
-  };
-  const Case cases[] = {
-      {"600000", Exchange::kShanghai},
-      {"688981", Exchange::kShanghai},
-      {"900901", Exchange::kShanghai},
-      {"000001", Exchange::kShenzhen},
-      {"300750", Exchange::kShenzhen},
-      {"200002", Exchange::kShenzhen},
-      {"430047", Exchange::kBeijing},
-      {"830799", Exchange::kBeijing},
-      {"870299", Exchange::kBeijing},
-      {"920001", Exchange::kBeijing},
-      {"610000", std::nullopt},
-      {"900000", Exchange::kShanghai},
-      {"910000", std::nullopt},
-      {"500000", std::nullopt},
-      {"100000", std::nullopt},
-      {"", std::nullopt},
-      {"6", std::nullopt},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.code);
-    EXPECT_EQ(ExchangeOf(row.code), row.expected);
-  }
-}
 
 TEST(ServiceUrls, CodesBecomeSecidsSymbolsAndSecucodes) {
   struct Case {

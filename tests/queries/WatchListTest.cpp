@@ -93,23 +93,5 @@ TEST(WatchFile, WritesWhatItReads) {
   EXPECT_EQ(ReadWatchFile(WatchFileText(codes)).codes, codes);
 }
 
-TEST(WatchHours, RefreshWhileTheSessionsRunAndKeepTheDayAfterTheClose) {
-  const struct {
-    int day, hour, minute;
-    bool open, ended;
-  } cases[] = {
-      {11, 9, 29, false, false},  {11, 9, 30, true, false},   {11, 11, 30, true, false},
-      {11, 11, 31, false, false}, {11, 12, 59, false, false}, {11, 13, 0, true, false},
-      {11, 15, 0, true, true},    {11, 15, 1, false, true},   {12, 10, 0, false, false},
-      {13, 15, 30, false, false},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(testing::Message() << row.day << " " << row.hour << ":" << row.minute);
-    const store::ChinaTime time{2026, 12, row.day, row.hour, row.minute, 0};
-    EXPECT_EQ(WatchSessionOpen(time), row.open);
-    EXPECT_EQ(WatchDayEnded(time), row.ended);
-  }
-}
-
 }  // namespace
 }  // namespace zembrin

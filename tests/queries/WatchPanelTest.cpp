@@ -300,6 +300,40 @@ TEST_F(Panel, TheTimerRefreshesOnlyAVisiblePageInTradingHours) {
   EXPECT_EQ(source.calls, 1);
 }
 
+// Whether Friday trades is read from the quotes' own dates: Thursday's quotes read after the
+// auction has dated a trading day's mean a holiday (or a make-up working weekend).
+TEST_F(Panel, TheQuotesOwnDateSaysWhetherTodayTrades) {
+  const long long thursdayClose = Friday(15, 0) - 86400;
+  const struct {
+    const char* name;
+    long long at;
+    long long quoted;
+    const char8_t* status;
+    int tickCalls;  // a tick five minutes later
+  } cases[] = {
+      {"a trading day", Friday(10, 0), Friday(10, 0), u8"交易中, 每 10 秒刷新; 更新于 10:00:00", 1},
+      {"a weekday holiday", Friday(10, 0), thursdayClose, u8"休市, 数据时间 2026-12-10 15:00:00",
+       0},
+      {"before the auction has dated the quotes: taken to trade", Friday(9, 20), thursdayClose,
+       u8"交易中, 每 10 秒刷新; 更新于 09:20:00", 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Make({"600519"});
+    page.setVisible(true);
+    now = row.at;
+    source.answer = {{Quote("600519", 1, 1, row.quoted)}, {}, false};
+    Run();
+    EXPECT_EQ(Status(), Utf8ToGbk(reinterpret_cast<const char*>(row.status)));
+    source.calls = 0;
+    now = row.at + 300;
+    panel->Tick();
+    testing::SettleQueries(1s);
+    QCoro::waitFor(QCoro::sleepFor(5ms));
+    EXPECT_EQ(source.calls, row.tickCalls);
+  }
+}
+
 TEST_F(Panel, ListChangesAreKeptAndSaidOnTheStatus) {
   Make({"600519", "bad"});
   EXPECT_EQ(panel->List().Codes(), (std::vector<Text>{"600519"}));

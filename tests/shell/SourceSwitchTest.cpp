@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The source the window reads: the command line's option as main receives it, and the label
-// that shows the source and switches it, saving each choice.
+// The source the window reads: the command line's choice at the start, and the label that shows
+// the source and switches it, saving each choice.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "components/MainForm.h"
@@ -15,25 +18,30 @@
 namespace zembrin {
 namespace {
 
-TEST(SourceArgument, ReadsTheOptionInEitherSpelling) {
+// The source the command line read is the one the start uses, over the environment.
+TEST(StartupSource, TheCommandLinesSourceWins) {
+  const char* before = std::getenv("ZEMBRIN_SOURCE");
+  const std::optional<std::string> kept =
+      before ? std::optional<std::string>(before) : std::nullopt;
   const struct {
     const char* name;
-    std::vector<const char*> arguments;
-    std::optional<std::string_view> expected;
+    std::optional<DataSource> commandLine;
+    const char* environment;
+    DataSource expected;
   } rows[] = {
-      {"none", {"zembrin"}, std::nullopt},
-      {"separate value", {"zembrin", "--source", "live"}, "live"},
-      {"joined value", {"zembrin", "--source=classic"}, "classic"},
-      {"last one wins", {"zembrin", "--source=live", "--source", "classic"}, "classic"},
-      {"option without its value", {"zembrin", "--source"}, std::nullopt},
-      {"the program's name is no option", {"--source=live"}, std::nullopt},
-      {"another option", {"zembrin", "--sources=live", "-platform", "offscreen"}, std::nullopt},
+      {"live over the environment", DataSource::kLive, "classic", DataSource::kLive},
+      {"classic over the environment", DataSource::kClassic, "live", DataSource::kClassic},
+      {"none: the environment", std::nullopt, "live", DataSource::kLive},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<char*> argv;
-    for (const char* argument : row.arguments) argv.push_back(const_cast<char*>(argument));
-    EXPECT_EQ(SourceArgument(argv), row.expected);
+    setenv("ZEMBRIN_SOURCE", row.environment, 1);
+    EXPECT_EQ(StartupSource(row.commandLine), row.expected);
+  }
+  if (kept) {
+    setenv("ZEMBRIN_SOURCE", kept->c_str(), 1);
+  } else {
+    unsetenv("ZEMBRIN_SOURCE");
   }
 }
 
