@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "market/Session.h"
 #include "text/Gbk.h"
 
 namespace zembrin::alerts {
@@ -53,6 +54,11 @@ SessionRule CurrentSessionRule(std::function<bool(long long unixSeconds)> trades
   return [tradesAt = std::move(tradesAt)](long long quoteTime, long long now) {
     return ChinaDay(quoteTime) == ChinaDay(now) && tradesAt(quoteTime) && tradesAt(now);
   };
+}
+
+SessionRule MarketSessionRule() {
+  return CurrentSessionRule(
+      [](long long unixSeconds) { return MarketOpen(ChinaTimeAt(unixSeconds)); });
 }
 
 const Text& StateText(AlertState state) {

@@ -27,6 +27,9 @@ using SessionRule = std::function<bool(long long quoteTime, long long now)>;
 // The rule made from one that says whether the market trades at a moment: both moments trade
 // and fall on the same China date.
 SessionRule CurrentSessionRule(std::function<bool(long long unixSeconds)> tradesAt);
+// That rule over the market's own hours (MarketOpen), without the evidence of holidays that a
+// window gathers from its answers: a window that has it builds its rule with CurrentSessionRule.
+SessionRule MarketSessionRule();
 
 inline constexpr long long kDefaultCoolDownSeconds = 30 * 60;
 

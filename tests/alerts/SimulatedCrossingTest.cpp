@@ -37,7 +37,7 @@ class SimulatedCrossing : public ::testing::Test {
 
   sim::SimServer simulator{sim::SimOptions{"2026-12-11", "10:30"}};
   std::vector<Text> codes = {"600519", "000001"};
-  AlertBook book{{kDefaultCoolDownSeconds, CurrentSessionRule(&testing::TradesAt), {}}};
+  AlertBook book{{kDefaultCoolDownSeconds, MarketSessionRule(), {}}};
 };
 
 TEST_F(SimulatedCrossing, TheLeverAcrossTheLineFiresOnceAndNotOnTheNextRefresh) {
