@@ -16,33 +16,13 @@
 #include <vector>
 
 #include "live/Records.h"
+#include "store/StoreOpen.h"
 #include "store/StorePath.h"
 #include "store/StoreStatus.h"
 
 struct sqlite3;
 
 namespace zembrin::store {
-
-struct OpenOptions {
-  int busyTimeoutMs = 60;        // how long a lock held by another program is waited for
-  std::optional<long long> now;  // unix seconds for a damaged file's new name; clock when empty
-  std::optional<long long> maxBytes;  // the file never grows past this (a full disk below it)
-};
-
-class MarketStore;
-
-struct OpenResult {
-  std::unique_ptr<MarketStore> store;  // null when the window must run without the store
-  StoreStatus status;                  // Ok, or what to tell the user once (Replaced keeps a store)
-};
-
-// Opens (making the folder and the file when absent) and brings the schema up to date. A damaged
-// SQLite file (found by SQLite, by PRAGMA quick_check, or marked by an earlier run) is renamed
-// to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a file that is not an
-// SQLite database, a newer program's file or another program's database is left untouched and
-// unused.
-OpenResult OpenStore(const std::string& path, const OpenOptions& options = {});
-OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options = {});
 
 template <typename Value>
 struct StoreRead {

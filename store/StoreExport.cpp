@@ -94,13 +94,6 @@ struct ReadOnly {
   ~ReadOnly() { sqlite3_close_v2(db); }
 };
 
-int ReadInteger(sqlite3* db, const char* sql, long long& value) {
-  Statement statement(db, sql);
-  const int result = statement.Step();
-  if (result == SQLITE_ROW) value = statement.Integer(0).value_or(0);
-  return result == SQLITE_ROW ? SQLITE_OK : result;
-}
-
 std::string SqliteWords(sqlite3* db, int result) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
 }
