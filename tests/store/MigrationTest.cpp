@@ -363,7 +363,8 @@ TEST_F(Migration, TwoWindowsOpeningAnOldFileTogetherBothGetTheStore) {
         ASSERT_TRUE(window.status.Ok()) << StatusMessage(window.status) << window.status.detail;
         EXPECT_EQ(window.store->SchemaVersion(), NewestSchemaVersion());
       }
-      EXPECT_TRUE(opened[1].store->SaveWatchList({"600519"}).Ok());
+      const Text code = "600519";
+      EXPECT_TRUE(opened[1].store->AddWatched({&code, 1}, 500).Ok());
       EXPECT_EQ(opened[0].store->LoadWatchList().value, std::vector<Text>{"600519"});
     }
   }
