@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 
 #include "components/DesignTabWidget.h"
 #include "components/QtBridge.h"
@@ -22,6 +23,7 @@
 #include "sources/LiveFetch.h"
 #include "sources/LiveMarketSource.h"
 #include "sources/WindowStore.h"
+#include "store/UserFile.h"
 #include "text/Gbk.h"
 #include "views/WatchView.h"
 
@@ -113,6 +115,11 @@ WatchStorage SettingsStorage(QSettings* settings) {
   return storage;
 }
 
+// The system's words for an error, in the language of the user's locale.
+Text SystemWords(int error) {
+  return QStringToGbk(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 // Tells the panel each time its page becomes visible or hidden, however it was chosen.
 class ShownFilter : public QObject {
  public:
@@ -152,6 +159,32 @@ void AskFile(QWidget* parent, bool save, std::function<void(const QString&)> cho
 }
 
 }  // namespace
+
+void ImportWatchFile(WatchPanel& panel, const std::string& path) {
+  const store::UserFileRead read = store::ReadUserFile(path, kMaxWatchFileBytes);
+  switch (read.problem) {
+    case store::UserFileRead::Problem::kNone:
+    case store::UserFileRead::Problem::kTooLarge:  // the panel says how large a list may be
+      panel.Import(read.bytes);
+      return;
+    case store::UserFileRead::Problem::kNotRegular:
+      panel.Tell(Gbk(u8"不是普通文件, 未导入"));
+      return;
+    case store::UserFileRead::Problem::kSystem:
+      panel.Tell(JoinTexts(Gbk(u8"无法打开文件: "), SystemWords(read.error)));
+      return;
+  }
+}
+
+void ExportWatchFile(WatchPanel& panel, const std::string& path) {
+  const store::UserFileWrite written = store::WriteUserFile(path, panel.ExportText());
+  if (!written.Ok()) {
+    panel.Tell(JoinTexts(Gbk(u8"导出失败, 文件未改动: "), SystemWords(written.error)));
+    return;
+  }
+  panel.Tell(JoinTexts(Gbk(u8"已导出 "), NumberToText(static_cast<int>(panel.List().Size())),
+                       Gbk(u8" 只")));
+}
 
 WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings) {
   if (store != nullptr && store->Writable()) return StoreStorage(store);
@@ -195,19 +228,12 @@ WatchPage::WatchPage(MainForm& form, QueryState& state, const EntryPoints& entri
   events.open = [this](Text code) { Open(code); };
   events.import = [panel, page] {
     AskFile(page, false, [panel](const QString& path) {
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) return;
-      // One byte past the bound is enough to tell a file that is too large.
-      panel->Import(file.read(static_cast<qint64>(kMaxWatchFileBytes) + 1).toStdString());
+      ImportWatchFile(*panel, QFile::encodeName(path).toStdString());
     });
   };
   events.exportList = [panel, page] {
     AskFile(page, true, [panel](const QString& path) {
-      QFile file(path);
-      const Text text = panel->ExportText();
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(text.data(), static_cast<qint64>(text.size()));
-      }
+      ExportWatchFile(*panel, QFile::encodeName(path).toStdString());
     });
   };
   parts->view.SetEvents(std::move(events));

@@ -29,6 +29,12 @@ inline constexpr std::u8string_view kWatchPageCaption = u8"自选股";
 // open, else the settings' copy, which the page then names on its status.
 WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings);
 
+// The import and export of the page's menu, once a file is chosen; `path` is the system's bytes
+// of its name. Only a regular file is read; an export replaces the file whole or not at all.
+// The outcome is said on the page's status.
+void ImportWatchFile(WatchPanel& panel, const std::string& path);
+void ExportWatchFile(WatchPanel& panel, const std::string& path);
+
 class WatchPage {
  public:
   // Everything handed in outlives the page; without a `store` the list is kept in `settings`

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <sys/stat.h>
 #include <QAction>
 #include <QSettings>
 #include <QShortcut>
@@ -250,6 +251,52 @@ TEST_F(TwoWatchWindows, APageWithoutTheStoreNamesTheListItShows) {
     if (row.inStore) {
       EXPECT_EQ(store->Reader()->LoadWatchList().value, std::vector<Text>{"600519"});
     }
+  }
+}
+
+// The menu's import and export once a file is chosen: a FIFO or a folder is refused at once,
+// and every outcome is said.
+TEST_F(TwoWatchWindows, ImportAndExportSayWhatCameOfThem) {
+  const auto path = [this](const char* name) {
+    return folder.filePath(QString::fromUtf8(name)).toStdString();
+  };
+  {
+    std::ofstream(path("list.txt")) << "sh600519\r\n000001\r\n";
+    std::ofstream(path("huge.txt")) << std::string(kMaxWatchFileBytes + 1, '6');
+    std::ofstream(path("old.txt")) << "old\n";
+  }
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("folder"));
+  QWidget page;
+  WatchView view(&page);
+  WatchPanelOptions options;
+  options.source = [this]() -> MarketSource& { return *live; };
+  WatchPanel panel(view, std::move(options));
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    const char8_t* said;  // the status, or its beginning
+  } cases[] = {
+      {"a list", [&] { ImportWatchFile(panel, path("list.txt")); }, u8"导入 2 只"},
+      {"a FIFO", [&] { ImportWatchFile(panel, path("fifo")); }, u8"不是普通文件, 未导入"},
+      {"a folder", [&] { ImportWatchFile(panel, path("folder")); }, u8"不是普通文件, 未导入"},
+      {"nothing there", [&] { ImportWatchFile(panel, path("absent.txt")); }, u8"无法打开文件: "},
+      {"too large", [&] { ImportWatchFile(panel, path("huge.txt")); }, u8"文件太大, 不是代码列表"},
+      {"export to a new file", [&] { ExportWatchFile(panel, path("out.txt")); }, u8"已导出 2 只"},
+      {"export over a file", [&] { ExportWatchFile(panel, path("old.txt")); }, u8"已导出 2 只"},
+      {"export into no folder", [&] { ExportWatchFile(panel, path("none/out.txt")); },
+       u8"导出失败, 文件未改动: "},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    view.ShowStatus({});
+    row.run();
+    EXPECT_TRUE(view.Status().starts_with(Gbk(row.said))) << GbkToUtf8(view.Status());
+  }
+  EXPECT_EQ(panel.List().Codes(), (std::vector<Text>{"600519", "000001"}));
+  for (const char* written : {"out.txt", "old.txt"}) {
+    std::ifstream in(path(written));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "sh600519\nsz000001\n");
   }
 }
 
