@@ -53,6 +53,8 @@ void SaveSourceChoice(DataSource source) {
   const std::string_view name = DataSourceName(source);
   Settings().setValue(SourceKey(),
                       QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  // Written at once: a session that ends without closing the window still keeps the choice.
+  Settings().sync();
 }
 
 namespace {
@@ -105,11 +107,14 @@ void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
                     WindowStore* store) {
   const auto sources = std::make_shared<WindowSources>(form, sites, fetcher, store);
   QueryState* q = &state;
-  fetcher.SetStatusSink([sources, q](LiveMillis backOffLeft) {
+  const SourceSwitch* chosen = &source;
+  // A live request still under way when the classic source was chosen must not put a live
+  // pause on the classic status line.
+  fetcher.SetStatusSink([sources, q, chosen](LiveMillis backOffLeft) {
+    if (!chosen->Live()) return;
     q->status.backOffLeft = backOffLeft;
     sources->views->status.Show(q->status);
   });
-  const SourceSwitch* chosen = &source;
   BindPageEntries(entries, form, sources->views, state, [sources, chosen]() -> MarketSource& {
     if (chosen->Live()) return sources->live;
     return sources->classic;

@@ -21,6 +21,7 @@
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
 #include "live/LiveHosts.h"
+#include "shell/BundledSimulator.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
 #include "shell/CommandLine.h"
@@ -176,6 +177,13 @@ int main(int argc, char** argv) {
   // most the store's short wait. A scratch store outlives the store opened in it.
   std::optional<zembrin::store::ScratchStore> scratchStore;
   zembrin::WindowStore marketStore(RunStore(command, scratchStore));
+  // Outlives every fetch of the window, which may be reading it.
+  zembrin::BundledSimulator bundledSimulator(
+      zembrin::ReadsDefaultSite([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+      }));
   zembrin::SecurityList securities;  // outlives the completer, which looks up in it
   zembrin::EntryPoints entries;      // outlives the form, whose events call through it
   zembrin::QueryState state;         // what the queries found, beside the controls that show it
@@ -188,11 +196,19 @@ int main(int argc, char** argv) {
   };
   zembrin::BindLiveSource(entries, form, state, source, sites, liveFetcher, &marketStore);
   const auto loadSecurities = [&securities, &liveFetcher, &source, &sites, &marketStore] {
-    securities.Load(liveFetcher,
-                    {source.Live(), zembrin::LiveBaseOf(sites.siteA).value_or(""), &marketStore});
+    securities.Refresh({source.Live(),
+                        source.Live() ? zembrin::LiveListingPages(liveFetcher)
+                                      : zembrin::ClassicListingPages(
+                                            zembrin::LiveBaseOf(sites.siteA).value_or("")),
+                        &marketStore});
   };
-  entries.ToggleSource = [&source, &form, &state, loadSecurities] {
+  // The classic source reads the bundled simulator when nothing else serves its default address.
+  const auto followSource = [&source, &form, &bundledSimulator] {
+    zembrin::ShowSimulatedSign(form, !source.Live() && bundledSimulator.Ensure());
+  };
+  entries.ToggleSource = [&source, &form, &state, loadSecurities, followSource] {
     source.Toggle(form, state.status);
+    followSource();
     loadSecurities();
   };
   entries.KeepBoardChoice = [&form] { zembrin::SaveBoardChoice(form); };
@@ -205,6 +221,7 @@ int main(int argc, char** argv) {
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form, state.status);
+  followSource();
   zembrin::RestoreBoardChoice(form);
   form.Show();
   if (!problemText.empty()) {

@@ -57,12 +57,13 @@ QCoro::Task<Bytes> LiveFetcher::Fetch(live::LiveService service, std::optional<T
 }
 
 QCoro::Task<bool> LiveFetcher::Exchange(live::LiveService service, std::optional<Text> url,
-                                        std::stop_token stop, ReplyDigest digest, Bytes* body) {
+                                        std::stop_token stop, ReplyDigest digest, Bytes* body,
+                                        bool quiet) {
   if (abandoned_ || !url || stop.stop_requested()) co_return false;
   const Text host = live::BaseOf(hosts_, service);
   const LiveMillis now = clock_.now();
   const LiveMillis slot = now + pacer_.Reserve(host, now);
-  if (!co_await WaitTurn(host, slot, stop)) co_return false;
+  if (!co_await WaitTurn(host, slot, stop, quiet)) co_return false;
   Request request;
   request.url = *url;
   request.headerLines = live::ServiceHeaderLines(service);
@@ -77,17 +78,18 @@ QCoro::Task<bool> LiveFetcher::Exchange(live::LiveService service, std::optional
   if (!arrived || unreadable) {
     const LiveMillis failedAt = clock_.now();
     pacer_.RecordFailure(host, failedAt);
-    Tell(pacer_.BackOffLeft(host, failedAt));
+    if (!quiet) Tell(pacer_.BackOffLeft(host, failedAt));
   } else {
     pacer_.RecordSuccess(host);
-    Tell(0);
+    if (!quiet) Tell(0);
   }
   if (!arrived) co_return false;
   if (body != nullptr) *body = std::move(reply.body);
   co_return true;
 }
 
-QCoro::Task<bool> LiveFetcher::WaitTurn(Text host, LiveMillis slot, std::stop_token stop) {
+QCoro::Task<bool> LiveFetcher::WaitTurn(Text host, LiveMillis slot, std::stop_token stop,
+                                        bool quiet) {
   // Superseded while it waits, the request gives its slot back at once, before the newer query
   // books its own: a user who keeps pressing Enter is never queued behind his own old queries.
   bool released = false;
@@ -98,7 +100,7 @@ QCoro::Task<bool> LiveFetcher::WaitTurn(Text host, LiveMillis slot, std::stop_to
   for (LiveMillis now = clock_.now(); now < slot; now = clock_.now()) {
     if (abandoned_ || released) break;
     const LiveMillis backOff = pacer_.BackOffLeft(host, now);
-    if (backOff > 0) Tell(backOff);
+    if (backOff > 0 && !quiet) Tell(backOff);
     if (!co_await clock_.wait(std::min(slot - now, kWaitSlice), stop)) break;
   }
   if (abandoned_ && !released) pacer_.Release(host, slot);

@@ -79,11 +79,13 @@ class LiveFetcher {
   // with an error status (a ban or throttle is one), with nothing at all, or with a body that
   // is no reply of the service (live::HasReplyForm) has failed: the host is paused. No address (the
   // builder refused the code: not six digits of a known exchange) asks nothing and gives an empty
-  // answer. The reader runs on the fetch's worker thread, never on the window's.
+  // answer. The reader runs on the fetch's worker thread, never on the window's. A `quiet` read
+  // (a load in the background) is paced and backed off as any other but never tells the status.
   template <class Value>
   QCoro::Task<LiveAnswer<Value>> Read(live::LiveService service, std::optional<Text> url,
                                       std::stop_token stop,
-                                      std::optional<Value> (*reader)(std::string_view body)) {
+                                      std::optional<Value> (*reader)(std::string_view body),
+                                      bool quiet = false) {
     auto value = std::make_shared<std::optional<Value>>();
     ReplyDigest digest = [value, reader, service](Reply& reply) {
       if (reply.error != FetchError::kNone || reply.body.empty()) return;
@@ -92,7 +94,8 @@ class LiveFetcher {
         reply.error = FetchError::kUnreadable;
       }
     };
-    const bool arrived = co_await Exchange(service, std::move(url), std::move(stop), digest);
+    const bool arrived =
+        co_await Exchange(service, std::move(url), std::move(stop), digest, nullptr, quiet);
     co_return LiveAnswer<Value>{arrived, std::move(*value)};
   }
 
@@ -107,9 +110,10 @@ class LiveFetcher {
   // True when the service sent a body (read by `digest` on the worker, which may mark it
   // unreadable); the body itself, when wanted, goes to `body`.
   QCoro::Task<bool> Exchange(live::LiveService service, std::optional<Text> url,
-                             std::stop_token stop, ReplyDigest digest, Bytes* body = nullptr);
+                             std::stop_token stop, ReplyDigest digest, Bytes* body = nullptr,
+                             bool quiet = false);
   // False when the wait was cut short.
-  QCoro::Task<bool> WaitTurn(Text host, LiveMillis slot, std::stop_token stop);
+  QCoro::Task<bool> WaitTurn(Text host, LiveMillis slot, std::stop_token stop, bool quiet);
   void Tell(LiveMillis backOffLeft);
 
   live::LiveHosts hosts_;

@@ -378,6 +378,15 @@ StoreStatus MarketStore::SaveSecurityList(const std::vector<live::Security>& sec
   });
 }
 
+StoreStatus MarketStore::KeepSecurityList(long long checkedAt) {
+  return InTransaction([&](Statements&) {
+    Statement mark(db_, "UPDATE securities SET fetched_at = ?1");
+    if (!mark.Prepared()) return mark.PrepareCode();
+    mark.BindInteger(1, checkedAt);
+    return Run(mark);
+  });
+}
+
 // Reads run in one read transaction, so a write on another connection is seen whole or not at
 // all. A read never waits for a writer under WAL.
 namespace {

@@ -95,6 +95,10 @@ class MarketStore {
   // The listing replaces the stored one; an empty one changes nothing, so that a failed
   // listing never leaves the code box without suggestions.
   StoreStatus SaveSecurityList(const std::vector<live::Security>& securities, long long fetchedAt);
+  // A listing read but not believed (far shorter than its own count or the stored one) leaves
+  // the stored listing as it is, marked as looked at `checkedAt`, so that the walk waits for the
+  // next trading day instead of running at every start. Nothing stored: nothing changes.
+  StoreStatus KeepSecurityList(long long checkedAt);
 
   StoreRead<StoredFlowHistory> LoadFlowHistory(std::string_view code, int maxDays);
   StoreRead<StoredHolderCounts> LoadHolderCounts(std::string_view code, int maxReports);
