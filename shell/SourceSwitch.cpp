@@ -110,7 +110,7 @@ void SourceSwitch::Toggle(MainForm& form, StatusLine& status) {
 
 void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
-  status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0};
+  status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0, std::nullopt};
   StatusView(form).Show(status);
   FlowView(form).ShowDayRanges(Live());
   SectorView(form).ShowBoardChoice(Live());
@@ -123,6 +123,10 @@ void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
   QueryState* q = &state;
   fetcher.SetStatusSink([sources, q](LiveMillis backOffLeft) {
     q->status.backOffLeft = backOffLeft;
+    sources->views->status.Show(q->status);
+  });
+  fetcher.SetRestSink([sources, q](std::optional<long long> restedUntil) {
+    q->status.restedUntil = restedUntil;
     sources->views->status.Show(q->status);
   });
   const SourceSwitch* chosen = &source;

@@ -17,6 +17,7 @@
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
+#include "live/CookieFile.h"
 #include "live/LiveHosts.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
@@ -129,7 +130,15 @@ int main(int argc, char** argv) {
   zembrin::LiveFetcher liveFetcher(
       LiveHostsFromEnvironment(problems),
       command.replayFolder ? PacingOffClock() : zembrin::SteadyLiveClock());
-  const std::string problemText = SettingProblems(problems);
+  std::string problemText = SettingProblems(problems);
+  // The cookie file's one line names the file, never a cookie.
+  zembrin::live::CookieFileReading cookies =
+      zembrin::live::ReadCookieFile(zembrin::live::ProcessEnvironment);
+  if (!cookies.problem.empty()) {
+    std::fprintf(stderr, "zembrin: %s\n", cookies.problem.c_str());
+    problemText += (problemText.empty() ? "" : "\n") + cookies.problem;
+  }
+  liveFetcher.SetCookies(std::move(cookies.cookies));
   zembrin::SourceSwitch source(
       zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
       &zembrin::SaveSourceChoice);
