@@ -138,27 +138,26 @@ class LiveFetcher {
     const bool judged = bases.size() > 1;
     for (std::size_t i = 0; i < bases.size(); ++i) {
       auto value = std::make_shared<std::optional<Value>>();
-      auto empty = std::make_shared<bool>(false);
-      ReplyDigest digest = [value, empty, reader, service, judged](Reply& reply) {
+      auto outcome = std::make_shared<ReadOutcome>(ReadOutcome::kData);
+      ReplyDigest digest = [value, outcome, reader, service, judged](Reply& reply) {
         if (reply.error != FetchError::kNone || reply.body.empty()) return;
         *value = reader(reply.body);
         if (!*value && !live::HasReplyForm(service, reply.body)) {
           reply.error = FetchError::kUnreadable;
-          return;
-        }
-        if (judged) {
-          *empty = !*value || (live::RowsExpected(service) && RowsOf(**value) == 0) ||
-                   live::RefusedByService(reply.body);
+          *outcome = ReadOutcome::kGarbage;
+        } else if (judged && (!*value || (live::RowsExpected(service) && RowsOf(**value) == 0) ||
+                              live::RefusedByService(reply.body))) {
+          *outcome = ReadOutcome::kEmpty;
         }
       };
       const Text onBase = OnBase(*url, service, bases[i]);
       const bool arrived = co_await Exchange(bases[i], service, onBase, stop, digest);
       if (i == 0) first = LiveAnswer<Value>{arrived, *value};
-      if (!arrived) {
+      if (!arrived || *outcome == ReadOutcome::kGarbage) {
         if (i == 0) NoteFailed(service, bases[i]);
         break;
       }
-      if (!*empty) {
+      if (*outcome == ReadOutcome::kData) {
         if (i > 0) NoteAnsweredInstead(service, bases[i]);
         co_return LiveAnswer<Value>{true, std::move(*value)};
       }
@@ -175,6 +174,9 @@ class LiveFetcher {
   void Abandon() { abandoned_ = true; }
 
  private:
+  // What a reply held, as the reader and the form checks saw it on the worker.
+  enum class ReadOutcome { kData, kEmpty, kGarbage };
+
   // True when the host at `base` sent a body (read by `digest` on the worker, which may mark it
   // unreadable); the body itself, when wanted, goes to `body`.
   QCoro::Task<bool> Exchange(Text base, live::LiveService service, Text url, std::stop_token stop,
