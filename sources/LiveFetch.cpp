@@ -85,10 +85,10 @@ QCoro::Task<Bytes> LiveFetcher::Fetch(live::LiveService service, std::optional<T
   co_return body;
 }
 
-std::vector<Text> LiveFetcher::BasesToAsk(live::LiveService service) const {
+std::vector<Text> LiveFetcher::BasesToAsk(live::LiveService service, const Text& url) const {
   const Text& own = BaseOf(service);
   const Text* mirror = live::MirrorOf(hosts_, service);
-  if (mirror == nullptr) return {own};
+  if (mirror == nullptr || url.compare(0, own.size(), own) != 0) return {own};
   const auto preferred = mirrorFirstUntil_.find(service);
   if (preferred != mirrorFirstUntil_.end() && clock_.now() < preferred->second) {
     return {*mirror, own};

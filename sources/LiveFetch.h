@@ -134,7 +134,7 @@ class LiveFetcher {
                                       std::optional<Value> (*reader)(std::string_view body)) {
     LiveAnswer<Value> first;
     if (!url) co_return first;
-    const std::vector<Text> bases = BasesToAsk(service);
+    const std::vector<Text> bases = BasesToAsk(service, *url);
     const bool judged = bases.size() > 1;
     for (std::size_t i = 0; i < bases.size(); ++i) {
       auto value = std::make_shared<std::optional<Value>>();
@@ -188,8 +188,8 @@ class LiveFetcher {
   long long UnixNow() const;
 
   // The hosts to ask, in order: the service's own, then its mirror if it has one; the mirror
-  // first while it is preferred.
-  std::vector<Text> BasesToAsk(live::LiveService service) const;
+  // first while it is preferred. An address not built on the service's own base has no mirror.
+  std::vector<Text> BasesToAsk(live::LiveService service, const Text& url) const;
   // `url` (built on the service's own base) moved to `base`.
   Text OnBase(const Text& url, live::LiveService service, const Text& base) const;
   void NoteAnsweredInstead(live::LiveService service, const Text& base);

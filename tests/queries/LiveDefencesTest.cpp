@@ -265,6 +265,11 @@ TEST_F(DefendedFetcher, OnlyServicesWithAMirrorAndRowsToExpectAreTakenThere) {
   EXPECT_EQ(SentHosts(), std::vector<Text>{kPush});
   EXPECT_TRUE(read(LiveService::kFlowMinutes, kPush, &live::ReadFlowMinutes));
   EXPECT_EQ(SentHosts(), (std::vector<Text>{kPush, kPush, kMirror}));
+  // An address on another base than the service's own has no mirror either.
+  sent.clear();
+  answers["http://elsewhere.test"] = {kNullData};
+  EXPECT_TRUE(read(LiveService::kSecurityList, "http://elsewhere.test", &live::ReadSecurityPage));
+  EXPECT_EQ(SentHosts(), std::vector<Text>{"http://elsewhere.test"});
   // The data centre has no mirror: its empty answer stands.
   sent.clear();
   answers["http://reports.test"] = {Json(R"({"result":null,"success":false,"code":9201})")};
