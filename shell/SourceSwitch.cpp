@@ -96,7 +96,7 @@ void SourceSwitch::Toggle(MainForm& form, StatusLine& status) {
 
 void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
-  status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0};
+  status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0, std::nullopt};
   StatusView(form).Show(status);
   FlowView(form).ShowDayRanges(Live());
   SectorView(form).ShowBoardChoice(Live());
@@ -113,6 +113,11 @@ void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
   fetcher.SetStatusSink([sources, q, chosen](LiveMillis backOffLeft) {
     if (!chosen->Live()) return;
     q->status.backOffLeft = backOffLeft;
+    sources->views->status.Show(q->status);
+  });
+  fetcher.SetRestSink([sources, q, chosen](std::optional<long long> restedUntil) {
+    if (!chosen->Live()) return;
+    q->status.restedUntil = restedUntil;
     sources->views->status.Show(q->status);
   });
   BindPageEntries(entries, form, sources->views, state, [sources, chosen]() -> MarketSource& {

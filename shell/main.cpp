@@ -20,6 +20,7 @@
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
+#include "live/CookieFile.h"
 #include "live/LiveHosts.h"
 #include "shell/BundledSimulator.h"
 #include "shell/BusyCursor.h"
@@ -171,7 +172,15 @@ int main(int argc, char** argv) {
   zembrin::LiveFetcher liveFetcher(
       LiveHostsFromEnvironment(problems),
       command.replayFolder ? PacingOffClock() : zembrin::SteadyLiveClock());
-  const std::string problemText = SettingProblems(problems);
+  std::string problemText = SettingProblems(problems);
+  // The cookie file's one line names the file, never a cookie.
+  zembrin::live::CookieFileReading cookies =
+      zembrin::live::ReadCookieFile(zembrin::live::ProcessEnvironment);
+  if (!cookies.problem.empty()) {
+    std::fprintf(stderr, "zembrin: %s\n", cookies.problem.c_str());
+    problemText += (problemText.empty() ? "" : "\n") + cookies.problem;
+  }
+  liveFetcher.SetCookies(std::move(cookies.cookies));
   zembrin::SourceSwitch source(zembrin::StartupSource(command.source), &zembrin::SaveSourceChoice);
   // Opened before the window shows, so that the first query finds it; a locked file costs at
   // most the store's short wait. A scratch store outlives the store opened in it.
