@@ -2,7 +2,7 @@
 // One page of the A-share listing, as the code box's listing walk reads it.
 #include "fuzz/LiveFuzz.h"
 #include "live/Readers.h"
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zembrin;
