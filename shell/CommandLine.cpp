@@ -55,7 +55,10 @@ Environment:
   ZEMBRIN_LIVE_F10          live holder classes (https://datacenter.eastmoney.com)
   ZEMBRIN_LIVE_QUOTE_1      live quote service 1 (https://qt.gtimg.cn)
   ZEMBRIN_LIVE_QUOTE_2      live quote service 2 (https://hq.sinajs.cn)
+  ZEMBRIN_LIVE_MIRROR       asked once when the history or push host sends no data (push2delay)
   ZEMBRIN_LIVE_ALL          every live service at once; a service's own variable wins
+  ZEMBRIN_LIVE_COOKIE_FILE  cookies for the live hosts, HOST VALUE a line, mode 600
+                            (default $XDG_CONFIG_HOME/zembrin/cookies)
   http_proxy, https_proxy   proxies for the live services
   no_proxy                  hosts the live services reach without a proxy
   QT_QPA_PLATFORM           Qt's window system, for example offscreen

@@ -20,7 +20,9 @@
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
+#include "live/CookieFile.h"
 #include "live/LiveHosts.h"
+#include "shell/BundledSimulator.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
 #include "shell/CommandLine.h"
@@ -170,12 +172,27 @@ int main(int argc, char** argv) {
   zembrin::LiveFetcher liveFetcher(
       LiveHostsFromEnvironment(problems),
       command.replayFolder ? PacingOffClock() : zembrin::SteadyLiveClock());
-  const std::string problemText = SettingProblems(problems);
+  std::string problemText = SettingProblems(problems);
+  // The cookie file's one line names the file, never a cookie.
+  zembrin::live::CookieFileReading cookies =
+      zembrin::live::ReadCookieFile(zembrin::live::ProcessEnvironment);
+  if (!cookies.problem.empty()) {
+    std::fprintf(stderr, "zembrin: %s\n", cookies.problem.c_str());
+    problemText += (problemText.empty() ? "" : "\n") + cookies.problem;
+  }
+  liveFetcher.SetCookies(std::move(cookies.cookies));
   zembrin::SourceSwitch source(zembrin::StartupSource(command.source), &zembrin::SaveSourceChoice);
   // Opened before the window shows, so that the first query finds it; a locked file costs at
   // most the store's short wait. A scratch store outlives the store opened in it.
   std::optional<zembrin::store::ScratchStore> scratchStore;
   zembrin::WindowStore marketStore(RunStore(command, scratchStore));
+  // Outlives every fetch of the window, which may be reading it.
+  zembrin::BundledSimulator bundledSimulator(
+      zembrin::ReadsDefaultSite([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+      }));
   zembrin::SecurityList securities;  // outlives the completer, which looks up in it
   zembrin::EntryPoints entries;      // outlives the form, whose events call through it
   zembrin::QueryState state;         // what the queries found, beside the controls that show it
@@ -188,11 +205,19 @@ int main(int argc, char** argv) {
   };
   zembrin::BindLiveSource(entries, form, state, source, sites, liveFetcher, &marketStore);
   const auto loadSecurities = [&securities, &liveFetcher, &source, &sites, &marketStore] {
-    securities.Load(liveFetcher,
-                    {source.Live(), zembrin::LiveBaseOf(sites.siteA).value_or(""), &marketStore});
+    securities.Refresh({source.Live(),
+                        source.Live() ? zembrin::LiveListingPages(liveFetcher)
+                                      : zembrin::ClassicListingPages(
+                                            zembrin::LiveBaseOf(sites.siteA).value_or("")),
+                        &marketStore});
   };
-  entries.ToggleSource = [&source, &form, &state, loadSecurities] {
+  // The classic source reads the bundled simulator when nothing else serves its default address.
+  const auto followSource = [&source, &form, &bundledSimulator] {
+    zembrin::ShowSimulatedSign(form, !source.Live() && bundledSimulator.Ensure());
+  };
+  entries.ToggleSource = [&source, &form, &state, loadSecurities, followSource] {
     source.Toggle(form, state.status);
+    followSource();
     loadSecurities();
   };
   entries.KeepBoardChoice = [&form] { zembrin::SaveBoardChoice(form); };
@@ -205,6 +230,7 @@ int main(int argc, char** argv) {
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form, state.status);
+  followSource();
   zembrin::RestoreBoardChoice(form);
   form.Show();
   if (!problemText.empty()) {

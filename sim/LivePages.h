@@ -12,10 +12,18 @@
 
 namespace zembrin::sim {
 
-// The live site a path belongs to; nullopt for any other path.
+// The live site a path belongs to; nullopt for any other path. A push or history service asked
+// at a mirror host's name is the site kLiveMirror.
 std::optional<Site> LiveSiteOf(const SimRequest& request);
 
-// The answer of a live site; `variant` is kNormal, kNoData, kSingleRow, kIncomplete or kDashes.
+// The names the simulator answers as the mirror of the push and history hosts: the real
+// mirror's, and `localhost`, so that a test reaches the mirror at localhost:PORT while the other
+// services are at 127.0.0.1:PORT.
+bool IsMirrorHost(std::string_view host);
+inline constexpr std::string_view kMirrorHostName = "push2delay.eastmoney.com";
+
+// The answer of a live site; `variant` is kNormal, kNoData, kSingleRow, kIncomplete, kDashes,
+// or for the push and history services (and their mirror) kRefused or kNoRows.
 SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
                      Variant variant, const Levers& levers = {});
 

@@ -220,6 +220,7 @@ SimAnswer Answer(const SimRequest& request, Site site, const MarketMoment& momen
     case Site::kLiveF10:
     case Site::kLiveQuote1:
     case Site::kLiveQuote2:
+    case Site::kLiveMirror:
       return LiveAnswer(request, site, moment, variant, levers);
     case Site::kUnknown:
       break;

@@ -37,6 +37,7 @@ enum class Site {
   kLiveF10,      // holder classes
   kLiveQuote1,
   kLiveQuote2,
+  kLiveMirror,  // the push and history services asked at the mirror host's name
   kUnknown,
 };
 
@@ -44,6 +45,7 @@ struct SimRequest {
   std::string path;                                // decoded, without the query
   std::multimap<std::string, std::string> params;  // decoded query keys and values
   std::string hostPort;  // where the simulator was started, for links back to here
+  std::string host;      // the name the client asked for (its Host header), lower case, no port
   // The query as it came, undecoded: a value holding '=' (the live services' filters) comes out
   // of `params` cut short.
   std::string rawQuery;

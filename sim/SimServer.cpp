@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include <atomic>
@@ -96,6 +98,17 @@ void ResetConnection(const httplib::Request& request) {
   close(sink);
 }
 
+// "[v6]:port", "name:port" or "name": the name alone, in lower case.
+std::string HostName(std::string header) {
+  if (!header.empty() && header.front() == '[') {
+    header.resize(std::min(header.size(), header.find(']') + 1));
+  } else if (const std::size_t colon = header.find(':'); colon != std::string::npos) {
+    header.resize(colon);
+  }
+  for (char& c : header) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return header;
+}
+
 // The links a page makes back to this simulator name the address it was started on: the Host
 // header is the client's to choose and ends up inside pages.
 SimRequest ToSimRequest(const httplib::Request& request, const std::string& hostPort) {
@@ -103,6 +116,7 @@ SimRequest ToSimRequest(const httplib::Request& request, const std::string& host
   simRequest.path = request.path;
   for (const auto& [key, value] : request.params) simRequest.params.emplace(key, value);
   simRequest.hostPort = hostPort;
+  simRequest.host = HostName(request.get_header_value("Host"));
   if (const auto mark = request.target.find('?'); mark != std::string::npos) {
     simRequest.rawQuery = request.target.substr(mark + 1);
   }
@@ -214,6 +228,12 @@ struct SimServer::Impl {
     return true;
   }
 
+  long long Stamp() const {
+    if (options.logClock) return options.logClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+
   MarketMoment Now() const {
     return MomentAt(fixedDate ? *fixedDate : BeijingToday(),
                     fixedClock ? *fixedClock : BeijingClock());
@@ -236,6 +256,7 @@ struct SimServer::Impl {
       return;
     }
     const Site site = SiteOf(simRequest, sites);
+    log.Add({Stamp(), request.get_header_value("Host"), std::string(NameOf(site)), request.path});
     const Fault fault = faults.Take(site);
     if (fault.kind == FaultKind::kReset) {
       ResetConnection(request);
@@ -276,6 +297,7 @@ struct SimServer::Impl {
   const SiteSettings sites{};
   FaultTable faults;
   LeverTable levers;
+  sim::RequestLog log;
   httplib::Server server;
   std::thread thread;
   std::atomic<bool> stopping{false};
@@ -384,6 +406,14 @@ bool SimServer::SetLever(const std::string& code, std::optional<double> price,
 
 void SimServer::ClearLevers() {
   impl_->levers.ClearAll();
+}
+
+std::vector<LoggedRequest> SimServer::RequestLog() const {
+  return impl_->log.Entries();
+}
+
+void SimServer::ClearRequestLog() {
+  impl_->log.Clear();
 }
 
 }  // namespace zembrin::sim

@@ -144,7 +144,7 @@ QCoro::Task<Sourced<FlowTable>> FetchFlowThroughStore(LiveFetcher& fetcher, Wind
                                                       Text code, FlowMode mode, int days,
                                                       std::stop_token stop) {
   if (mode != FlowMode::kHistory) {
-    FlowTable table = co_await FetchLiveFlow(fetcher, code, mode, days, stop);
+    FlowTable table = co_await FetchLiveRealTimeFlow(fetcher, code, stop);
     co_return Sourced<FlowTable>{std::move(table), {}};
   }
   const HistoryAnswer answer = co_await FetchStoredHistory(fetcher, store, code, stop);

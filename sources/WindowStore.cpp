@@ -33,6 +33,14 @@ void WindowStore::Post(store::StoreWriter::Write write) {
   if (writer_) writer_->Post(std::move(write));
 }
 
+void WindowStore::PostEdit(store::StoreWriter::Write write) {
+  if (writer_) writer_->PostEdit(std::move(write));
+}
+
+bool WindowStore::Writing() {
+  return writer_ && writer_->Busy();
+}
+
 void WindowStore::Flush() {
   if (writer_) writer_->Wait();
 }

@@ -18,6 +18,11 @@ Text FetchedAtTip(const StoredMark& mark) {
 
 Text StatusCaption(const StatusLine& status) {
   const bool paused = status.backOffLeft > 0;
+  if (status.restedUntil) {
+    const Text rest = RestStatus(*status.restedUntil);
+    if (!status.offline) return rest;
+    return JoinTexts(OfflineCaption(*status.offline), Gbk(u8" · "), rest);
+  }
   if (status.offline) {
     const Text offline = OfflineCaption(*status.offline);
     if (!paused) return offline;

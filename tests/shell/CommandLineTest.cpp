@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "live/CookieFile.h"
 #include "live/LiveHosts.h"
 #include "shell/CommandLine.h"
 
@@ -163,6 +164,7 @@ TEST(HelpText, NamesEveryOptionAndVariableOnALineOfItsOwn) {
     names.emplace_back(variable.name);
   }
   names.emplace_back(live::kLiveAllVariable);
+  names.emplace_back(live::kCookieFileVariable);
   const std::string help = HelpText();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
