@@ -60,7 +60,7 @@ bool IsPushService(Site site) {
 }
 
 SimAnswer ServiceAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
-                        Variant variant) {
+                        Variant variant, const Levers& levers) {
   switch (site) {
     case Site::kLiveHistory:
       if (request.path == "/api/qt/stock/kline/get") {
@@ -78,7 +78,9 @@ SimAnswer ServiceAnswer(const SimRequest& request, Site site, const MarketMoment
         return LiveListingAnswer(request, variant);
       }
       if (request.path == "/api/qt/clist/get") return LiveSectorAnswer(request, moment, variant);
-      if (request.path == "/api/qt/ulist.np/get") return LiveWatchAnswer(request, moment, variant);
+      if (request.path == "/api/qt/ulist.np/get") {
+        return LiveWatchAnswer(request, moment, variant, levers);
+      }
       return LiveMinuteFlowAnswer(request, moment, variant);
     case Site::kLiveReports:
       return LiveReportAnswer(request, moment, variant);
@@ -107,13 +109,13 @@ std::optional<Site> LiveSiteOf(const SimRequest& request) {
 }
 
 SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
-                     Variant variant) {
+                     Variant variant, const Levers& levers) {
   if (site == Site::kLiveMirror) site = ServiceSiteOf(request.path).value_or(Site::kUnknown);
   if (IsPushService(site) && variant == Variant::kRefused) return RefusedAnswer();
   if (IsPushService(site) && variant == Variant::kNoRows) {
-    return WithoutRows(ServiceAnswer(request, site, moment, Variant::kNormal));
+    return WithoutRows(ServiceAnswer(request, site, moment, Variant::kNormal, levers));
   }
-  SimAnswer answer = ServiceAnswer(request, site, moment, variant);
+  SimAnswer answer = ServiceAnswer(request, site, moment, variant, levers);
   if (variant == Variant::kDashes && answer.status == 200) answer = WithDashes(answer, site);
   return answer;
 }

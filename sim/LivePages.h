@@ -25,7 +25,7 @@ inline constexpr std::string_view kMirrorHostName = "push2delay.eastmoney.com";
 // The answer of a live site; `variant` is kNormal, kNoData, kSingleRow, kIncomplete, kDashes,
 // or for the push and history services (and their mirror) kRefused or kNoRows.
 SimAnswer LiveAnswer(const SimRequest& request, Site site, const MarketMoment& moment,
-                     Variant variant);
+                     Variant variant, const Levers& levers = {});
 
 // `answer` of `site` with "-" in every figure's place (the `dashes` fault).
 SimAnswer WithDashes(SimAnswer answer, Site site);
@@ -45,8 +45,10 @@ SimAnswer LiveTrendsAnswer(const SimRequest& request, const MarketMoment& moment
 // The same path with a stock-board filter (fs without m:90) is the A-share listing.
 bool IsListingRequest(const SimRequest& request);
 SimAnswer LiveListingAnswer(const SimRequest& request, Variant variant);
-// The batch list service: quote and flow of each secid of `secids`.
-SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
+// The batch list service: quote and flow of each secid of `secids`, a moved stock's as its
+// lever says.
+SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant,
+                          const Levers& levers = {});
 SimAnswer LiveReportAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveF10Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);
 SimAnswer LiveQuote1Answer(const SimRequest& request, const MarketMoment& moment, Variant variant);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sim/Calendar.h"
+#include "sim/Levers.h"
 #include "sim/Pages.h"
 
 namespace zembrin {
@@ -58,9 +59,9 @@ struct SimAnswer {
 
 Site SiteOf(const SimRequest& request, const SiteSettings& sites);
 
-// The page for a request that SiteOf sent to `site`.
+// The page for a request that SiteOf sent to `site`; `levers` move the watchlist's figures.
 SimAnswer Answer(const SimRequest& request, Site site, const MarketMoment& moment, Variant variant,
-                 const SiteSettings& sites);
+                 const SiteSettings& sites, const Levers& levers = {});
 
 inline constexpr std::string_view kHtmlType = "text/html; charset=GBK";
 inline constexpr std::string_view kPlainType = "text/plain; charset=GBK";

@@ -25,6 +25,7 @@
 
 #include "sim/Calendar.h"
 #include "sim/Faults.h"
+#include "sim/Levers.h"
 #include "sim/Router.h"
 #include "web/SiteSettings.h"
 
@@ -248,7 +249,7 @@ struct SimServer::Impl {
 
   void Handle(const httplib::Request& request, httplib::Response& response) {
     const SimRequest simRequest = ToSimRequest(request, hostPort);
-    if (simRequest.path == kControlPath) {
+    if (simRequest.path == kControlPath || simRequest.path == kLeverPath) {
       // A page in any browser can make a GET; switching faults takes a deliberate POST.
       response.set_header("Allow", "POST");
       PlainAnswer(response, 405, "the fault switch takes POST");
@@ -263,7 +264,7 @@ struct SimServer::Impl {
     }
     if (fault.kind == FaultKind::kDelay) Pause(fault.delayMs);
     const Variant variant = fault.kind == FaultKind::kPage ? fault.variant : Variant::kNormal;
-    SimAnswer answer = Answer(simRequest, site, Now(), variant, sites);
+    SimAnswer answer = Answer(simRequest, site, Now(), variant, sites, levers.Snapshot());
     if (fault.kind == FaultKind::kEmpty) answer.body.clear();
     Send(response, answer);
   }
@@ -271,7 +272,7 @@ struct SimServer::Impl {
   // The switch's keys come in the query, in a form body, or both.
   void HandlePost(const httplib::Request& request, httplib::Response& response,
                   const httplib::ContentReader& reader) {
-    if (request.path != kControlPath) {
+    if (request.path != kControlPath && request.path != kLeverPath) {
       response.set_header("Allow", "GET");
       PlainAnswer(response, 405, "pages take GET");
       return;
@@ -286,7 +287,8 @@ struct SimServer::Impl {
     httplib::Params form;
     httplib::detail::parse_query_text(*body, form);
     for (const auto& [key, value] : form) simRequest.params.emplace(key, value);
-    Send(response, ControlFaults(simRequest, faults));
+    Send(response, request.path == kLeverPath ? ControlLevers(simRequest, levers)
+                                              : ControlFaults(simRequest, faults));
   }
 
   SimOptions options;
@@ -294,6 +296,7 @@ struct SimServer::Impl {
   std::optional<int> fixedClock;
   const SiteSettings sites{};
   FaultTable faults;
+  LeverTable levers;
   sim::RequestLog log;
   httplib::Server server;
   std::thread thread;
@@ -391,6 +394,18 @@ bool SimServer::SetFault(const std::string& site, const std::string& kind, int d
 
 void SimServer::ClearFaults() {
   impl_->faults.ClearAll();
+}
+
+bool SimServer::SetLever(const std::string& code, std::optional<double> price,
+                         std::optional<double> mainNet) {
+  const Lever lever{price, mainNet};
+  if (LeverRefusal(code, lever)) return false;
+  impl_->levers.Set(code, lever);
+  return true;
+}
+
+void SimServer::ClearLevers() {
+  impl_->levers.ClearAll();
 }
 
 std::vector<LoggedRequest> SimServer::RequestLog() const {

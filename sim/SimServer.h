@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ class SimServer {
   bool SetFault(const std::string& site, const std::string& kind, int delayMs = -1, int times = -1);
   void ClearFaults();
 
+  // Moves a stock's price and today's main net (yuan) in the watchlist's batch answers, as the
+  // control path /__sim/lever does; a figure not given keeps what an earlier lever set. Returns
+  // false for a code outside the universe or a figure out of bounds.
+  bool SetLever(const std::string& code, std::optional<double> price,
+                std::optional<double> mainNet = std::nullopt);
+  void ClearLevers();
   // Every page request received (not the fault switch's), oldest first.
   std::vector<LoggedRequest> RequestLog() const;
   void ClearRequestLog();
