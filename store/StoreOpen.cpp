@@ -68,6 +68,14 @@ MigrationResult Migrated(sqlite3* db, long long versionSeen, const OpenOptions& 
   return migration;
 }
 
+int ReadVersionAndObjects(sqlite3* db, long long& version, long long& objects) {
+  int result = Execute(db, "BEGIN");
+  if (result == SQLITE_OK) result = ReadInteger(db, "PRAGMA user_version", version);
+  if (result == SQLITE_OK) result = ReadInteger(db, "SELECT count(*) FROM sqlite_schema", objects);
+  if (!sqlite3_get_autocommit(db)) Execute(db, result == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+  return result;
+}
+
 Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   // SQLite must not even open the user's own file: it could take a leftover WAL beside it for
   // its own and delete it on closing.
@@ -82,17 +90,16 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   sqlite3_busy_timeout(db, options.busyTimeoutMs);
 
   // The version first, before anything can write: a newer program's file stays as it was.
+  // Both from one snapshot: another window may be creating the file's tables right now, and a
+  // version read before its commit beside tables counted after it would look like a foreign file.
   long long version = 0;
-  if ((result = ReadInteger(db, "PRAGMA user_version", version)) != SQLITE_OK) {
+  long long objects = 0;
+  if ((result = ReadVersionAndObjects(db, version, objects)) != SQLITE_OK) {
     return Failure(db, result, path);
   }
   if (version > NewestSchemaVersion()) {
     return Refused(db, StoreCondition::kNewerSchema, path,
                    "schema version " + std::to_string(version));
-  }
-  long long objects = 0;
-  if ((result = ReadInteger(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
-    return Failure(db, result, path);
   }
   if (version == 0 && objects > 0) {
     return Refused(db, StoreCondition::kForeign, path, "tables without a store version");
@@ -103,6 +110,10 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
     if (!problem.empty()) return Refused(db, StoreCondition::kCorrupt, path, problem);
   }
 
+  // Turning a file to WAL takes its lock too, which another window migrating it may hold.
+  if (version < NewestSchemaVersion()) {
+    sqlite3_busy_timeout(db, std::max(options.busyTimeoutMs, options.migrationWaitMs));
+  }
   {
     Statement journal(db, "PRAGMA journal_mode = WAL");
     if ((result = journal.Step()) != SQLITE_ROW) return Failure(db, result, path);
