@@ -93,11 +93,9 @@ QWidget* MakeCombo(QWidget* parent, std::u8string_view name) {
 
 QWidget* MakeGrid(QWidget* parent, const ControlDesign& row) {
   const GridDesign& grid = *FindGridDesign(row.name);  // every grid has one: the design checks it
-  auto* widget = new GridWidget(parent, grid.line, grid.text);
+  auto* widget = new GridWidget(parent, grid.line, grid.text, grid.rows, grid.columns);
   widget->SetDefaultRowHeight(grid.rowHeight);
   widget->SetDefaultColumnWidth(grid.columnWidth);
-  widget->SetRows(grid.rows);
-  widget->SetColumns(grid.columns);
   return widget;
 }
 

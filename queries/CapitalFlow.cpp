@@ -19,7 +19,6 @@ QCoro::Task<> QueryCapitalFlow(PageViews& views, QueryState& state, MarketSource
   views.quote.ShowCode(views.code.Code());
   state.status.source = source.StatusName();
   views.status.Show(state.status);
-  views.flow.SetupGrids();
   views.flow.ShowSummary(state.flow, table);
   if (!co_await QueryQuote(views, state, source, ticket)) co_return;
   views.flow.PrepareTrendGrid(state.flow, state.trend);

@@ -6,6 +6,8 @@
 #include "pages/SectorPage.h"
 #include "sources/MarketSource.h"
 #include "views/Messages.h"
+#include "views/SectorGridModel.h"
+#include "views/TypedGrid.h"
 
 namespace zembrin {
 
@@ -18,15 +20,15 @@ class SectorView {
   explicit SectorView(MainForm& form)
       : messages_(form),
         grid_(form.高级表格_板块),
+        model_(TypedModel<SectorGridModel>(form.高级表格_板块)),
         frame_(form.外形框_板块),
         kind_(form.组合框_板块类别),
         period_(form.组合框_板块周期) {}
 
-  // The rows and their layout, or the message of a table that holds none. Once the real-time
-  // board has been seen (`realTimeSeen`), column 2 keeps its real-time header for good.
+  // The rows, their layout and the source's own headers or the designed ones, or the message of
+  // a table that holds none. Once the real-time board has been seen (`realTimeSeen`), column 2
+  // keeps its real-time header for good.
   void Show(const SectorTable& table, bool& realTimeSeen);
-  // Widths, alignments, colours and the designed headers.
-  void Setup(bool realTimeSeen);
 
   // The board choice is shown with the live source only; the grid's frame then starts below it,
   // and with the classic source it is back where the design puts it.
@@ -38,6 +40,7 @@ class SectorView {
  private:
   Messages messages_;
   GridControl& grid_;
+  SectorGridModel& model_;
   Control& frame_;
   ComboControl& kind_;
   ComboControl& period_;

@@ -57,7 +57,7 @@ TEST(LiveTexts, AmountsForNarrowLabelsAndTooltips) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(ShortAmountText(row.wan), row.label);
+    EXPECT_EQ(FigureText(row.wan, PageCell::Form::kWan, FigureWidth::kLabel), row.label);
     EXPECT_EQ(YuanText(row.wan), row.tooltip);
   }
   EXPECT_EQ(FigureText(1e300, PageCell::Form::kWan), "");

@@ -19,6 +19,7 @@
 #include "tests/support/FormFixture.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
+#include "views/FlowView.h"
 
 namespace zembrin {
 namespace {
@@ -111,7 +112,15 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   EXPECT_EQ(StoredRows("flow_days"), rowMatches - 1);
 
   simulator.Stop();
-  form.高级表格.SetCellText(1, 0, "");
+  {
+    // The grid emptied through its view, so that only the next query can fill it again.
+    FlowTable emptied;
+    emptied.page.rowMatches = 2;
+    emptied.page.rows.resize(1);
+    FlowResult scratch;
+    ASSERT_TRUE(FlowView(form).ShowRows(emptied, scratch));
+    ASSERT_EQ(form.高级表格.CellText(1, 0), "");
+  }
   QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
   EXPECT_EQ(form.高级表格.CellText(1, 0), newest);
