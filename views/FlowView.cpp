@@ -124,19 +124,20 @@ void FlowView::LayOut(const FlowHeaders& headers) {
 }
 
 bool FlowView::ShowRows(const FlowTable& table, FlowResult& shown) {
-  const FlowPage& page = table.page;
-  if (page.noData) {
+  if (table.noData) {
     messages_.Show(Gbk(u8"抱歉,暂无该股票数据"));
     return false;
   }
-  flow_.SetRowCount(page.rowMatches + 1);
-  if (page.rowMatches < 2) {
-    KeepShownRows(shown, page.rowMatches + 1);
+  if (table.rows.empty()) {
+    const int kept = table.keepsFirstRow ? 2 : 1;  // the header row, and the first row with it
+    flow_.SetRowCount(kept);
+    KeepShownRows(shown, kept);
     flow_.SetRowCount(kMinimumFlowRows);
     messages_.Show(Gbk(u8"数据链接失败,请稍后重试"));
     return false;
   }
   shown = FlowResultOf(table);
+  flow_.SetRowCount(shown.rowMatches + 1);  // the header row, the rows, their summary row
   flowModel_.ShowRows(shown);
   if (shown.rowMatches + 1 < kMinimumFlowRows) flow_.SetRowCount(kMinimumFlowRows);
   return true;

@@ -280,9 +280,8 @@ TEST_F(CapitalFlow, PagesWithoutTwoRowsFailTheLink) {
     {
       // Thirty grid rows whose column 3 says "old", shown through the grid's view.
       FlowTable old;
-      old.page.rowMatches = 29;
-      old.page.rows.resize(28);
-      for (FlowRow& row : old.page.rows) row[3] = RunCell("old");
+      old.rows.resize(28);
+      for (FlowRow& row : old.rows) row[3] = RunCell("old");
       FlowResult scratch;
       ASSERT_TRUE(FlowView(form).ShowRows(old, scratch));
       ASSERT_EQ(form.高级表格.RowCount(), 30);

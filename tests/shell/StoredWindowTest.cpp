@@ -115,8 +115,7 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   {
     // The grid emptied through its view, so that only the next query can fill it again.
     FlowTable emptied;
-    emptied.page.rowMatches = 2;
-    emptied.page.rows.resize(1);
+    emptied.rows.resize(1);
     FlowResult scratch;
     ASSERT_TRUE(FlowView(form).ShowRows(emptied, scratch));
     ASSERT_EQ(form.高级表格.CellText(1, 0), "");
