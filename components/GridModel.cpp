@@ -90,9 +90,29 @@ std::optional<double> GridModel::NumberOf(int, int) const {
 
 void GridModel::Reshaping(int, int) {}
 
-void GridModel::AllChanged() {
-  if (rows_ == 0 || columns_ == 0) return;
-  Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+GridModel::CellLook GridModel::LookAt(int row, int column) const {
+  return {DisplayOf(row, column), ToolTipOf(row, column),
+          ForegroundOf(row, column).value_or(textColour_).rgba(), AlignmentOf(row, column)};
+}
+
+std::vector<GridModel::CellLook> GridModel::Looks() const {
+  std::vector<CellLook> looks;
+  looks.reserve(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) looks.push_back(LookAt(row, column));
+  }
+  return looks;
+}
+
+void GridModel::TellChanges(const std::vector<CellLook>& before) {
+  std::size_t at = 0;
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column, ++at) {
+      if (at < before.size() && before[at] == LookAt(row, column)) continue;
+      const QModelIndex cell = index(row, column);
+      Q_EMIT dataChanged(cell, cell);
+    }
+  }
 }
 
 void GridModel::Resize(int rows, int columns) {

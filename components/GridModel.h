@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace zembrin {
 
@@ -39,8 +40,14 @@ class GridModel : public QAbstractTableModel {
 
  protected:
   bool Inside(int row, int column) const;
-  // Every cell's role may have changed (a new page value): the grid repaints what is in sight.
-  void AllChanged();
+  // Runs `change` (a new page value) and tells the grid of the cells that show anything
+  // different after it, so that it repaints those alone, as few as a new value really changes.
+  template <typename Change>
+  void ChangeCells(Change change) {
+    const std::vector<CellLook> before = Looks();
+    change();
+    TellChanges(before);
+  }
   // The cells of a model's own, inside the table. The base's grid is empty.
   virtual QString DisplayOf(int row, int column) const;
   virtual std::optional<QColor> ForegroundOf(int row, int column) const;  // none: text colour
@@ -51,6 +58,17 @@ class GridModel : public QAbstractTableModel {
   virtual void Reshaping(int rows, int columns);
 
  private:
+  struct CellLook {
+    QString text;
+    QString toolTip;
+    QRgb colour;
+    Qt::Alignment alignment;
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+  };
+  CellLook LookAt(int row, int column) const;
+  std::vector<CellLook> Looks() const;  // row after row
+  void TellChanges(const std::vector<CellLook>& before);
+
   QColor textColour_;
   int rows_ = 0;
   int columns_ = 0;

@@ -31,8 +31,8 @@ class GridLineStyle : public QProxyStyle {
 
 }  // namespace
 
-GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour, int rows, int columns)
-    : QTableView(parent), model_(new GridModel(this, ColourToQColor(textColour), rows, columns)) {
+GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
+    : QTableView(parent), model_(new GridModel(this, ColourToQColor(textColour), 0, 0)) {
   setModel(model_);
   setItemDelegate(new GridDelegate(this));
   horizontalHeader()->hide();

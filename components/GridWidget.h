@@ -17,7 +17,8 @@ class GridWidget : public QTableView {
   Q_OBJECT
 
  public:
-  GridWidget(QWidget* parent, Colour lineColour, Colour textColour, int rows, int columns);
+  // Empty until its model is sized: the default sizes are best set before there are sections.
+  GridWidget(QWidget* parent, Colour lineColour, Colour textColour);
 
   GridModel& Model() const { return *model_; }
   // The grid takes `model` as its own; the sizes set by row and column stay.

@@ -93,9 +93,11 @@ QWidget* MakeCombo(QWidget* parent, std::u8string_view name) {
 
 QWidget* MakeGrid(QWidget* parent, const ControlDesign& row) {
   const GridDesign& grid = *FindGridDesign(row.name);  // every grid has one: the design checks it
-  auto* widget = new GridWidget(parent, grid.line, grid.text, grid.rows, grid.columns);
+  auto* widget = new GridWidget(parent, grid.line, grid.text);
   widget->SetDefaultRowHeight(grid.rowHeight);
   widget->SetDefaultColumnWidth(grid.columnWidth);
+  // Sections made after the defaults take them; made before, each would be resized to them.
+  widget->Model().Resize(grid.rows, grid.columns);
   return widget;
 }
 

@@ -21,22 +21,24 @@ ClinicGridModel::ClinicGridModel(QColor textColour, int rows, int columns)
     : GridModel(nullptr, textColour, rows, columns), rows_(static_cast<std::size_t>(rows)) {}
 
 void ClinicGridModel::ShowLabels(const std::array<Text, kClinicRows>& labels) {
-  for (int row = 0; row < std::min(kClinicRows, CountOf(rows_)); ++row) {
-    Row& labelled = rows_[static_cast<std::size_t>(row)];
-    labelled.label = GbkToQString(labels[static_cast<std::size_t>(row)]);
-    labelled.heading = true;
-  }
-  AllChanged();
+  ChangeCells([&] {
+    for (int row = 0; row < std::min(kClinicRows, CountOf(rows_)); ++row) {
+      Row& labelled = rows_[static_cast<std::size_t>(row)];
+      labelled.label = GbkToQString(labels[static_cast<std::size_t>(row)]);
+      labelled.heading = true;
+    }
+  });
 }
 
 void ClinicGridModel::ShowValues(const ClinicTable& table) {
-  for (int row = 0; row < std::min(kClinicRows, CountOf(rows_)); ++row) {
-    for (std::size_t at = 0; at < 2; ++at) {
-      const std::optional<Text>& cell = table.cells[static_cast<std::size_t>(row)][at];
-      if (cell) rows_[static_cast<std::size_t>(row)].values[at] = GbkToQString(*cell);
+  ChangeCells([&] {
+    for (int row = 0; row < std::min(kClinicRows, CountOf(rows_)); ++row) {
+      for (std::size_t at = 0; at < 2; ++at) {
+        const std::optional<Text>& cell = table.cells[static_cast<std::size_t>(row)][at];
+        if (cell) rows_[static_cast<std::size_t>(row)].values[at] = GbkToQString(*cell);
+      }
     }
-  }
-  AllChanged();
+  });
 }
 
 QString ClinicGridModel::DisplayOf(int row, int column) const {
@@ -55,15 +57,16 @@ void ClinicGridModel::Reshaping(int rows, int) {
   rows_.resize(static_cast<std::size_t>(rows));
 }
 
-ClinicView::ClinicView(MainForm& form)
-    : messages_(form),
-      grid_(form.高级表格_个股门诊),
-      model_(TypedModel<ClinicGridModel>(form.高级表格_个股门诊)) {}
+ClinicView::ClinicView(MainForm& form) : messages_(form), grid_(form.高级表格_个股门诊) {}
+
+ClinicGridModel& ClinicView::Model() {
+  return TypedModel<ClinicGridModel>(grid_);
+}
 
 void ClinicView::ShowLabels() {
   grid_.SetRowCount(kClinicRows);
-  model_.ShowLabels({Gbk(u8"成本定位"), Gbk(u8"异动测度"), Gbk(u8"持仓比重"), Gbk(u8"时间之窗"),
-                     Gbk(u8"强弱指标"), Gbk(u8"趋势动向"), Gbk(u8"支撑压力")});
+  Model().ShowLabels({Gbk(u8"成本定位"), Gbk(u8"异动测度"), Gbk(u8"持仓比重"), Gbk(u8"时间之窗"),
+                      Gbk(u8"强弱指标"), Gbk(u8"趋势动向"), Gbk(u8"支撑压力")});
   grid_.SetColumnWidth(0, 68);
   grid_.SetColumnWidth(1, 355);
   grid_.SetColumnWidth(2, 175);
@@ -76,9 +79,9 @@ void ClinicView::Show(const ClinicTable& table, const Text& stockName, std::arra
   }
   if (table.labels) {
     grid_.SetRowCount(kClinicRows);
-    model_.ShowLabels(*table.labels);
+    Model().ShowLabels(*table.labels);
   }
-  model_.ShowValues(table);
+  Model().ShowValues(table);
   for (std::size_t at = 0; at < costs.size(); ++at) {
     if (table.cells[kCostRow][at]) costs[at] = *table.cells[kCostRow][at];
   }

@@ -50,7 +50,7 @@ class ClinicView {
  private:
   Messages messages_;
   GridControl& grid_;
-  ClinicGridModel& model_;
+  ClinicGridModel& Model();  // made when first written: a view may come and go unused
 };
 
 }  // namespace zembrin

@@ -33,40 +33,43 @@ const FlowGridModel::Row* FlowGridModel::RowAt(int row, int column) const {
 }
 
 void FlowGridModel::ShowRows(const FlowResult& flow) {
-  const int last = std::min(flow.rowMatches, CountOf(rows_) - 1);
-  for (int row = 1; row <= last; ++row) {
-    Row& shown = rows_[static_cast<std::size_t>(row)];
-    for (int column = 0; column < kFlowColumns; ++column) {
-      const auto at = static_cast<std::size_t>(column);
-      const Text text = FlowGridText(flow, row, column);
-      shown.texts[at] = GbkToQString(text);
-      shown.toolTips[at] = GbkToQString(AmountToolTip(flow.CellAt(row, column)));
-      shown.numbers[at] = column == kDateColumn || text.empty()
-                              ? std::nullopt
-                              : std::optional<double>(flow.NumberAt(row, column));
+  ChangeCells([&] {
+    const int last = std::min(flow.rowMatches, CountOf(rows_) - 1);
+    for (int row = 1; row <= last; ++row) {
+      Row& shown = rows_[static_cast<std::size_t>(row)];
+      for (int column = 0; column < kFlowColumns; ++column) {
+        const auto at = static_cast<std::size_t>(column);
+        const Text text = FlowGridText(flow, row, column);
+        shown.texts[at] = GbkToQString(text);
+        shown.toolTips[at] = GbkToQString(AmountToolTip(flow.CellAt(row, column)));
+        shown.numbers[at] = column == kDateColumn || text.empty()
+                                ? std::nullopt
+                                : std::optional<double>(flow.NumberAt(row, column));
+      }
     }
-  }
-  AllChanged();
+  });
 }
 
 void FlowGridModel::LayOut(const FlowHeaders& headers) {
-  if (rows_.empty()) return;
-  rows_.front().texts = headers;
-  for (Row& row : rows_) row.laidOut = true;
-  AllChanged();
+  ChangeCells([&] {
+    if (rows_.empty()) return;
+    rows_.front().texts = headers;
+    for (Row& row : rows_) row.laidOut = true;
+  });
 }
 
 void FlowGridModel::ColourSigns(const FlowResult& flow) {
-  for (int row = 1; row < CountOf(rows_); ++row) {
-    Row& coloured = rows_[static_cast<std::size_t>(row)];
-    coloured.signed_ = true;
-    coloured.falls = 0;
-    for (const int column : kSignedColumns) {
-      if (FlowGridFalls(flow, row, column))
-        coloured.falls |= static_cast<std::uint16_t>(1u << column);
+  ChangeCells([&] {
+    for (int row = 1; row < CountOf(rows_); ++row) {
+      Row& coloured = rows_[static_cast<std::size_t>(row)];
+      coloured.signed_ = true;
+      coloured.falls = 0;
+      for (const int column : kSignedColumns) {
+        if (FlowGridFalls(flow, row, column))
+          coloured.falls |= static_cast<std::uint16_t>(1u << column);
+      }
     }
-  }
-  AllChanged();
+  });
 }
 
 QString FlowGridModel::DisplayOf(int row, int column) const {
@@ -111,10 +114,11 @@ TrendGridModel::TrendGridModel(QColor textColour, int rows, int columns)
     : GridModel(nullptr, textColour, rows, columns) {}
 
 void TrendGridModel::ShowHeaders(const std::vector<QString>& headers, int alignedColumns) {
-  headers_ = headers;
-  headers_.resize(static_cast<std::size_t>(columnCount()));
-  alignedColumns_ = std::min(alignedColumns, columnCount());
-  AllChanged();
+  ChangeCells([&] {
+    headers_ = headers;
+    headers_.resize(static_cast<std::size_t>(columnCount()));
+    alignedColumns_ = std::min(alignedColumns, columnCount());
+  });
 }
 
 QString TrendGridModel::DisplayOf(int row, int column) const {

@@ -14,7 +14,7 @@ namespace zembrin {
 namespace {
 
 constexpr int kColumnWidth = 59;
-constexpr int kDateColumnWidth = 68;  // also the title column of the trade grid
+constexpr int kDateColumnWidth = 68;
 constexpr int kTrendHeaderHeight = 22;
 // Every trend column header is right-aligned, as many columns as the grid may get.
 constexpr int kLastTrendColumn = 60;
@@ -92,9 +92,7 @@ bool FlowGridFalls(const FlowResult& flow, int row, int column) {
 FlowView::FlowView(MainForm& form)
     : messages_(form),
       flow_(form.高级表格),
-      flowModel_(TypedModel<FlowGridModel>(form.高级表格)),
       trend_(form.高级表格_净流),
-      trendModel_(TypedModel<TrendGridModel>(form.高级表格_净流)),
       trade_(form.高级表格_交易),
       summaryLabels_{&form.标签1, &form.标签2, &form.标签3, &form.标签4, &form.标签5, &form.标签6},
       summaryHeading_(form.标签_净流显示),
@@ -118,7 +116,7 @@ void FlowView::SetupGrids() {
 void FlowView::LayOut(const FlowHeaders& headers) {
   flow_.SetDefaultColumnWidth(kColumnWidth);
   flow_.SetColumnWidth(kDateColumn, kDateColumnWidth);
-  flowModel_.LayOut(headers);
+  TypedModel<FlowGridModel>(flow_).LayOut(headers);
   trend_.SetRowHeight(0, kTrendHeaderHeight);
   LayOutTradeGrid(trade_);
 }
@@ -138,7 +136,7 @@ bool FlowView::ShowRows(const FlowTable& table, FlowResult& shown) {
   }
   shown = FlowResultOf(table);
   flow_.SetRowCount(shown.rowMatches + 1);  // the header row, the rows, their summary row
-  flowModel_.ShowRows(shown);
+  TypedModel<FlowGridModel>(flow_).ShowRows(shown);
   if (shown.rowMatches + 1 < kMinimumFlowRows) flow_.SetRowCount(kMinimumFlowRows);
   return true;
 }
@@ -173,7 +171,7 @@ void FlowView::ShowRunningSums(const FlowResult& flow) {
 
 void FlowView::ShowSummary(const FlowResult& flow, const FlowTable& table) {
   LayOut(table.headers ? HeadersOf(*table.headers) : DesignedHeaders(history_.Selected()));
-  flowModel_.ColourSigns(flow);
+  TypedModel<FlowGridModel>(flow_).ColourSigns(flow);
   for (LabelControl* label : summaryLabels_) ShowLabel(*label, {});
   ShowRunningSums(flow);
   if (history_.Selected()) {
@@ -208,7 +206,7 @@ void FlowView::PrepareTrendGrid(const FlowResult& flow, TrendLayout& layout) {
   trend_.SetColumnWidth(0, widths.column0Width);
   trend_.SetDefaultColumnWidth(widths.defaultWidth);
   layout = TrendLayout{rowMatches - 1, widths.extraWidth};
-  trendModel_.ShowHeaders(headers, kLastTrendColumn + 1);
+  TypedModel<TrendGridModel>(trend_).ShowHeaders(headers, kLastTrendColumn + 1);
 }
 
 void FlowView::ShowDayRanges(bool live) {

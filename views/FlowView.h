@@ -71,9 +71,7 @@ class FlowView {
 
   Messages messages_;
   GridControl& flow_;
-  FlowGridModel& flowModel_;
   GridControl& trend_;
-  TrendGridModel& trendModel_;
   GridControl& trade_;
   std::array<LabelControl*, 6> summaryLabels_;
   LabelControl& summaryHeading_;

@@ -26,14 +26,16 @@ RetailGridModel::RetailGridModel(QColor textColour, int rows, int columns)
       changes_(static_cast<std::size_t>(columns)) {}
 
 void RetailGridModel::Show(const RetailTrendTable& trend) {
-  const int columns = std::min(kTrendColumns, CountOf(axis_));
-  for (int column = 0; column < columns; ++column) {
-    const auto at = static_cast<std::size_t>(column);
-    axis_[at] = GbkToQString(trend.axis[at]);
-    if (!trend.changes[at]) continue;
-    changes_[at] = Change{GbkToQString(*trend.changes[at]), CellFalls(RunCell(*trend.changes[at]))};
-  }
-  AllChanged();
+  ChangeCells([&] {
+    const int columns = std::min(kTrendColumns, CountOf(axis_));
+    for (int column = 0; column < columns; ++column) {
+      const auto at = static_cast<std::size_t>(column);
+      axis_[at] = GbkToQString(trend.axis[at]);
+      if (!trend.changes[at]) continue;
+      changes_[at] =
+          Change{GbkToQString(*trend.changes[at]), CellFalls(RunCell(*trend.changes[at]))};
+    }
+  });
 }
 
 QString RetailGridModel::DisplayOf(int row, int column) const {
@@ -59,11 +61,14 @@ void RetailGridModel::Reshaping(int rows, int columns) {
 RetailTrendView::RetailTrendView(MainForm& form)
     : messages_(form),
       grid_(form.高级表格_帐号),
-      model_(TypedModel<RetailGridModel>(form.高级表格_帐号)),
       scale_{&form.透明标签_明细5, &form.透明标签_明细4, &form.透明标签_明细3, &form.透明标签_明细2,
              &form.透明标签_明细1},
       caption_(form.标签_帐号),
       changeTitle_(form.标签_帐户增减) {}
+
+RetailGridModel& RetailTrendView::Model() {
+  return TypedModel<RetailGridModel>(grid_);
+}
 
 void RetailTrendView::Prepare() {
   // No redraw here: nothing on the grid has changed yet, and painting it again at every query
@@ -83,7 +88,7 @@ void RetailTrendView::Show(const RetailTrendTable& trend) {
     }
     return;
   }
-  model_.Show(trend);
+  Model().Show(trend);
   for (std::size_t i = 0; i < scale_.size(); ++i) scale_[i]->SetCaption(trend.scale[i]);
   caption_.SetCaption(trend.caption);
   changeTitle_.SetCaption(Gbk(u8"增减"));

@@ -53,7 +53,7 @@ class RetailTrendView {
  private:
   Messages messages_;
   GridControl& grid_;
-  RetailGridModel& model_;
+  RetailGridModel& Model();             // made when first written: a view may come and go unused
   std::array<LabelControl*, 5> scale_;  // bottom to top
   LabelControl& caption_;
   LabelControl& changeTitle_;

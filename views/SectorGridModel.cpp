@@ -26,28 +26,29 @@ const SectorGridModel::Row* SectorGridModel::RowAt(int row, int column) const {
 
 void SectorGridModel::Show(const std::vector<SectorRow>& rows, const SectorHeaders& headers,
                            const QString& headerToolTip, bool liveNames) {
-  if (rows_.empty()) return;
-  rows_.front().texts = headers;
-  rows_.front().toolTips.fill(headerToolTip);
-  const int last = std::min(CountOf(rows), CountOf(rows_) - 1);
-  for (int i = 0; i < last; ++i) {
-    Row& shown = rows_[static_cast<std::size_t>(i + 1)];
-    shown.falls = 0;
-    for (int column = 0; column < kSectorColumns; ++column) {
-      const auto at = static_cast<std::size_t>(column);
-      const PageCell& cell = rows[static_cast<std::size_t>(i)][at];
-      const zembrin::Text text = zembrin::CellText(cell);
-      shown.texts[at] = GbkToQString(text);
-      const bool figure = column >= kFirstSignedColumn && !text.empty();
-      shown.numbers[at] = figure ? std::optional<double>(cell.Value()) : std::nullopt;
-      shown.toolTips[at] = GbkToQString(column == 0 && liveNames ? text : AmountToolTip(&cell));
-      if (column >= kFirstSignedColumn && CellFalls(cell)) {
-        shown.falls |= static_cast<std::uint16_t>(1u << column);
+  ChangeCells([&] {
+    if (rows_.empty()) return;
+    rows_.front().texts = headers;
+    rows_.front().toolTips.fill(headerToolTip);
+    const int last = std::min(CountOf(rows), CountOf(rows_) - 1);
+    for (int i = 0; i < last; ++i) {
+      Row& shown = rows_[static_cast<std::size_t>(i + 1)];
+      shown.falls = 0;
+      for (int column = 0; column < kSectorColumns; ++column) {
+        const auto at = static_cast<std::size_t>(column);
+        const PageCell& cell = rows[static_cast<std::size_t>(i)][at];
+        const zembrin::Text text = zembrin::CellText(cell);
+        shown.texts[at] = GbkToQString(text);
+        const bool figure = column >= kFirstSignedColumn && !text.empty();
+        shown.numbers[at] = figure ? std::optional<double>(cell.Value()) : std::nullopt;
+        shown.toolTips[at] = GbkToQString(column == 0 && liveNames ? text : AmountToolTip(&cell));
+        if (column >= kFirstSignedColumn && CellFalls(cell)) {
+          shown.falls |= static_cast<std::uint16_t>(1u << column);
+        }
       }
     }
-  }
-  laidOut_ = true;
-  AllChanged();
+    laidOut_ = true;
+  });
 }
 
 QString SectorGridModel::DisplayOf(int row, int column) const {

@@ -82,8 +82,9 @@ void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
   const Text partial = PartialSectorsNote(table);
   grid_.SetToolTip(partial);
   if (page.lastRowLacksNetFlow) realTimeSeen = true;
-  model_.Show(page.rows, table.headers ? HeadersOf(*table.headers) : DesignedHeaders(realTimeSeen),
-              GbkToQString(partial), table.headers.has_value());
+  TypedModel<SectorGridModel>(grid_).Show(
+      page.rows, table.headers ? HeadersOf(*table.headers) : DesignedHeaders(realTimeSeen),
+      GbkToQString(partial), table.headers.has_value());
 }
 
 void SectorView::ShowBoardChoice(bool live) {

@@ -7,7 +7,6 @@
 #include "sources/MarketSource.h"
 #include "views/Messages.h"
 #include "views/SectorGridModel.h"
-#include "views/TypedGrid.h"
 
 namespace zembrin {
 
@@ -20,7 +19,6 @@ class SectorView {
   explicit SectorView(MainForm& form)
       : messages_(form),
         grid_(form.高级表格_板块),
-        model_(TypedModel<SectorGridModel>(form.高级表格_板块)),
         frame_(form.外形框_板块),
         kind_(form.组合框_板块类别),
         period_(form.组合框_板块周期) {}
@@ -40,7 +38,6 @@ class SectorView {
  private:
   Messages messages_;
   GridControl& grid_;
-  SectorGridModel& model_;
   Control& frame_;
   ComboControl& kind_;
   ComboControl& period_;

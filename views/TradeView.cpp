@@ -29,22 +29,24 @@ QString& TradeGridModel::At(int row, int column) {
 }
 
 void TradeGridModel::LayOut() {
-  for (int row = 0; row < std::min(rowCount(), CountOf(kTitles)); ++row) {
-    if (columnCount() > 0) At(row, 0) = Utf8ToQString(kTitles[static_cast<std::size_t>(row)]);
-  }
-  centredRows_ = std::min(rowCount(), kCentredCells);
-  centredColumns_ = std::min(columnCount(), kCentredCells);
-  AllChanged();
+  ChangeCells([&] {
+    for (int row = 0; row < std::min(rowCount(), CountOf(kTitles)); ++row) {
+      if (columnCount() > 0) At(row, 0) = Utf8ToQString(kTitles[static_cast<std::size_t>(row)]);
+    }
+    centredRows_ = std::min(rowCount(), kCentredCells);
+    centredColumns_ = std::min(columnCount(), kCentredCells);
+  });
 }
 
 void TradeGridModel::ShowTrades(const std::vector<TextArray>& trades) {
-  for (int k = 0; k < CountOf(trades) && k + 1 < columnCount(); ++k) {
-    const TextArray& fields = trades[static_cast<std::size_t>(k)];
-    for (int row = 0; row < std::min(rowCount(), CountOf(kTitles)); ++row) {
-      At(row, k + 1) = GbkToQString(PieceAt(fields, row));  // a field a title
+  ChangeCells([&] {
+    for (int k = 0; k < CountOf(trades) && k + 1 < columnCount(); ++k) {
+      const TextArray& fields = trades[static_cast<std::size_t>(k)];
+      for (int row = 0; row < std::min(rowCount(), CountOf(kTitles)); ++row) {
+        At(row, k + 1) = GbkToQString(PieceAt(fields, row));  // a field a title
+      }
     }
-  }
-  AllChanged();
+  });
 }
 
 QString TradeGridModel::DisplayOf(int row, int column) const {
@@ -75,10 +77,10 @@ void LayOutTradeGrid(GridControl& grid) {
   TypedModel<TradeGridModel>(grid).LayOut();
 }
 
-TradeView::TradeView(MainForm& form) : model_(TypedModel<TradeGridModel>(form.高级表格_交易)) {}
+TradeView::TradeView(MainForm& form) : grid_(form.高级表格_交易) {}
 
 void TradeView::Show(const std::vector<TextArray>& trades) {
-  model_.ShowTrades(trades);
+  TypedModel<TradeGridModel>(grid_).ShowTrades(trades);
 }
 
 }  // namespace zembrin

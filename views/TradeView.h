@@ -44,7 +44,7 @@ class TradeView {
   void Show(const std::vector<TextArray>& trades);
 
  private:
-  TradeGridModel& model_;
+  GridControl& grid_;
 };
 
 }  // namespace zembrin
