@@ -16,10 +16,10 @@
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
-#include "views/FlowView.h"
 
 namespace zembrin {
 namespace {
@@ -112,14 +112,8 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   EXPECT_EQ(StoredRows("flow_days"), rowMatches - 1);
 
   simulator.Stop();
-  {
-    // The grid emptied through its view, so that only the next query can fill it again.
-    FlowTable emptied;
-    emptied.rows.resize(1);
-    FlowResult scratch;
-    ASSERT_TRUE(FlowView(form).ShowRows(emptied, scratch));
-    ASSERT_EQ(form.高级表格.CellText(1, 0), "");
-  }
+  testing::EmptyFlowGrid(form);
+  ASSERT_EQ(form.高级表格.CellText(1, 0), "");
   QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
   EXPECT_EQ(form.高级表格.CellText(1, 0), newest);
