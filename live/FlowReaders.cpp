@@ -30,15 +30,6 @@ Figure Column(const TextArray& columns, int index) {
   return FigureFromText(PieceAt(columns, index));
 }
 
-// "2024-06-19 09:31": a real day up to today, one space, and a time of that day.
-bool IsMinuteStamp(std::string_view text) {
-  if (text.size() != 16 || DateOf(text).empty() || text[10] != ' ' || text[13] != ':') return false;
-  for (const std::size_t i : {11u, 12u, 14u, 15u}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  return text.substr(11, 2) <= "23" && text.substr(14, 2) <= "59";
-}
-
 }  // namespace
 
 std::optional<FlowHistory> ReadFlowHistory(std::string_view body) {

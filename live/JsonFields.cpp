@@ -7,7 +7,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "text/Dates.h"
+#include "market/ChinaTime.h"
 #include "text/Gbk.h"
 
 namespace zembrin::live {
@@ -18,10 +18,10 @@ std::optional<nlohmann::json> ParseObject(std::string_view body) {
   // No reply of the services nests past a handful of levels; a value deeper than this is
   // dropped as it is read, so that a hostile reply of nested brackets cannot build a document
   // many times its own size.
-  const nlohmann::json::parser_callback_t shallow =
-      [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        return depth <= kMaxJsonDepth;
-      };
+  const nlohmann::json::parser_callback_t shallow = [](int depth, nlohmann::json::parse_event_t,
+                                                       nlohmann::json&) {
+    return depth <= kMaxJsonDepth;
+  };
   nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), shallow, false);
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   return parsed;
@@ -68,8 +68,16 @@ Text DateOf(std::string_view text) {
   if (text.size() < 10) return {};
   const std::string_view date = text.substr(0, 10);
   if (text.size() > 10 && text[10] != ' ' && text[10] != 'T') return {};
-  if (!IsMarketDate(date, ChinaDateOf(SystemSeconds()))) return {};
+  if (!IsMarketDate(date, ChinaDateOf(UnixNow()))) return {};
   return Text(date);
+}
+
+bool IsMinuteStamp(std::string_view text) {
+  if (text.size() != 16 || DateOf(text).empty() || text[10] != ' ' || text[13] != ':') return false;
+  for (const std::size_t i : {11u, 12u, 14u, 15u}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return text.substr(11, 2) <= "23" && text.substr(14, 2) <= "59";
 }
 
 std::optional<long long> MarketSecondsOf(const nlohmann::json* value) {
@@ -77,7 +85,7 @@ std::optional<long long> MarketSecondsOf(const nlohmann::json* value) {
   // Checked as a double first: a huge figure must not reach the integer.
   if (!seconds || *seconds < 0 || *seconds > 1e12) return std::nullopt;
   const auto whole = static_cast<long long>(*seconds);
-  if (!IsMarketTime(whole, SystemSeconds())) return std::nullopt;
+  if (!IsMarketTime(whole, UnixNow())) return std::nullopt;
   return whole;
 }
 

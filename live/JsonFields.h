@@ -42,6 +42,9 @@ Text TextOf(const nlohmann::json* value);
 // 1990 up to today (China time, the system clock).
 Text DateOf(std::string_view text);
 
+// "2024-06-19 09:31": a day DateOf accepts, one space, and a time of that day.
+bool IsMinuteStamp(std::string_view text);
+
 // Seconds since the epoch from 1990 up to the end of today (China time); nullopt otherwise.
 std::optional<long long> MarketSecondsOf(const nlohmann::json* value);
 

@@ -66,6 +66,31 @@ const Text& BaseOf(const LiveHosts& hosts, LiveService service) {
   return hosts.history;
 }
 
+const Text* MirrorOf(const LiveHosts& hosts, LiveService service) {
+  const Text& own = BaseOf(hosts, service);
+  const bool mirrored = &own == &hosts.push || &own == &hosts.history;
+  if (!mirrored || hosts.mirror.empty() || hosts.mirror == own) return nullptr;
+  return &hosts.mirror;
+}
+
+bool RowsExpected(LiveService service) {
+  switch (service) {
+    case LiveService::kFlowHistory:
+    case LiveService::kSectorFlow:
+    case LiveService::kSecurityList:
+    case LiveService::kWatchBatch:
+      return true;
+    case LiveService::kFlowMinutes:
+    case LiveService::kQuoteStation1:
+    case LiveService::kQuoteStation2:
+    case LiveService::kHolderCounts:
+    case LiveService::kHolderClasses:
+    case LiveService::kStockScores:
+      break;
+  }
+  return false;
+}
+
 Text ServiceHeaderLines(LiveService service) {
   Text lines = JoinTexts("User-Agent: ", kBrowserUserAgent, "\r\n");
   if (service == LiveService::kQuoteStation2) {

@@ -18,6 +18,9 @@ struct LiveHosts {
   Text f10 = "https://datacenter.eastmoney.com";          // 6 holder classes
   Text quote1 = "https://qt.gtimg.cn";                    // 3 quote station 1
   Text quote2 = "https://hq.sinajs.cn";                   // 3' quote station 2
+  // The delayed copy of the push services, which also serves the daily flow's path: asked once
+  // when the push or history host answers without data.
+  Text mirror = "https://push2delay.eastmoney.com";
   bool operator==(const LiveHosts&) const = default;
 };
 
@@ -32,6 +35,7 @@ inline constexpr HostVariable kHostVariables[] = {
     {"ZEMBRIN_LIVE_HISTORY", &LiveHosts::history}, {"ZEMBRIN_LIVE_PUSH", &LiveHosts::push},
     {"ZEMBRIN_LIVE_REPORTS", &LiveHosts::reports}, {"ZEMBRIN_LIVE_F10", &LiveHosts::f10},
     {"ZEMBRIN_LIVE_QUOTE_1", &LiveHosts::quote1},  {"ZEMBRIN_LIVE_QUOTE_2", &LiveHosts::quote2},
+    {"ZEMBRIN_LIVE_MIRROR", &LiveHosts::mirror},
 };
 
 // A variable's value (absent or empty: not set).
@@ -73,6 +77,17 @@ enum class LiveService {
 
 // The base a service is reached at.
 const Text& BaseOf(const LiveHosts& hosts, LiveService service);
+
+// The base of the service's mirror, asked once when its own host answers without data: the
+// mirror setting for the services of the push and history hosts, nothing for the others, and
+// nothing either when the mirror is the service's own host (asking it again would be a blind
+// retry).
+const Text* MirrorOf(const LiveHosts& hosts, LiveService service);
+
+// Whether an answer of `service` without a single row is an answer without data: true where the
+// service always has rows for a code it knows (the daily flow, the rankings, the listing, the
+// watchlist's batch), false for the intraday flow, which has none before the open.
+bool RowsExpected(LiveService service);
 
 // Header lines, each ending in "\r\n": a browser User-Agent for all, and station 2's Referer.
 Text ServiceHeaderLines(LiveService service);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 #include "text/Text.h"
 
 namespace zembrin::live {

@@ -14,6 +14,10 @@ namespace zembrin::live {
 // A JSON object for the JSON services; a `name="value"` line for the quote stations.
 bool HasReplyForm(LiveService service, std::string_view body);
 
+// Whether a JSON reply says in its own `rc` that it did not serve the request (any value but 0);
+// false for a reply without `rc`, or that is no JSON object.
+bool RefusedByService(std::string_view body);
+
 // The most a reply of `service` may hold. The largest real ones are tens of KB (a year of daily
 // flow rows, a page of a hundred boards) and a quote line is a few hundred bytes; anything past
 // these is no answer, and it is cut off before it costs memory or parsing time.

@@ -220,8 +220,8 @@ std::optional<SecurityPage> ReadSecurityPage(std::string_view body) {
     Security security;
     security.code = TextOf(Member(*row, "f12"));
     security.name = TextOf(Member(*row, "f14"));
-    const std::optional<Exchange> exchange = ExchangeOf(security.code);
-    if (!IsSixDigits(security.code) || !exchange || security.name.empty()) continue;
+    const std::optional<Exchange> exchange = ListedExchangeOf(security.code);
+    if (!exchange || security.name.empty()) continue;
     security.exchange = *exchange;
     page.rows.push_back(std::move(security));
   }

@@ -31,6 +31,12 @@ inline constexpr int kMaxSectorPages = 25;
 Text SectorRankingUrl(std::string_view base, BoardKind kind, FlowPeriod period, int page = 1,
                       int pageSize = kSectorPageSize);
 
+// A ranking of fewer than half the boards of the last whole one of its kind is suspect: the
+// service has dropped boards (a page cap, a changed parameter), not the market half its sectors.
+inline constexpr bool RankingShrank(long long boards, long long lastWholeBoards) {
+  return boards * 2 < lastWholeBoards;
+}
+
 // One page of the ranking: the boards in the order sent, and the service's count of all boards
 // (nullopt when the reply has none or not a whole number).
 struct SectorFlowPage {

@@ -8,14 +8,6 @@
 namespace zembrin::live {
 namespace {
 
-std::optional<Exchange> ExchangeOfCode(std::string_view code) {
-  if (code.size() != 6) return std::nullopt;
-  for (const char c : code) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  return ExchangeOf(code);
-}
-
 // The base without its trailing slashes, so that base + "/path" has one.
 std::string_view Trimmed(std::string_view base) {
   while (!base.empty() && base.back() == '/') base.remove_suffix(1);
@@ -39,38 +31,21 @@ bool IsDate(std::string_view text) {
 }  // namespace
 
 std::optional<Text> Secid(std::string_view code) {
-  const std::optional<Exchange> exchange = ExchangeOfCode(code);
+  const std::optional<Exchange> exchange = ListedExchangeOf(code);
   if (!exchange) return std::nullopt;
-  // Beijing is market 0 on these services, like Shenzhen.
-  return JoinTexts(*exchange == Exchange::kShanghai ? "1." : "0.", code);
+  return JoinTexts(PushMarketNumber(*exchange), ".", code);
 }
 
 std::optional<Text> QuoteSymbol(std::string_view code) {
-  const std::optional<Exchange> exchange = ExchangeOfCode(code);
+  const std::optional<Exchange> exchange = ListedExchangeOf(code);
   if (!exchange) return std::nullopt;
-  switch (*exchange) {
-    case Exchange::kShanghai:
-      return JoinTexts("sh", code);
-    case Exchange::kShenzhen:
-      return JoinTexts("sz", code);
-    case Exchange::kBeijing:
-      return JoinTexts("bj", code);
-  }
-  return std::nullopt;
+  return JoinTexts(ExchangePrefix(*exchange), code);
 }
 
 std::optional<Text> Secucode(std::string_view code) {
-  const std::optional<Exchange> exchange = ExchangeOfCode(code);
+  const std::optional<Exchange> exchange = ListedExchangeOf(code);
   if (!exchange) return std::nullopt;
-  switch (*exchange) {
-    case Exchange::kShanghai:
-      return JoinTexts(code, ".SH");
-    case Exchange::kShenzhen:
-      return JoinTexts(code, ".SZ");
-    case Exchange::kBeijing:
-      return JoinTexts(code, ".BJ");
-  }
-  return std::nullopt;
+  return JoinTexts(code, ".", ExchangeSuffix(*exchange));
 }
 
 std::optional<Text> FlowHistoryUrl(std::string_view base, std::string_view code) {
@@ -115,7 +90,7 @@ Text SecurityListUrl(std::string_view base, int page) {
 }
 
 std::optional<Text> HolderCountsUrl(std::string_view base, std::string_view code) {
-  if (!ExchangeOfCode(code)) return std::nullopt;
+  if (!ListedExchangeOf(code)) return std::nullopt;
   return JoinTexts(Trimmed(base),
                    "/api/data/v1/get?reportName=RPT_HOLDERNUM_DET&columns=ALL"
                    "&filter=(SECURITY_CODE=",
@@ -147,7 +122,7 @@ std::optional<Text> HolderClassesUrl(std::string_view base, std::string_view cod
 }
 
 std::optional<Text> StockScoresUrl(std::string_view base, std::string_view code) {
-  if (!ExchangeOfCode(code)) return std::nullopt;
+  if (!ListedExchangeOf(code)) return std::nullopt;
   return JoinTexts(Trimmed(base),
                    "/api/data/v1/get?reportName=RPT_DMSK_TS_STOCKNEW&columns=ALL"
                    "&filter=(SECURITY_CODE=",

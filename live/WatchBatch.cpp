@@ -5,7 +5,7 @@
 
 #include "live/JsonFields.h"
 #include "live/ServiceUrls.h"
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 
 namespace zembrin::live {
 

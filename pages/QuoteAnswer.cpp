@@ -2,7 +2,7 @@
 #include "pages/QuoteAnswer.h"
 
 #include "components/Pattern.h"
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 
 namespace zembrin {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 
 namespace zembrin {
 namespace {
@@ -16,20 +16,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string_view PrefixOf(Exchange exchange) {
-  switch (exchange) {
-    case Exchange::kShanghai:
-      return "sh";
-    case Exchange::kShenzhen:
-      return "sz";
-    case Exchange::kBeijing:
-      return "bj";
-  }
-  return {};
-}
-
-constexpr std::size_t kBadTextBytes = 24;
-
 }  // namespace
 
 std::optional<Text> NormalWatchCode(std::string_view text) {
@@ -38,15 +24,20 @@ std::optional<Text> NormalWatchCode(std::string_view text) {
   if (text.size() == 8) {
     const Text prefix = LowerAscii(text.substr(0, 2));
     for (const Exchange exchange : {Exchange::kShanghai, Exchange::kShenzhen, Exchange::kBeijing}) {
-      if (prefix == PrefixOf(exchange)) named = exchange;
+      if (prefix == ExchangePrefix(exchange)) named = exchange;
     }
     if (!named) return std::nullopt;
     text.remove_prefix(2);
   }
-  if (!IsSixDigits(text)) return std::nullopt;
-  const std::optional<Exchange> exchange = ExchangeOf(text);
+  const std::optional<Exchange> exchange = ListedExchangeOf(text);
   if (!exchange || (named && *named != *exchange)) return std::nullopt;
   return Text(text);
+}
+
+Text PrefixedWatchCode(std::string_view code) {
+  const std::optional<Exchange> exchange = ExchangeOf(code);
+  if (!exchange) return {};
+  return JoinTexts(ExchangePrefix(*exchange), code);
 }
 
 bool WatchList::Contains(std::string_view code) const {
@@ -94,40 +85,6 @@ void WatchList::Replace(std::span<const Text> codes) {
   for (const Text& code : codes) {
     if (Add(code) == Added::kFull) break;
   }
-}
-
-WatchImport ReadWatchFile(std::string_view text) {
-  WatchImport import;
-  std::set<Text> seen;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++lineNumber;
-    if (Trimmed(line).empty()) continue;
-    const std::optional<Text> code = NormalWatchCode(line);
-    if (!code) {
-      if (import.firstBadLine == 0) {
-        import.firstBadLine = lineNumber;
-        import.firstBadText = Text(Trimmed(line).substr(0, kBadTextBytes));
-      }
-      continue;
-    }
-    if (seen.insert(*code).second) import.codes.push_back(*code);
-  }
-  return import;
-}
-
-Text WatchFileText(std::span<const Text> codes) {
-  Text text;
-  text.reserve(codes.size() * 9);
-  for (const Text& code : codes) {
-    const std::optional<Exchange> exchange = ExchangeOf(code);
-    if (!exchange) continue;
-    text.append(PrefixOf(*exchange)).append(code).append("\n");
-  }
-  return text;
 }
 
 }  // namespace zembrin

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The watched codes and what one refresh learnt of them, as plain values: the list keeps the
-// user's order and its bound, and reads and writes the plain list files that other clients
-// export (one code a line, "sh600519" as well as "600519").
+// user's order and its bound. The files it is imported from and exported to: pages/WatchFile.h.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pages/WatchFile.h"
 #include "text/Text.h"
 
 namespace zembrin {
@@ -19,8 +19,6 @@ namespace zembrin {
 inline constexpr std::size_t kMaxWatchedCodes = 500;
 // The batch service answers at most this many codes a request.
 inline constexpr std::size_t kWatchBatchSize = 100;
-// An import file past this is no code list; it is refused before it costs memory.
-inline constexpr std::size_t kMaxWatchFileBytes = 256 * 1024;
 
 using Figure = std::optional<double>;
 
@@ -70,15 +68,7 @@ class WatchList {
 // "600519" from "600519", "sh600519", "SZ000001", " bj920001 " (an exchange prefix that does
 // not match the code's own exchange is refused); nullopt for anything else.
 std::optional<Text> NormalWatchCode(std::string_view text);
-
-struct WatchImport {
-  std::vector<Text> codes;  // the good lines, in file order, each once
-  int firstBadLine = 0;     // 1-based; 0 when every line was good or blank
-  Text firstBadText;        // that line, cut to a few bytes for a message
-};
-// Blank lines are skipped; a line with a code and nothing else is good.
-WatchImport ReadWatchFile(std::string_view text);
-// One code a line, each with its exchange prefix, as other clients read them.
-Text WatchFileText(std::span<const Text> codes);
+// "sh600519" for "600519": the code with its exchange's prefix; empty for no A-share code.
+Text PrefixedWatchCode(std::string_view code);
 
 }  // namespace zembrin

@@ -18,6 +18,9 @@ QCoro::Task<> QueryCapitalFlow(PageViews& views, QueryState& state, MarketSource
   // The box is read again: a code typed while the page loaded is the one the strip names.
   views.quote.ShowCode(views.code.Code());
   state.status.source = source.StatusName();
+  // The quotes still to come may wait out a paused host, and a newer query may end this one
+  // before its end: the stored rows on screen are marked offline from the moment they show.
+  NoteOrigin(state, answer.note);
   views.status.Show(state.status);
   views.flow.ShowSummary(state.flow, table);
   if (!co_await QueryQuote(views, state, source, ticket)) co_return;

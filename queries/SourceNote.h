@@ -13,4 +13,8 @@ namespace zembrin {
 void ShowSourceNote(PageViews& views, QueryState& state, MarketSource& source,
                     const SourceNote& note);
 
+// The offline mark of `note` in the status, without showing it yet: set as soon as a page shows
+// stored figures, before anything else the query still waits for can write the status line.
+void NoteOrigin(QueryState& state, const SourceNote& note);
+
 }  // namespace zembrin

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string_view>
 #include <vector>
 
+#include "market/Session.h"
 #include "pages/WatchList.h"
 #include "text/Text.h"
 #include "views/WatchView.h"
@@ -24,10 +26,19 @@ namespace zembrin {
 
 class MarketSource;
 
-// Where the list is kept between runs: the store's table, or the settings when it is off.
+// Where the list is kept between runs: the store's table, or the settings when the store cannot
+// be used. Each change is sent as the edit it is, so that another window's edits of the same
+// list in between stay; `load` gives the list as kept now, theirs included.
 struct WatchStorage {
   std::function<std::vector<Text>()> load;
-  std::function<void(const std::vector<Text>&)> save;
+  std::function<void(std::vector<Text> codes)> add;
+  std::function<void(std::vector<Text> codes)> remove;
+  // The codes put before `before` (at the end when it is empty).
+  std::function<void(std::vector<Text> codes, Text before)> move;
+  // Edits sent have not all been kept yet: a load now would not show them.
+  std::function<bool()> settling;
+  // Said before every status when the list shown is not the one the store keeps (GBK).
+  Text note;
 };
 
 struct WatchPanelOptions {
@@ -49,6 +60,7 @@ struct WatchOutcome {
   long long newestTime = 0;  // the time of the newest data, unix seconds
   long long now = 0;
   std::int64_t backOffLeft = 0;
+  bool stopped = false;  // ended before every code was asked (the page hid, the source changed)
 };
 Text WatchStatusText(const WatchOutcome& outcome);
 
@@ -69,26 +81,40 @@ class WatchPanel {
   Text ExportText() const;
 
   // Refreshes now unless a refresh is running; completes when this one (or nothing) is done.
+  // The list is read again first, with what other windows changed, unless edits of this one
+  // are still on their way.
   QCoro::Task<> Refresh();
   bool Refreshing() const { return refreshing_; }
+  // Ends the running refresh (the page hid): the codes it did not reach keep their last figures,
+  // marked stale.
+  void Stop();
+  // A message about the list itself (an import refused, an export written), on the status.
+  void Tell(const Text& caption) { Show(caption); }
   // The page was shown: one refresh whatever the hour.
   void Shown();
-  // The interval's timer: a refresh while the page is visible and the market trades.
+  // The interval's timer: a refresh while the page is visible and the market trades (by the
+  // quotes' own dates, market/Session.h). A refresh still asking a source the window no longer
+  // reads is ended first.
   void Tick();
   void SetInterval(int seconds);
   int IntervalSeconds() const { return view_.IntervalSeconds(); }
 
  private:
   long long Now() const;
-  void Save();
+  void Reload();
   void Show(const Text& caption);
+  void ShowOutcome(const WatchBatch& batch, bool stopped, long long now);
 
   WatchView& view_;
   WatchPanelOptions options_;
   WatchList list_;
   std::unique_ptr<QTimer> timer_;
   bool refreshing_ = false;
-  std::stop_source stop_;
+  // What the last refresh that got quotes said about today: "休市" and the timer follow it.
+  std::optional<DayEvidence> seen_;
+  MarketSource* asking_ = nullptr;  // the source the running refresh asks
+  std::stop_source refresh_;        // of the running refresh
+  std::stop_source life_;           // requested when the panel goes
 };
 
 }  // namespace zembrin

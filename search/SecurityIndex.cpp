@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 #include "search/NameKey.h"
 #include "text/Gbk.h"
 
@@ -30,7 +30,8 @@ SecurityIndex::SecurityIndex(const std::vector<live::Security>& securities) {
   std::vector<const live::Security*> kept;
   kept.reserve(securities.size());
   for (const live::Security& security : securities) {
-    if (IsSixDigits(security.code)) kept.push_back(&security);
+    // A stored listing may be older than the exchanges' codes: only what can be asked is found.
+    if (ListedExchangeOf(security.code)) kept.push_back(&security);
   }
   std::stable_sort(kept.begin(), kept.end(),
                    [](const auto* a, const auto* b) { return a->code < b->code; });

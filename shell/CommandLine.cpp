@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/CommandLine.h"
 
-#include <QCommandLineParser>
-#include <QString>
-#include <QStringList>
-
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "zembrin/Version.h"
@@ -12,8 +10,13 @@
 namespace zembrin {
 namespace {
 
-std::string Utf8(const QString& text) {
-  return text.toStdString();
+// An argument as a refusal shows it: control bytes would break the one line.
+std::string Shown(std::string_view argument) {
+  std::string shown(argument);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return shown;
 }
 
 CommandLine Refused(const std::string& why) {
@@ -52,13 +55,18 @@ Environment:
   ZEMBRIN_LIVE_F10          live holder classes (https://datacenter.eastmoney.com)
   ZEMBRIN_LIVE_QUOTE_1      live quote service 1 (https://qt.gtimg.cn)
   ZEMBRIN_LIVE_QUOTE_2      live quote service 2 (https://hq.sinajs.cn)
+  ZEMBRIN_LIVE_MIRROR       asked once when the history or push host sends no data (push2delay)
   ZEMBRIN_LIVE_ALL          every live service at once; a service's own variable wins
+  ZEMBRIN_LIVE_COOKIE_FILE  cookies for the live hosts, HOST VALUE a line, mode 600
+                            (default $XDG_CONFIG_HOME/zembrin/cookies)
   http_proxy, https_proxy   proxies for the live services
   no_proxy                  hosts the live services reach without a proxy
   QT_QPA_PLATFORM           Qt's window system, for example offscreen
 
 Every site defaults to the bundled simulator, zembrin-sim, at 127.0.0.1:8650. A host may carry
-http:// or https:// in front. See zembrin(1) for the store, the export and the live services.
+http:// or https:// in front. A run with --record or --replay keeps a store of its own, removed
+at exit, unless ZEMBRIN_STORE names one. See zembrin(1) for the store, the export and the live
+services.
 )";
 
 }  // namespace
@@ -67,57 +75,148 @@ std::string HelpText() {
   return std::string(kHelp);
 }
 
-CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-  const QCommandLineOption source(QStringLiteral("source"), QString(), QStringLiteral("name"));
-  const QCommandLineOption exportStore(QStringLiteral("export-store"), QString(),
-                                       QStringLiteral("folder"));
-  const QCommandLineOption overwrite(QStringLiteral("overwrite"), QString());
-  const QCommandLineOption record(QStringLiteral("record"), QString(), QStringLiteral("folder"));
-  const QCommandLineOption replay(QStringLiteral("replay"), QString(), QStringLiteral("folder"));
-  parser.addOptions({help, version, source, exportStore, overwrite, record, replay});
+namespace {
 
-  QStringList list;
-  for (const std::string& argument : arguments) list.append(QString::fromStdString(argument));
-  if (list.isEmpty()) list.append(QStringLiteral("zembrin"));
-  if (!parser.parse(list)) return Refused(Utf8(parser.errorText()));
-  if (!parser.positionalArguments().isEmpty()) {
-    return Refused("unexpected argument '" + Utf8(parser.positionalArguments().front()) + "'");
+enum class Option { kShowHelp, kShowVersion, kSource, kExportStore, kOverwrite, kRecord, kReplay };
+
+struct OptionName {
+  std::string_view name;  // without its dashes
+  Option option;
+  bool takesValue;
+};
+
+constexpr std::array<OptionName, 9> kOptions{{
+    {"h", Option::kShowHelp, false},
+    {"help", Option::kShowHelp, false},
+    {"v", Option::kShowVersion, false},
+    {"version", Option::kShowVersion, false},
+    {"source", Option::kSource, true},
+    {"export-store", Option::kExportStore, true},
+    {"overwrite", Option::kOverwrite, false},
+    {"record", Option::kRecord, true},
+    {"replay", Option::kReplay, true},
+}};
+
+const OptionName* Find(std::string_view name) {
+  for (const OptionName& known : kOptions) {
+    if (known.name == name) return &known;
   }
+  return nullptr;
+}
 
+// Each option as given, its value as the bytes of the argument (a folder's name in any
+// encoding stays the same name); the last of an option given twice wins.
+struct Given {
+  bool help = false;
+  bool version = false;
+  bool overwrite = false;
+  std::optional<std::string> source, exportFolder, recordFolder, replayFolder;
+};
+
+std::optional<std::string>& ValueOf(Given& given, Option option) {
+  switch (option) {
+    case Option::kExportStore:
+      return given.exportFolder;
+    case Option::kRecord:
+      return given.recordFolder;
+    case Option::kReplay:
+      return given.replayFolder;
+    case Option::kSource:
+    default:
+      return given.source;
+  }
+}
+
+// Reads "-name", "--name", "-name value", "--name value" and "--name=value"; an empty string
+// when every argument was taken, else the refusal.
+std::string ReadArguments(const std::vector<std::string>& arguments, Given& given) {
+  bool optionsEnd = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnd || argument.size() < 2 || argument.front() != '-') {
+      return "unexpected argument '" + Shown(argument) + "'";
+    }
+    if (argument == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    std::string_view name(argument);
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
+    std::optional<std::string> joined;
+    if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+      joined = std::string(name.substr(equals + 1));
+      name = name.substr(0, equals);
+    }
+    const OptionName* known = Find(name);
+    if (known == nullptr) return "unknown option '" + Shown(name) + "'";
+    const std::string dashed = "--" + std::string(known->name);
+    if (!known->takesValue) {
+      if (joined) return dashed + " takes no value";
+      if (known->option == Option::kShowHelp) given.help = true;
+      if (known->option == Option::kShowVersion) given.version = true;
+      if (known->option == Option::kOverwrite) given.overwrite = true;
+      continue;
+    }
+    if (!joined) {
+      // An option in the place of the value is a value forgotten; a folder named like an
+      // option is given as --record=-name or --record ./-name.
+      if (i + 1 == arguments.size() ||
+          (arguments[i + 1].size() > 1 && arguments[i + 1][0] == '-')) {
+        return dashed + " needs a value";
+      }
+      joined = arguments[++i];
+    }
+    ValueOf(given, known->option) = std::move(*joined);
+  }
+  return {};
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+  Given given;
+  if (const std::string refused = ReadArguments(arguments, given); !refused.empty()) {
+    return Refused(refused);
+  }
   CommandLine line;
-  if (parser.isSet(help)) {
+  if (given.help) {
     line.exitCode = 0;
     line.out = HelpText();
     return line;
   }
-  if (parser.isSet(version)) {
+  if (given.version) {
     line.exitCode = 0;
     line.out = "zembrin " + std::string(kVersionTag.substr(1)) + "\n";
     return line;
   }
-  if (parser.isSet(source)) {
-    const std::string name = Utf8(parser.value(source));
-    line.source = ParseDataSource(name);
-    if (!line.source) return Refused("--source takes classic or live, not '" + name + "'");
+  if (given.source) {
+    line.source = ParseDataSource(*given.source);
+    if (!line.source)
+      return Refused("--source takes classic or live, not '" + Shown(*given.source) + "'");
   }
-  if (parser.isSet(exportStore)) {
-    line.exportFolder = Utf8(parser.value(exportStore));
-    if (line.exportFolder->empty()) return Refused("--export-store needs a folder");
+  const std::pair<const char*, std::optional<std::string>*> folders[] = {
+      {"--export-store", &given.exportFolder},
+      {"--record", &given.recordFolder},
+      {"--replay", &given.replayFolder}};
+  for (const auto& [option, folder] : folders) {
+    if (*folder && (*folder)->empty()) return Refused(std::string(option) + " needs a folder");
   }
-  for (const auto& [option, folder] :
-       {std::pair{&record, &line.recordFolder}, std::pair{&replay, &line.replayFolder}}) {
-    if (!parser.isSet(*option)) continue;
-    *folder = Utf8(parser.value(*option));
-    if ((*folder)->empty())
-      return Refused("--" + Utf8(option->names().front()) + " needs a folder");
-  }
-  if (line.recordFolder && line.replayFolder)
+  line.exportFolder = std::move(given.exportFolder);
+  line.recordFolder = std::move(given.recordFolder);
+  line.replayFolder = std::move(given.replayFolder);
+  line.overwrite = given.overwrite;
+  if (line.recordFolder && line.replayFolder) {
     return Refused("--record and --replay exclude each other");
-  line.overwrite = parser.isSet(overwrite);
+  }
+  // The export reads the store and ends: it fetches nothing and opens no window, so an option
+  // for the window's run beside it would be silently ignored.
+  if (line.exportFolder) {
+    for (const auto& [option, set] : {std::pair{"--record", line.recordFolder.has_value()},
+                                      std::pair{"--replay", line.replayFolder.has_value()},
+                                      std::pair{"--source", line.source.has_value()}}) {
+      if (set) return Refused(std::string("--export-store and ") + option + " exclude each other");
+    }
+  }
   if (line.overwrite && !line.exportFolder) return Refused("--overwrite goes with --export-store");
   return line;
 }

@@ -22,10 +22,12 @@ struct CommandLine {
   std::optional<std::string> replayFolder;  // replies come from here instead of the network
 };
 
-// `arguments` as main receives them, the program's name first. Options: -h/--help,
-// -v/--version, --source classic|live, --export-store DIR, --overwrite (with --export-store),
-// --record DIR or --replay DIR (not both).
-// Anything else, a value no option takes, or an argument that is not an option is refused.
+// `arguments` as main receives them, the program's name first; the one reader of the command
+// line. Options: -h/--help, -v/--version, --source classic|live, --export-store DIR,
+// --overwrite (with --export-store), --record DIR or --replay DIR (not both, and neither with
+// --export-store, nor --source with it). Each may be written with one dash or two, its value
+// after '=' or as the next argument. A folder is kept as the argument's bytes. Anything else, a
+// value no option takes, or an argument that is not an option is refused.
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
 // Every option and every environment variable, one line each.

@@ -18,7 +18,7 @@ DataSource ChooseDataSource(const DataSourceChoices& choices) {
     if (!choice) continue;
     if (const auto source = ParseDataSource(*choice)) return *source;
   }
-  return DataSource::kClassic;
+  return DataSource::kLive;
 }
 
 }  // namespace zembrin

@@ -39,27 +39,11 @@ const QString& SourceKey() {
 
 }  // namespace
 
-std::optional<std::string_view> SourceArgument(std::span<char* const> arguments) {
-  constexpr std::string_view kOption = "--source";
-  std::optional<std::string_view> value;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == nullptr) break;
-    const std::string_view argument = arguments[i];
-    if (argument == kOption && i + 1 < arguments.size() && arguments[i + 1] != nullptr) {
-      value = arguments[++i];
-    } else if (argument.starts_with(kOption) && argument.size() > kOption.size() &&
-               argument[kOption.size()] == '=') {
-      value = argument.substr(kOption.size() + 1);
-    }
-  }
-  return value;
-}
-
-DataSource StartupSource(std::span<char* const> arguments) {
+DataSource StartupSource(std::optional<DataSource> commandLine) {
   const char* environment = std::getenv("ZEMBRIN_SOURCE");
   const std::string saved = Settings().value(SourceKey()).toString().toStdString();
   DataSourceChoices choices;
-  choices.commandLine = SourceArgument(arguments);
+  if (commandLine) choices.commandLine = DataSourceName(*commandLine);
   if (environment != nullptr) choices.environment = environment;
   if (!saved.empty()) choices.saved = saved;
   return ChooseDataSource(choices);
@@ -69,6 +53,8 @@ void SaveSourceChoice(DataSource source) {
   const std::string_view name = DataSourceName(source);
   Settings().setValue(SourceKey(),
                       QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  // Written at once: a session that ends without closing the window still keeps the choice.
+  Settings().sync();
 }
 
 namespace {
@@ -110,7 +96,7 @@ void SourceSwitch::Toggle(MainForm& form, StatusLine& status) {
 
 void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
   form.标签_数据源.SetCaption(SourceCaption(current_));
-  status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0};
+  status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0, std::nullopt};
   StatusView(form).Show(status);
   FlowView(form).ShowDayRanges(Live());
   SectorView(form).ShowBoardChoice(Live());
@@ -121,11 +107,19 @@ void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
                     WindowStore* store) {
   const auto sources = std::make_shared<WindowSources>(form, sites, fetcher, store);
   QueryState* q = &state;
-  fetcher.SetStatusSink([sources, q](LiveMillis backOffLeft) {
+  const SourceSwitch* chosen = &source;
+  // A live request still under way when the classic source was chosen must not put a live
+  // pause on the classic status line.
+  fetcher.SetStatusSink([sources, q, chosen](LiveMillis backOffLeft) {
+    if (!chosen->Live()) return;
     q->status.backOffLeft = backOffLeft;
     sources->views->status.Show(q->status);
   });
-  const SourceSwitch* chosen = &source;
+  fetcher.SetRestSink([sources, q, chosen](std::optional<long long> restedUntil) {
+    if (!chosen->Live()) return;
+    q->status.restedUntil = restedUntil;
+    sources->views->status.Show(q->status);
+  });
   BindPageEntries(entries, form, sources->views, state, [sources, chosen]() -> MarketSource& {
     if (chosen->Live()) return sources->live;
     return sources->classic;

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "components/MainForm.h"
@@ -18,13 +17,9 @@
 
 namespace zembrin {
 
-// The value of "--source NAME" or "--source=NAME" among the program's arguments (the program's
-// own name first, as main receives them); the last one wins, nullopt without one.
-std::optional<std::string_view> SourceArgument(std::span<char* const> arguments);
-
-// The source a start reads: the command line's --source, else ZEMBRIN_SOURCE, else the choice
-// saved from the window, else classic.
-DataSource StartupSource(std::span<char* const> arguments);
+// The source a start reads: the command line's --source (as ReadCommandLine read it), else
+// ZEMBRIN_SOURCE, else the choice saved from the window, else live.
+DataSource StartupSource(std::optional<DataSource> commandLine);
 // Keeps a choice made in the window for the next start.
 void SaveSourceChoice(DataSource source);
 
@@ -60,8 +55,9 @@ class WindowStore;
 // The page queries of `entries` made to ask, each as it starts, the classic `sites` or the live
 // services through `fetcher` as `source` chooses. The board, the update check and the drawing
 // entries are left as they are: they read their own sites in both modes. The fetcher's pauses
-// are shown on 标签_通道显示. `source`, `sites` and `fetcher` outlive the entries; with a
-// `store` (outliving them too) the live pages keep what they fetch in it.
+// are shown on 标签_通道显示 while the live source is the one read. `source`, `sites` and `fetcher`
+// outlive the entries; with a `store` (outliving them too) the live pages keep what they fetch in
+// it.
 void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
                     const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
                     WindowStore* store = nullptr);

@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 
 #include "components/DesignTabWidget.h"
 #include "components/QtBridge.h"
@@ -21,6 +23,7 @@
 #include "sources/LiveFetch.h"
 #include "sources/LiveMarketSource.h"
 #include "sources/WindowStore.h"
+#include "store/UserFile.h"
 #include "text/Gbk.h"
 #include "views/WatchView.h"
 
@@ -35,43 +38,103 @@ QSettings& ProgramSettings() {
 const QString kListKey = QStringLiteral("watchlist/codes");
 const QString kIntervalKey = QStringLiteral("watchlist/interval");
 
-WatchStorage StorageOf(WindowStore* store, QSettings* settings) {
-  if (store != nullptr && store->Reader() != nullptr) {
-    return {[store] {
-              store::StoreRead<std::vector<Text>> read = store->Reader()->LoadWatchList();
-              return read.status.Ok() ? read.value : std::vector<Text>{};
-            },
-            [store](const std::vector<Text>& codes) {
-              store->Post([codes](store::MarketStore& s) { return s.SaveWatchList(codes); });
-            }};
-  }
-  return {[settings] {
-            std::vector<Text> codes;
-            const QStringList stored = settings->value(kListKey).toStringList();
-            for (const QString& code : stored) codes.push_back(code.toStdString());
-            return codes;
-          },
-          [settings](const std::vector<Text>& codes) {
-            QStringList list;
-            for (const Text& code : codes) list << QString::fromLatin1(code.c_str());
-            settings->setValue(kListKey, list);
-          }};
+WatchStorage StoreStorage(WindowStore* store) {
+  WatchStorage storage;
+  storage.load = [store] {
+    store::StoreRead<std::vector<Text>> read = store->Reader()->LoadWatchList();
+    return read.status.Ok() ? read.value : std::vector<Text>{};
+  };
+  storage.add = [store](std::vector<Text> codes) {
+    store->PostEdit([codes = std::move(codes)](store::MarketStore& s) {
+      return s.AddWatched(codes, kMaxWatchedCodes);
+    });
+  };
+  storage.remove = [store](std::vector<Text> codes) {
+    store->PostEdit(
+        [codes = std::move(codes)](store::MarketStore& s) { return s.RemoveWatched(codes); });
+  };
+  storage.move = [store](std::vector<Text> codes, Text before) {
+    store->PostEdit([codes = std::move(codes), before = std::move(before)](store::MarketStore& s) {
+      return s.MoveWatched(codes, before);
+    });
+  };
+  storage.settling = [store] { return store->Writing(); };
+  return storage;
 }
 
-// Tells the panel each time its page becomes visible, however it was chosen.
+std::vector<Text> SettingsList(QSettings& settings) {
+  settings.sync();  // another window may have changed the file
+  std::vector<Text> codes;
+  const QStringList stored = settings.value(kListKey).toStringList();
+  for (const QString& code : stored) codes.push_back(code.toStdString());
+  return codes;
+}
+
+// The settings' copy, read and written back around each edit, so that an edit made in another
+// window in between stays.
+template <typename Edit>
+void EditSettingsList(QSettings& settings, Edit edit) {
+  WatchList list;
+  list.Replace(SettingsList(settings));
+  edit(list);
+  QStringList stored;
+  for (const Text& code : list.Codes()) stored << QString::fromLatin1(code.c_str());
+  settings.setValue(kListKey, stored);
+  settings.sync();
+}
+
+std::vector<std::size_t> PositionsOf(const WatchList& list, const std::vector<Text>& codes) {
+  std::vector<std::size_t> positions;
+  for (std::size_t at = 0; at < list.Size(); ++at) {
+    if (std::find(codes.begin(), codes.end(), list.Codes()[at]) != codes.end()) {
+      positions.push_back(at);
+    }
+  }
+  return positions;
+}
+
+WatchStorage SettingsStorage(QSettings* settings) {
+  WatchStorage storage;
+  storage.load = [settings] { return SettingsList(*settings); };
+  storage.add = [settings](std::vector<Text> codes) {
+    EditSettingsList(*settings, [&](WatchList& list) {
+      for (const Text& code : codes) list.Add(code);
+    });
+  };
+  storage.remove = [settings](std::vector<Text> codes) {
+    EditSettingsList(*settings, [&](WatchList& list) { list.RemoveAt(PositionsOf(list, codes)); });
+  };
+  storage.move = [settings](std::vector<Text> codes, Text before) {
+    EditSettingsList(*settings, [&](WatchList& list) {
+      const auto anchor = std::find(list.Codes().begin(), list.Codes().end(), before);
+      list.Move(PositionsOf(list, codes), static_cast<std::size_t>(anchor - list.Codes().begin()));
+    });
+  };
+  // Without the store the page shows another list than the store keeps: it says so.
+  storage.note = Gbk(u8"设置中的自选股");
+  return storage;
+}
+
+// The system's words for an error, in the language of the user's locale.
+Text SystemWords(int error) {
+  return QStringToGbk(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Tells the panel each time its page becomes visible or hidden, however it was chosen.
 class ShownFilter : public QObject {
  public:
-  ShownFilter(QObject* parent, std::function<void()> shown)
-      : QObject(parent), shown_(std::move(shown)) {}
+  ShownFilter(QObject* parent, std::function<void()> shown, std::function<void()> hidden)
+      : QObject(parent), shown_(std::move(shown)), hidden_(std::move(hidden)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && shown_) shown_();
+    if (event->type() == QEvent::Hide && hidden_) hidden_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  std::function<void()> shown_;
+  std::function<void()> shown_, hidden_;
 };
 
 int PageOf(DesignTabWidget* tabs) {
@@ -96,6 +159,37 @@ void AskFile(QWidget* parent, bool save, std::function<void(const QString&)> cho
 }
 
 }  // namespace
+
+void ImportWatchFile(WatchPanel& panel, const std::string& path) {
+  const store::UserFileRead read = store::ReadUserFile(path, kMaxWatchFileBytes);
+  switch (read.problem) {
+    case store::UserFileRead::Problem::kNone:
+    case store::UserFileRead::Problem::kTooLarge:  // the panel says how large a list may be
+      panel.Import(read.bytes);
+      return;
+    case store::UserFileRead::Problem::kNotRegular:
+      panel.Tell(Gbk(u8"不是普通文件, 未导入"));
+      return;
+    case store::UserFileRead::Problem::kSystem:
+      panel.Tell(JoinTexts(Gbk(u8"无法打开文件: "), SystemWords(read.error)));
+      return;
+  }
+}
+
+void ExportWatchFile(WatchPanel& panel, const std::string& path) {
+  const store::UserFileWrite written = store::WriteUserFile(path, panel.ExportText());
+  if (!written.Ok()) {
+    panel.Tell(JoinTexts(Gbk(u8"导出失败, 文件未改动: "), SystemWords(written.error)));
+    return;
+  }
+  panel.Tell(JoinTexts(Gbk(u8"已导出 "), NumberToText(static_cast<int>(panel.List().Size())),
+                       Gbk(u8" 只")));
+}
+
+WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings) {
+  if (store != nullptr && store->Writable()) return StoreStorage(store);
+  return SettingsStorage(&settings);
+}
 
 struct WatchPage::Parts {
   Parts(QWidget* page, const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store)
@@ -123,7 +217,7 @@ WatchPage::WatchPage(MainForm& form, QueryState& state, const EntryPoints& entri
     if (source.Live()) return parts->live;
     return parts->classic;
   };
-  options.storage = StorageOf(store, settings);
+  options.storage = WatchStorageOf(store, *settings);
   options.backOffLeft = [&state] { return state.status.backOffLeft; };
   options.closed = [&form] { return form.Closed(); };
   options.saveInterval = [settings](int seconds) { settings->setValue(kIntervalKey, seconds); };
@@ -134,23 +228,17 @@ WatchPage::WatchPage(MainForm& form, QueryState& state, const EntryPoints& entri
   events.open = [this](Text code) { Open(code); };
   events.import = [panel, page] {
     AskFile(page, false, [panel](const QString& path) {
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) return;
-      // One byte past the bound is enough to tell a file that is too large.
-      panel->Import(file.read(static_cast<qint64>(kMaxWatchFileBytes) + 1).toStdString());
+      ImportWatchFile(*panel, QFile::encodeName(path).toStdString());
     });
   };
   events.exportList = [panel, page] {
     AskFile(page, true, [panel](const QString& path) {
-      QFile file(path);
-      const Text text = panel->ExportText();
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(text.data(), static_cast<qint64>(text.size()));
-      }
+      ExportWatchFile(*panel, QFile::encodeName(path).toStdString());
     });
   };
   parts->view.SetEvents(std::move(events));
-  page->installEventFilter(new ShownFilter(page, [panel] { panel->Shown(); }));
+  page->installEventFilter(new ShownFilter(
+      page, [panel] { panel->Shown(); }, [panel] { panel->Stop(); }));
   BindMenus();
 }
 

@@ -9,6 +9,7 @@
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
+#include "queries/WatchPanel.h"
 #include "shell/EntryPoints.h"
 
 class QSettings;
@@ -17,13 +18,22 @@ namespace zembrin {
 
 class LiveFetcher;
 class SourceSwitch;
-class WatchPanel;
 class WatchView;
 class WindowStore;
 struct SiteSettings;
 
 // The caption of the watchlist's tab page, after the designed ones.
 inline constexpr std::u8string_view kWatchPageCaption = u8"自选股";
+
+// Where the page keeps its list: the store's table when both of the store's connections are
+// open, else the settings' copy, which the page then names on its status.
+WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings);
+
+// The import and export of the page's menu, once a file is chosen; `path` is the system's bytes
+// of its name. Only a regular file is read; an export replaces the file whole or not at all.
+// The outcome is said on the page's status.
+void ImportWatchFile(WatchPanel& panel, const std::string& path);
+void ExportWatchFile(WatchPanel& panel, const std::string& path);
 
 class WatchPage {
  public:

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zembrin: the capital net flow and more of a Shanghai or Shenzhen stock, in one window.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "components/MainForm.h"
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
+#include "live/CookieFile.h"
 #include "live/LiveHosts.h"
+#include "shell/BundledSimulator.h"
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
 #include "shell/CommandLine.h"
@@ -31,6 +36,7 @@
 #include "shell/WatchPage.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
+#include "store/StorePath.h"
 #include "text/Gbk.h"
 #include "web/ReplyTape.h"
 #include "web/SiteSettings.h"
@@ -78,11 +84,15 @@ zembrin::LiveClock PacingOffClock() {
 }
 
 // Sets the fetches' tape from --record or --replay; false, said on stderr, when the folder
-// cannot serve.
-bool SetTape(const zembrin::CommandLine& command) {
+// cannot serve. `full` hears, from a worker thread, that the record folder is full.
+bool SetTape(const zembrin::CommandLine& command,
+             std::function<void(const std::string& line)> full) {
   std::string why;
   if (command.recordFolder) {
-    std::shared_ptr<zembrin::ReplyTape> tape = zembrin::RecordingTape(*command.recordFolder, &why);
+    zembrin::RecordOptions options;
+    options.full = std::move(full);
+    std::shared_ptr<zembrin::ReplyTape> tape =
+        zembrin::RecordingTape(*command.recordFolder, &why, std::move(options));
     if (!tape) {
       std::cerr << "zembrin: --record: " << why << "\n";
       return false;
@@ -104,6 +114,24 @@ bool SetTape(const zembrin::CommandLine& command) {
   return true;
 }
 
+// The market store of this run. A run that records or replays keeps a store of its own, removed
+// at exit, unless ZEMBRIN_STORE chooses one: a tape's days would otherwise become closed days
+// of the user's store that no later fetch replaces, and a replay would show this machine's
+// stored days instead of the tape's.
+zembrin::store::StoreLocation RunStore(const zembrin::CommandLine& command,
+                                       std::optional<zembrin::store::ScratchStore>& scratch) {
+  const zembrin::store::Environment environment = zembrin::store::ProcessEnvironment();
+  const bool taped = command.recordFolder || command.replayFolder;
+  if (!taped || zembrin::store::StoreChosen(environment)) {
+    return zembrin::store::LocateStore(environment);
+  }
+  scratch.emplace(environment);
+  if (!scratch->Location().enabled) {
+    std::cerr << "zembrin: " << scratch->Location().reason << "; this run keeps no store\n";
+  }
+  return scratch->Location();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +147,22 @@ int main(int argc, char** argv) {
     return zembrin::ExportStore(zembrin::store::ProcessEnvironment(), *command.exportFolder,
                                 std::cerr, {command.overwrite});
   }
-  if (!SetTape(command)) return 2;
+  // The window a full record folder is told in, once it is up; read on the window's thread only.
+  const auto noticeForm = std::make_shared<zembrin::MainForm*>(nullptr);
+  const auto recordFull = [noticeForm](const std::string& line) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return;
+    QMetaObject::invokeMethod(
+        application,
+        [noticeForm, line] {
+          zembrin::MainForm* form = *noticeForm;
+          if (form != nullptr && !form->Closed()) {
+            zembrin::ShowNotice(*form, zembrin::Utf8ToGbk(line));
+          }
+        },
+        Qt::QueuedConnection);
+  };
+  if (!SetTape(command, recordFull)) return 2;
   QApplication app(argc, argv);
   zembrin::InitCurveState();
   std::atexit(zembrin::FreeCurveState);
@@ -129,18 +172,32 @@ int main(int argc, char** argv) {
   zembrin::LiveFetcher liveFetcher(
       LiveHostsFromEnvironment(problems),
       command.replayFolder ? PacingOffClock() : zembrin::SteadyLiveClock());
-  const std::string problemText = SettingProblems(problems);
-  zembrin::SourceSwitch source(
-      zembrin::StartupSource(std::span<char* const>(argv, static_cast<std::size_t>(argc))),
-      &zembrin::SaveSourceChoice);
+  std::string problemText = SettingProblems(problems);
+  // The cookie file's one line names the file, never a cookie.
+  zembrin::live::CookieFileReading cookies =
+      zembrin::live::ReadCookieFile(zembrin::live::ProcessEnvironment);
+  if (!cookies.problem.empty()) {
+    std::fprintf(stderr, "zembrin: %s\n", cookies.problem.c_str());
+    problemText += (problemText.empty() ? "" : "\n") + cookies.problem;
+  }
+  liveFetcher.SetCookies(std::move(cookies.cookies));
+  zembrin::SourceSwitch source(zembrin::StartupSource(command.source), &zembrin::SaveSourceChoice);
   // Opened before the window shows, so that the first query finds it; a locked file costs at
-  // most the store's short wait.
-  zembrin::WindowStore marketStore(
-      zembrin::store::LocateStore(zembrin::store::ProcessEnvironment()));
+  // most the store's short wait. A scratch store outlives the store opened in it.
+  std::optional<zembrin::store::ScratchStore> scratchStore;
+  zembrin::WindowStore marketStore(RunStore(command, scratchStore));
+  // Outlives every fetch of the window, which may be reading it.
+  zembrin::BundledSimulator bundledSimulator(
+      zembrin::ReadsDefaultSite([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+      }));
   zembrin::SecurityList securities;  // outlives the completer, which looks up in it
   zembrin::EntryPoints entries;      // outlives the form, whose events call through it
   zembrin::QueryState state;         // what the queries found, beside the controls that show it
   zembrin::MainForm form;
+  *noticeForm = &form;
   zembrin::BindRealEntryPoints(entries, form, state, sites);
   entries.AbandonFetches = [abandon = entries.AbandonFetches, &liveFetcher] {
     liveFetcher.Abandon();
@@ -148,11 +205,19 @@ int main(int argc, char** argv) {
   };
   zembrin::BindLiveSource(entries, form, state, source, sites, liveFetcher, &marketStore);
   const auto loadSecurities = [&securities, &liveFetcher, &source, &sites, &marketStore] {
-    securities.Load(liveFetcher,
-                    {source.Live(), zembrin::LiveBaseOf(sites.siteA).value_or(""), &marketStore});
+    securities.Refresh({source.Live(),
+                        source.Live() ? zembrin::LiveListingPages(liveFetcher)
+                                      : zembrin::ClassicListingPages(
+                                            zembrin::LiveBaseOf(sites.siteA).value_or("")),
+                        &marketStore});
   };
-  entries.ToggleSource = [&source, &form, &state, loadSecurities] {
+  // The classic source reads the bundled simulator when nothing else serves its default address.
+  const auto followSource = [&source, &form, &bundledSimulator] {
+    zembrin::ShowSimulatedSign(form, !source.Live() && bundledSimulator.Ensure());
+  };
+  entries.ToggleSource = [&source, &form, &state, loadSecurities, followSource] {
     source.Toggle(form, state.status);
+    followSource();
     loadSecurities();
   };
   entries.KeepBoardChoice = [&form] { zembrin::SaveBoardChoice(form); };
@@ -165,6 +230,7 @@ int main(int argc, char** argv) {
   const zembrin::BusyCursor busyCursor;
   zembrin::OnMainWindowCreated(form, entries);
   source.Show(form, state.status);
+  followSource();
   zembrin::RestoreBoardChoice(form);
   form.Show();
   if (!problemText.empty()) {
@@ -182,5 +248,6 @@ int main(int argc, char** argv) {
   });
   const zembrin::CloseOnSignal closeOnSignal(form.窗口.Widget());
   app.exec();
+  *noticeForm = nullptr;
   return 0;
 }

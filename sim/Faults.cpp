@@ -31,6 +31,7 @@ constexpr SiteName kSiteNames[] = {
     {Site::kLiveF10, "livef10"},
     {Site::kLiveQuote1, "livequote1"},
     {Site::kLiveQuote2, "livequote2"},
+    {Site::kLiveMirror, "livemirror"},
 };
 
 constexpr unsigned Bit(Site site) {
@@ -53,11 +54,12 @@ constexpr PageKind kPageKinds[] = {
      Bits(Site::kHistory, Site::kRealtime, Site::kBoard, Site::kQuote1, Site::kQuote2,
           Site::kClinic, Site::kHolders) |
          Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveReports, Site::kLiveF10,
-              Site::kLiveQuote1, Site::kLiveQuote2)},
+              Site::kLiveQuote1, Site::kLiveQuote2, Site::kLiveMirror)},
     {"single", Variant::kSingleRow,
      Bits(Site::kHistory, Site::kRealtime, Site::kBoard, Site::kQuote2, Site::kClinic,
           Site::kHolders) |
-         Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveReports, Site::kLiveF10)},
+         Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveReports, Site::kLiveF10,
+              Site::kLiveMirror)},
     {"fields16", Variant::kFields16, Bits(Site::kQuote1)},
     {"fields18", Variant::kFields18, Bits(Site::kQuote1)},
     {"noaccount", Variant::kNoAccount, Bits(Site::kBlog, Site::kForum, Site::kUpdate)},
@@ -66,6 +68,11 @@ constexpr PageKind kPageKinds[] = {
     {"wronguin", Variant::kWrongUin, Bits(Site::kBlog, Site::kUpdate)},
     {"live", Variant::kLive, Bits(Site::kBoard)},
     {"incomplete", Variant::kIncomplete, Bits(Site::kLiveF10)},
+    {"dashes", Variant::kDashes,
+     Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveReports, Site::kLiveF10,
+          Site::kLiveQuote1, Site::kLiveQuote2)},
+    {"refused", Variant::kRefused, Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveMirror)},
+    {"norows", Variant::kNoRows, Bits(Site::kLiveHistory, Site::kLivePush, Site::kLiveMirror)},
 };
 
 std::string_view KindName(const Fault& fault) {

@@ -31,12 +31,14 @@ struct Fault {
 };
 
 // "history", "now", "board", "quote1", "quote2", "clinic", "holders", "blog", "update",
-// "forum"; nullopt for any other name.
+// "forum", the live sites "livehistory", "livepush", "livereports", "livef10", "livequote1",
+// "livequote2" and "livemirror"; nullopt for any other name.
 std::optional<Site> SiteNamed(std::string_view name);
 std::string_view NameOf(Site site);
 
 // "empty", "delay", "reset", "nodata", "single", "fields16", "fields18", "noaccount",
-// "switchoff", "laterversion", "wronguin", "live". Rejects a kind the site cannot show.
+// "switchoff", "laterversion", "wronguin", "live", "incomplete", "dashes", "refused", "norows".
+// Rejects a kind the site cannot show.
 std::optional<Fault> FaultNamed(std::string_view kind, Site site);
 
 class FaultTable {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 #include "sim/Calendar.h"
 #include "sim/LivePages.h"
 
@@ -153,31 +153,15 @@ const Stock* StockByCode(std::string_view code) {
 }
 
 std::string_view MarketNumber(const Stock& stock) {
-  return ExchangeOf(stock.code) == Exchange::kShanghai ? "1" : "0";
+  return PushMarketNumber(ExchangeOf(stock.code).value_or(Exchange::kShenzhen));
 }
 
 std::string_view ExchangeSuffix(const Stock& stock) {
-  switch (ExchangeOf(stock.code).value_or(Exchange::kShenzhen)) {
-    case Exchange::kShanghai:
-      return "SH";
-    case Exchange::kBeijing:
-      return "BJ";
-    case Exchange::kShenzhen:
-      break;
-  }
-  return "SZ";
+  return zembrin::ExchangeSuffix(ExchangeOf(stock.code).value_or(Exchange::kShenzhen));
 }
 
 std::string_view QuotePrefix(const Stock& stock) {
-  switch (ExchangeOf(stock.code).value_or(Exchange::kShenzhen)) {
-    case Exchange::kShanghai:
-      return "sh";
-    case Exchange::kBeijing:
-      return "bj";
-    case Exchange::kShenzhen:
-      break;
-  }
-  return "sz";
+  return ExchangePrefix(ExchangeOf(stock.code).value_or(Exchange::kShenzhen));
 }
 
 std::string ReportDateTime(DayNumber day) {

@@ -42,7 +42,7 @@ std::string_view MarketNumber(const Stock& stock);
 std::string_view ExchangeSuffix(const Stock& stock);
 // "1" Shanghai, "51" Shenzhen, "62" Beijing: field 0 of quote service 1's line.
 std::string_view QuoteMarketNumber(const Stock& stock);
-// "sh", "sz": the prefix of a quote symbol.
+// "sh", "sz", "bj": the prefix of a quote symbol.
 std::string_view QuotePrefix(const Stock& stock);
 
 // "2026-09-30 00:00:00"

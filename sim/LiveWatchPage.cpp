@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch list service: today's quote and flow of each secid asked for, in the order asked,
 // from the same market model as the flow services. Unknown secids are left out, as the service
-// leaves them out; none known gives `data` null.
+// leaves them out; none known gives `data` null. A stock with a lever shows the lever's price and
+// main net, with the figures that follow from them.
 #include <algorithm>
 #include <vector>
 
@@ -38,13 +39,24 @@ long long StampOf(DayNumber day, int sessionMinute) {
   return static_cast<long long>(day) * 86400 + clock * 60LL - 8 * 3600LL;
 }
 
-Json RowOf(const Stock& stock, const MarketMoment& moment) {
+// The moved main net goes to the super-large orders and the small ones take the other side,
+// so that main = large + super-large and the four still sum to zero.
+void Move(live::Buckets& buckets, double& fiveDayMain, double mainNet) {
+  const double shift = mainNet - buckets.Main();
+  buckets.superLarge += shift;
+  buckets.small -= shift;
+  fiveDayMain += shift;
+}
+
+Json RowOf(const Stock& stock, const MarketMoment& moment, const Lever* lever) {
   const std::vector<DayState> days = RecentDays(stock, moment, kFiveDays);
-  const DayState& today = days.front();
-  const live::Buckets b = live::BucketsOf(today.flows);
+  DayState today = days.front();
+  live::Buckets b = live::BucketsOf(today.flows);
   const double turnover = today.amount * 10000.0;
   double fiveDayMain = 0;
   for (const DayState& day : days) fiveDayMain += live::BucketsOf(day.flows).Main();
+  if (lever != nullptr && lever->price) today.price = *lever->price;
+  if (lever != nullptr && lever->mainNet) Move(b, fiveDayMain, *lever->mainNet);
   Json row;
   row["f2"] = live::Round(today.price, 2);
   row["f3"] = today.ChangePercent();
@@ -67,7 +79,8 @@ Json RowOf(const Stock& stock, const MarketMoment& moment) {
 
 }  // namespace
 
-SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant) {
+SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant,
+                          const Levers& levers) {
   Json body;
   body["rc"] = 0;
   body["rt"] = 11;
@@ -81,7 +94,8 @@ SimAnswer LiveWatchAnswer(const SimRequest& request, const MarketMoment& moment,
     ++read;
     start = comma + 1;
     if (stock == nullptr) continue;
-    diff.push_back(RowOf(*stock, moment));
+    const auto lever = levers.find(stock->code);
+    diff.push_back(RowOf(*stock, moment, lever == levers.end() ? nullptr : &lever->second));
     if (variant == Variant::kSingleRow) break;
   }
   if (diff.empty()) {

@@ -25,6 +25,9 @@ enum class Variant {
   kWrongUin,      // the blog's answer for an account that does not exist
   kLive,          // sector board in its live form: volume in cell 2, no net inflow yet
   kIncomplete,    // holder classes: the newest report still being filled in (IS_COMPLETE "0")
+  kDashes,        // live services: "-" in every figure's place
+  kRefused,       // push services: `rc` not 0 and `data` null, as a throttled caller gets
+  kNoRows,        // push services: the normal answer with its list of rows emptied
 };
 
 inline constexpr int kRealtimeStepMinutes = 5;

@@ -189,7 +189,7 @@ Site SiteOf(const SimRequest& request, const SiteSettings& sites) {
 }
 
 SimAnswer Answer(const SimRequest& request, Site site, const MarketMoment& moment, Variant variant,
-                 const SiteSettings& sites) {
+                 const SiteSettings& sites, const Levers& levers) {
   switch (site) {
     case Site::kHistory:
       return HistoryAnswer(request, moment, variant);
@@ -220,7 +220,8 @@ SimAnswer Answer(const SimRequest& request, Site site, const MarketMoment& momen
     case Site::kLiveF10:
     case Site::kLiveQuote1:
     case Site::kLiveQuote2:
-      return LiveAnswer(request, site, moment, variant);
+    case Site::kLiveMirror:
+      return LiveAnswer(request, site, moment, variant, levers);
     case Site::kUnknown:
       break;
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sim/Calendar.h"
+#include "sim/Levers.h"
 #include "sim/Pages.h"
 
 namespace zembrin {
@@ -36,6 +37,7 @@ enum class Site {
   kLiveF10,      // holder classes
   kLiveQuote1,
   kLiveQuote2,
+  kLiveMirror,  // the push and history services asked at the mirror host's name
   kUnknown,
 };
 
@@ -43,6 +45,7 @@ struct SimRequest {
   std::string path;                                // decoded, without the query
   std::multimap<std::string, std::string> params;  // decoded query keys and values
   std::string hostPort;  // where the simulator was started, for links back to here
+  std::string host;      // the name the client asked for (its Host header), lower case, no port
   // The query as it came, undecoded: a value holding '=' (the live services' filters) comes out
   // of `params` cut short.
   std::string rawQuery;
@@ -56,9 +59,9 @@ struct SimAnswer {
 
 Site SiteOf(const SimRequest& request, const SiteSettings& sites);
 
-// The page for a request that SiteOf sent to `site`.
+// The page for a request that SiteOf sent to `site`; `levers` move the watchlist's figures.
 SimAnswer Answer(const SimRequest& request, Site site, const MarketMoment& moment, Variant variant,
-                 const SiteSettings& sites);
+                 const SiteSettings& sites, const Levers& levers = {});
 
 inline constexpr std::string_view kHtmlType = "text/html; charset=GBK";
 inline constexpr std::string_view kPlainType = "text/plain; charset=GBK";

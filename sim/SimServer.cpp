@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include <atomic>
@@ -23,6 +25,7 @@
 
 #include "sim/Calendar.h"
 #include "sim/Faults.h"
+#include "sim/Levers.h"
 #include "sim/Router.h"
 #include "web/SiteSettings.h"
 
@@ -95,6 +98,17 @@ void ResetConnection(const httplib::Request& request) {
   close(sink);
 }
 
+// "[v6]:port", "name:port" or "name": the name alone, in lower case.
+std::string HostName(std::string header) {
+  if (!header.empty() && header.front() == '[') {
+    header.resize(std::min(header.size(), header.find(']') + 1));
+  } else if (const std::size_t colon = header.find(':'); colon != std::string::npos) {
+    header.resize(colon);
+  }
+  for (char& c : header) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return header;
+}
+
 // The links a page makes back to this simulator name the address it was started on: the Host
 // header is the client's to choose and ends up inside pages.
 SimRequest ToSimRequest(const httplib::Request& request, const std::string& hostPort) {
@@ -102,6 +116,7 @@ SimRequest ToSimRequest(const httplib::Request& request, const std::string& host
   simRequest.path = request.path;
   for (const auto& [key, value] : request.params) simRequest.params.emplace(key, value);
   simRequest.hostPort = hostPort;
+  simRequest.host = HostName(request.get_header_value("Host"));
   if (const auto mark = request.target.find('?'); mark != std::string::npos) {
     simRequest.rawQuery = request.target.substr(mark + 1);
   }
@@ -213,6 +228,12 @@ struct SimServer::Impl {
     return true;
   }
 
+  long long Stamp() const {
+    if (options.logClock) return options.logClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+
   MarketMoment Now() const {
     return MomentAt(fixedDate ? *fixedDate : BeijingToday(),
                     fixedClock ? *fixedClock : BeijingClock());
@@ -228,13 +249,14 @@ struct SimServer::Impl {
 
   void Handle(const httplib::Request& request, httplib::Response& response) {
     const SimRequest simRequest = ToSimRequest(request, hostPort);
-    if (simRequest.path == kControlPath) {
+    if (simRequest.path == kControlPath || simRequest.path == kLeverPath) {
       // A page in any browser can make a GET; switching faults takes a deliberate POST.
       response.set_header("Allow", "POST");
       PlainAnswer(response, 405, "the fault switch takes POST");
       return;
     }
     const Site site = SiteOf(simRequest, sites);
+    log.Add({Stamp(), request.get_header_value("Host"), std::string(NameOf(site)), request.path});
     const Fault fault = faults.Take(site);
     if (fault.kind == FaultKind::kReset) {
       ResetConnection(request);
@@ -242,7 +264,7 @@ struct SimServer::Impl {
     }
     if (fault.kind == FaultKind::kDelay) Pause(fault.delayMs);
     const Variant variant = fault.kind == FaultKind::kPage ? fault.variant : Variant::kNormal;
-    SimAnswer answer = Answer(simRequest, site, Now(), variant, sites);
+    SimAnswer answer = Answer(simRequest, site, Now(), variant, sites, levers.Snapshot());
     if (fault.kind == FaultKind::kEmpty) answer.body.clear();
     Send(response, answer);
   }
@@ -250,7 +272,7 @@ struct SimServer::Impl {
   // The switch's keys come in the query, in a form body, or both.
   void HandlePost(const httplib::Request& request, httplib::Response& response,
                   const httplib::ContentReader& reader) {
-    if (request.path != kControlPath) {
+    if (request.path != kControlPath && request.path != kLeverPath) {
       response.set_header("Allow", "GET");
       PlainAnswer(response, 405, "pages take GET");
       return;
@@ -265,7 +287,8 @@ struct SimServer::Impl {
     httplib::Params form;
     httplib::detail::parse_query_text(*body, form);
     for (const auto& [key, value] : form) simRequest.params.emplace(key, value);
-    Send(response, ControlFaults(simRequest, faults));
+    Send(response, request.path == kLeverPath ? ControlLevers(simRequest, levers)
+                                              : ControlFaults(simRequest, faults));
   }
 
   SimOptions options;
@@ -273,6 +296,8 @@ struct SimServer::Impl {
   std::optional<int> fixedClock;
   const SiteSettings sites{};
   FaultTable faults;
+  LeverTable levers;
+  sim::RequestLog log;
   httplib::Server server;
   std::thread thread;
   std::atomic<bool> stopping{false};
@@ -369,6 +394,26 @@ bool SimServer::SetFault(const std::string& site, const std::string& kind, int d
 
 void SimServer::ClearFaults() {
   impl_->faults.ClearAll();
+}
+
+bool SimServer::SetLever(const std::string& code, std::optional<double> price,
+                         std::optional<double> mainNet) {
+  const Lever lever{price, mainNet};
+  if (LeverRefusal(code, lever)) return false;
+  impl_->levers.Set(code, lever);
+  return true;
+}
+
+void SimServer::ClearLevers() {
+  impl_->levers.ClearAll();
+}
+
+std::vector<LoggedRequest> SimServer::RequestLog() const {
+  return impl_->log.Entries();
+}
+
+void SimServer::ClearRequestLog() {
+  impl_->log.Clear();
 }
 
 }  // namespace zembrin::sim

@@ -4,14 +4,22 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "sim/RequestLog.h"
 
 namespace zembrin::sim {
 
 struct SimOptions {
   std::string date;  // "YYYY-MM-DD" fixes today; empty: today in Beijing time
   std::string time;  // "HH:MM" fixes the Beijing clock for the real-time page; empty: now
+  // Stamps the request log, in milliseconds; empty: a steady clock. A benchmark that runs a
+  // session on a clock of its own stamps with that.
+  std::function<long long()> logClock = {};
 };
 
 // Connections are served by this many page workers, and by the spare ones only while every page
@@ -42,6 +50,16 @@ class SimServer {
   // sim/README.md. Returns false for an unknown site or a kind that site cannot show.
   bool SetFault(const std::string& site, const std::string& kind, int delayMs = -1, int times = -1);
   void ClearFaults();
+
+  // Moves a stock's price and today's main net (yuan) in the watchlist's batch answers, as the
+  // control path /__sim/lever does; a figure not given keeps what an earlier lever set. Returns
+  // false for a code outside the universe or a figure out of bounds.
+  bool SetLever(const std::string& code, std::optional<double> price,
+                std::optional<double> mainNet = std::nullopt);
+  void ClearLevers();
+  // Every page request received (not the fault switch's), oldest first.
+  std::vector<LoggedRequest> RequestLog() const;
+  void ClearRequestLog();
 
  private:
   struct Impl;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "market/Exchange.h"
 #include "text/Gbk.h"
 
 namespace zembrin::sim {
@@ -119,8 +120,10 @@ constexpr StockRow kStockRows[] = {
     {"601012", u8"隆基绿能", 19.80, 75.8, 1.70, 0.027, kSolar, 683000},
     {"300274", u8"阳光电源", 80.50, 14.8, 2.40, 0.031, kSolar, 214000},
     {"300750", u8"宁德时代", 205.00, 39.0, 0.70, 0.023, kBatteries, 236000},
-    // One Beijing stock, so that the services' Beijing forms (secid 0., bj, market 62) are seen.
+    // Two Beijing stocks, an old code and one of the 92xxxx codes the exchange moved to, so that
+    // the services' Beijing forms (secid 0., bj, .BJ, market 62) are seen for both.
     {"430047", u8"诺思兰德", 12.50, 1.9, 2.10, 0.030, kPharma, 21000},
+    {"920001", u8"纬达光电", 14.80, 0.6, 3.20, 0.034, kElectronics, 16000},
     {"600309", u8"万华化学", 80.20, 31.4, 0.50, 0.019, kChemicals, 252000},
     {"601899", u8"紫金矿业", 16.30, 206.2, 1.00, 0.022, kMetals, 642000},
     {"600028", u8"中国石化", 6.25, 955.6, 0.15, 0.011, kOil, 481000},
@@ -182,7 +185,7 @@ unsigned long long StockSeed(const Stock& stock) {
 }
 
 bool IsShanghai(const Stock& stock) {
-  return !stock.code.empty() && stock.code[0] == '6';
+  return ExchangeOf(stock.code) == Exchange::kShanghai;
 }
 
 }  // namespace zembrin::sim

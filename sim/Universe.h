@@ -35,6 +35,6 @@ const Stock* FindStock(std::string_view code);
 // A stable number for a code, the seed of every draw about that stock.
 unsigned long long StockSeed(const Stock& stock);
 
-bool IsShanghai(const Stock& stock);  // codes starting with 6
+bool IsShanghai(const Stock& stock);  // by market/Exchange.h: 60, 68 and 900
 
 }  // namespace zembrin::sim

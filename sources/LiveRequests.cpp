@@ -10,19 +10,12 @@ namespace zembrin {
 
 using live::LiveService;
 
-QCoro::Task<FlowTable> FetchLiveFlow(LiveFetcher& fetcher, Text code, FlowMode mode, int days,
-                                     std::stop_token stop) {
-  if (mode == FlowMode::kHistory) {
-    const LiveService service = LiveService::kFlowHistory;
-    const auto answer = co_await fetcher.Read(
-        service, live::FlowHistoryUrl(fetcher.BaseOf(service), code), stop, &live::ReadFlowHistory);
-    if (!answer.arrived) co_return LiveLinkFailedTable(mode);
-    co_return LiveHistoryTable(answer.value.value_or(live::FlowHistory{}), days);
-  }
+QCoro::Task<FlowTable> FetchLiveRealTimeFlow(LiveFetcher& fetcher, Text code,
+                                             std::stop_token stop) {
   const LiveService service = LiveService::kFlowMinutes;
   const auto answer = co_await fetcher.Read(
       service, live::FlowMinutesUrl(fetcher.BaseOf(service), code), stop, &live::ReadFlowMinutes);
-  if (!answer.arrived) co_return LiveLinkFailedTable(mode);
+  if (!answer.arrived) co_return LiveLinkFailedTable(FlowMode::kRealTime);
   co_return LiveRealTimeTable(answer.value.value_or(std::vector<live::FlowMinute>{}));
 }
 
@@ -62,14 +55,6 @@ QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher
     reports.previous = before.value.value_or(std::vector<live::HolderClassRow>{});
   }
   co_return reports;
-}
-
-QCoro::Task<ClinicTable> FetchLiveClinic(LiveFetcher& fetcher, Text code, std::stop_token stop) {
-  const LiveService service = LiveService::kStockScores;
-  const auto scores = co_await fetcher.Read(
-      service, live::StockScoresUrl(fetcher.BaseOf(service), code), stop, &live::ReadStockScores);
-  if (!scores.value) co_return ClinicTable{};
-  co_return LiveClinicTableOf(*scores.value);
 }
 
 }  // namespace zembrin

@@ -15,10 +15,11 @@
 
 namespace zembrin {
 
-// The flow grid. A fetch that failed gives a table without rows that is not "no data" (the
-// link-failed message); a reply without data or without rows gives "no data".
-QCoro::Task<FlowTable> FetchLiveFlow(LiveFetcher& fetcher, Text code, FlowMode mode, int days,
-                                     std::stop_token stop = {});
+// The real-time flow grid (the history goes through the store: sources/StoredLive.h). A fetch
+// that failed gives a table without rows that is not "no data" (the link-failed message); a
+// reply without data or without rows gives "no data".
+QCoro::Task<FlowTable> FetchLiveRealTimeFlow(LiveFetcher& fetcher, Text code,
+                                             std::stop_token stop = {});
 
 // The quote strip from quote station 1 or 2; nullopt when the station gives no quote.
 QCoro::Task<std::optional<StationQuote>> FetchLiveStationQuote(LiveFetcher& fetcher, int station,
@@ -37,9 +38,5 @@ struct LiveHolderReports {
 QCoro::Task<std::optional<LiveHolderReports>> FetchLiveHolderReports(LiveFetcher& fetcher,
                                                                      Text code,
                                                                      std::stop_token stop);
-
-// The clinic grid from the stock scores; not found when the service gave none.
-QCoro::Task<ClinicTable> FetchLiveClinic(LiveFetcher& fetcher, Text code,
-                                         std::stop_token stop = {});
 
 }  // namespace zembrin

@@ -11,6 +11,7 @@
 #include "live/SectorBoards.h"
 #include "live/ServiceUrls.h"
 #include "store/FetchPolicy.h"
+#include "web/ReplyTape.h"
 
 namespace zembrin {
 namespace {
@@ -83,11 +84,18 @@ QCoro::Task<HistoryAnswer> HistoryThroughStore(WindowStore* store, Text code,
   const auto markOf = [&] {
     return StoredMark{stored->history.days.back().date, stored->fetchedAt};
   };
-  const long long now = store ? store->Now() : store::UnixNow();
-  if (stored) {
-    std::optional<store::ChinaTime> lastFetch;
-    if (stored->fetchedAt) lastFetch = store::ChinaTimeAt(*stored->fetchedAt);
-    if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, store::ChinaTimeAt(now))) {
+  const long long now = store ? store->Now() : UnixNow();
+  // A run that records or replays asks the service every time: the tape then holds what a
+  // replay will ask for, and a replay shows the tape, never what this machine kept.
+  if (stored && !RepliesTaped()) {
+    std::optional<ChinaTime> lastFetch;
+    // The last fetch's newest day says whether today trades (market/Session.h).
+    std::optional<DayEvidence> seen;
+    if (stored->fetchedAt) {
+      lastFetch = ChinaTimeAt(*stored->fetchedAt);
+      seen = DayEvidence{stored->history.days.back().date, *stored->fetchedAt};
+    }
+    if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, ChinaTimeAt(now), seen)) {
       co_return HistoryAnswer{StoreOrigin::kStored, stored->history, markOf()};
     }
   }
@@ -136,7 +144,7 @@ QCoro::Task<Sourced<FlowTable>> FetchFlowThroughStore(LiveFetcher& fetcher, Wind
                                                       Text code, FlowMode mode, int days,
                                                       std::stop_token stop) {
   if (mode != FlowMode::kHistory) {
-    FlowTable table = co_await FetchLiveFlow(fetcher, code, mode, days, stop);
+    FlowTable table = co_await FetchLiveRealTimeFlow(fetcher, code, stop);
     co_return Sourced<FlowTable>{std::move(table), {}};
   }
   const HistoryAnswer answer = co_await FetchStoredHistory(fetcher, store, code, stop);
@@ -283,7 +291,18 @@ QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(WindowStore* store, Sector
   const bool kept = choice == SectorChoice{};
   const std::optional<std::vector<live::SectorFlowRow>>& rows = walk.rows;
   if (rows && !rows->empty()) {
-    if (store && kept && !walk.partial) {
+    bool partial = walk.partial;
+    long long counted = walk.total.value_or(0);
+    if (store::MarketStore* reader = ReaderOf(store); reader && kept && !partial) {
+      store::StoreRead<store::StoredSectorRanking> last = reader->LoadSectorRanking();
+      const long long lastBoards = CountOf(last.value.rows);
+      if (last.status.Ok() && live::RankingShrank(CountOf(*rows), lastBoards)) {
+        // Marked and not kept, so that the stored whole list is not replaced by the torso.
+        partial = true;
+        counted = std::max(counted, lastBoards);
+      }
+    }
+    if (store && kept && !partial) {
       const long long now = store->Now();
       // The boards carry the time of their figures: after a close that is the trading day's.
       long long stamp = now;
@@ -291,12 +310,11 @@ QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(WindowStore* store, Sector
         return a.time.value_or(0) < b.time.value_or(0);
       });
       if (newest->time && *newest->time > 0) stamp = *newest->time;
-      store->Post([day = store::DateText(store::ChinaTimeAt(stamp)), ranking = *rows,
+      store->Post([day = DateText(ChinaTimeAt(stamp)), ranking = *rows,
                    now](store::MarketStore& s) { return s.SaveSectorRanking(day, ranking, now); });
     }
     SectorTable table = LiveSectorTableOf(rows);
-    table.partial = walk.partial;
-    const long long counted = walk.total.value_or(0);
+    table.partial = partial;
     table.boardsCounted = counted >= 0 && counted <= live::kMostBelievableBoards ? counted : 0;
     co_return Sourced<SectorTable>{std::move(table), {}};
   }

@@ -99,7 +99,8 @@ QCoro::Task<SectorWalk> WalkSectorPages(SectorPageFetch fetch);
 
 // The sector ranking of `choice`. The industry boards of today, the classic board's list, are
 // saved under their trading day (the boards' own time stamp, else today) when the list is whole,
-// and stand in when the service fails.
+// and stand in when the service fails. A list of fewer than half the boards of the stored one is
+// shown as partial (counted against the stored one) and not saved.
 QCoro::Task<Sourced<SectorTable>> SectorsThroughStore(WindowStore* store, SectorChoice choice,
                                                       SectorPageFetch fetch);
 QCoro::Task<Sourced<SectorTable>> FetchStoredSectors(LiveFetcher& fetcher, WindowStore* store,

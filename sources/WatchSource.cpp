@@ -2,6 +2,7 @@
 #include "sources/WatchSource.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "live/ServiceUrls.h"
 #include "live/WatchBatch.h"
@@ -10,17 +11,10 @@
 #include "sources/LiveMarketSource.h"
 #include "sources/MarketSource.h"
 #include "sources/WindowStore.h"
+#include "web/FetchPage.h"
 
 namespace zembrin {
 namespace {
-
-int SecondOfDay(const store::ChinaTime& time) {
-  return time.hour * 3600 + time.minute * 60 + time.second;
-}
-
-constexpr int At(int hour, int minute) {
-  return hour * 3600 + minute * 60;
-}
 
 std::optional<double> NumberOf(const PageCell& cell) {
   if (cell.Empty()) return std::nullopt;
@@ -43,23 +37,37 @@ void KeepDays(WindowStore& store, const std::vector<WatchQuote>& quotes) {
   });
 }
 
-}  // namespace
-
-bool WatchSessionOpen(const store::ChinaTime& now) {
-  if (!store::IsWeekday(now)) return false;
-  const int second = SecondOfDay(now);
-  return (second >= At(9, 30) && second <= At(11, 30)) ||
-         (second >= At(13, 0) && second <= At(15, 0));
+// The quote is read on the fetch's worker; an empty body is no answer (FetchPage gives one for
+// a failed, timed-out or stopped fetch, and a throttled station sends one).
+QCoro::Task<StationWatchAnswer> AskStation1(const SiteSettings& sites, Text code,
+                                            std::stop_token stop) {
+  auto quote = std::make_shared<std::optional<StationQuote>>();
+  ReplyDigest digest = [quote](Reply& reply) {
+    const std::string_view body = reply.body;
+    *quote = Station1QuoteOf(body.substr(0, body.find('\0')));
+  };
+  FetchOptions options;
+  options.stop = std::move(stop);
+  const Text url = SiteSettings::Url(sites.quote1, QuoteStation1Path(code));
+  const Bytes body = co_await FetchPage(url, std::move(options), std::move(digest));
+  if (body.empty()) co_return StationWatchAnswer{};
+  co_return StationWatchAnswer{true, std::move(*quote)};
 }
 
-bool WatchDayEnded(const store::ChinaTime& now) {
-  return store::IsWeekday(now) && SecondOfDay(now) >= At(15, 0);
+}  // namespace
+
+DayEvidence WatchEvidence(const std::vector<WatchQuote>& quotes, long long readAt) {
+  std::optional<long long> newest;
+  for (const WatchQuote& quote : quotes) {
+    if (quote.time && (!newest || *quote.time > *newest)) newest = quote.time;
+  }
+  return EvidenceAt(newest, readAt);
 }
 
 std::optional<live::FlowDay> FlowDayOf(const WatchQuote& quote) {
   if (!quote.time) return std::nullopt;
   live::FlowDay day;
-  day.date = store::DateText(store::ChinaTimeAt(*quote.time));
+  day.date = DateText(ChinaTimeAt(*quote.time));
   day.mainNet = quote.mainNet;
   day.smallNet = quote.smallNet;
   day.mediumNet = quote.mediumNet;
@@ -95,29 +103,37 @@ QCoro::Task<WatchBatch> FetchLiveWatch(LiveFetcher& fetcher, WindowStore* store,
     }
     batch.quotes.insert(batch.quotes.end(), answer.value->begin(), answer.value->end());
   }
-  if (store && !batch.quotes.empty() && WatchDayEnded(store::ChinaTimeAt(store->Now()))) {
-    KeepDays(*store, batch.quotes);
+  if (store && !batch.quotes.empty()) {
+    const long long now = store->Now();
+    if (DayEnded(ChinaTimeAt(now), WatchEvidence(batch.quotes, now)))
+      KeepDays(*store, batch.quotes);
   }
   co_return batch;
 }
 
-QCoro::Task<WatchBatch> FetchStationWatch(MarketSource& source, std::vector<Text> codes,
+QCoro::Task<WatchBatch> FetchStationWatch(StationWatchAsk ask, std::vector<Text> codes,
                                           std::stop_token stop) {
   WatchBatch batch;
+  int failuresInARow = 0;
   for (Text& code : codes) {
-    if (stop.stop_requested()) break;
-    const std::optional<StationQuote> quote = co_await source.StationQuoteOf(1, code, code, stop);
-    // The station gives nothing both for a code it does not know and when it fails: the row
-    // keeps what it had.
-    if (!quote) continue;
+    if (stop.stop_requested() || failuresInARow >= kStationFailuresInARow) break;
+    const StationWatchAnswer answer = co_await ask(code, stop);
+    if (!answer.answered) {
+      batch.failed = batch.failed || !stop.stop_requested();
+      ++failuresInARow;
+      continue;
+    }
+    failuresInARow = 0;
+    // A page without a quote is a code the station does not know, or a bad moment of it: the
+    // row keeps what it had.
+    if (!answer.quote) continue;
     WatchQuote row;
     row.code = std::move(code);
-    row.name = quote->name.value_or(Text());
-    row.price = NumberOf(quote->price);
-    row.changePercent = NumberOf(quote->percent);
+    row.name = answer.quote->name.value_or(Text());
+    row.price = NumberOf(answer.quote->price);
+    row.changePercent = NumberOf(answer.quote->percent);
     batch.quotes.push_back(std::move(row));
   }
-  batch.failed = batch.quotes.empty() && !stop.stop_requested();
   co_return batch;
 }
 
@@ -134,7 +150,11 @@ QCoro::Task<WatchBatch> LiveMarketSource::Watch(std::vector<Text> codes, std::st
 }
 
 QCoro::Task<WatchBatch> ClassicSource::Watch(std::vector<Text> codes, std::stop_token stop) {
-  co_return co_await FetchStationWatch(*this, std::move(codes), std::move(stop));
+  const SiteSettings& sites = sites_;
+  StationWatchAsk ask = [&sites](Text code, std::stop_token codeStop) {
+    return AskStation1(sites, std::move(code), std::move(codeStop));
+  };
+  co_return co_await FetchStationWatch(std::move(ask), std::move(codes), std::move(stop));
 }
 
 }  // namespace zembrin

@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "store/FetchPolicy.h"
+#include "market/ChinaTime.h"
 
 namespace zembrin {
 
 WindowStore::WindowStore(const store::StoreLocation& location, WindowStoreOptions options)
-    : now_(options.now ? std::move(options.now) : std::function<long long()>(store::UnixNow)) {
+    : now_(options.now ? std::move(options.now) : std::function<long long()>(UnixNow)) {
   if (!location.enabled) {
     return;  // the user's choice, or no home to keep it in: nothing to tell
   }
@@ -31,6 +31,14 @@ WindowStore::~WindowStore() = default;
 
 void WindowStore::Post(store::StoreWriter::Write write) {
   if (writer_) writer_->Post(std::move(write));
+}
+
+void WindowStore::PostEdit(store::StoreWriter::Write write) {
+  if (writer_) writer_->PostEdit(std::move(write));
+}
+
+bool WindowStore::Writing() {
+  return writer_ && writer_->Busy();
 }
 
 void WindowStore::Flush() {

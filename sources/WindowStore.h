@@ -32,6 +32,12 @@ class WindowStore {
   store::MarketStore* Reader() { return reader_.get(); }
   // Queues a write; dropped when the writer could not be opened.
   void Post(store::StoreWriter::Write write);
+  // Queues an edit of the user's own data, never dropped for a full queue.
+  void PostEdit(store::StoreWriter::Write write);
+  // Both connections are open: what is posted is written.
+  bool Writable() const { return reader_ && writer_; }
+  // Posted writes have not all run yet: a read would not show them.
+  bool Writing();
   // Until every posted write has run (an export, a test, the end).
   void Flush();
   long long Now() const;

@@ -2,16 +2,13 @@
 #include "store/MarketStore.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <utility>
 
+#include "market/ChinaTime.h"
 #include "store/FetchPolicy.h"
-#include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreFile.h"
-#include "text/Dates.h"
 
 namespace zembrin::store {
 
@@ -131,147 +128,10 @@ int Run(Statement& statement) {
   return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
-StoreStatus OkAt(const std::string& path) {
-  StoreStatus status;
-  status.path = path;
-  return status;
-}
-
-StoreStatus Condition(StoreCondition condition, const std::string& path, std::string detail) {
-  StoreStatus status;
-  status.condition = condition;
-  status.path = path;
-  status.detail = std::move(detail);
-  return status;
-}
-
 std::optional<long long> Newer(std::optional<long long> a, std::optional<long long> b) {
   if (!a) return b;
   if (!b) return a;
   return std::max(*a, *b);
-}
-
-// Opening ---------------------------------------------------------------------------------
-
-struct Attempt {
-  sqlite3* db = nullptr;
-  StoreStatus status;
-};
-
-void Close(sqlite3*& db) {
-  sqlite3_close_v2(db);
-  db = nullptr;
-}
-
-Attempt Failure(sqlite3*& db, int resultCode, const std::string& path) {
-  Attempt attempt;
-  attempt.status = StatusOf(db, resultCode, path);
-  Close(db);
-  return attempt;
-}
-
-int ReadInteger(sqlite3* db, const char* sql, long long& value) {
-  Statement statement(db, sql);
-  const int result = statement.Step();
-  if (result == SQLITE_ROW) {
-    value = statement.Integer(0).value_or(0);
-    return SQLITE_OK;
-  }
-  return result;
-}
-
-int Migrate(sqlite3* db, long long from) {
-  int result = Execute(db, "BEGIN IMMEDIATE");
-  if (result != SQLITE_OK) return result;
-  const auto steps = SchemaSteps();
-  for (std::size_t step = static_cast<std::size_t>(from); step < steps.size(); ++step) {
-    result = Execute(db, steps[step]);
-    if (result != SQLITE_OK) break;
-  }
-  if (result == SQLITE_OK) {
-    // PRAGMA takes no parameters; the number is the program's own constant.
-    const std::string setVersion = "PRAGMA user_version = " + std::to_string(steps.size());
-    result = Execute(db, setVersion.c_str());
-  }
-  if (result == SQLITE_OK) result = Execute(db, "COMMIT");
-  return result;
-}
-
-// PRAGMA quick_check reads every page, so damage past the first one is found before anything
-// is written on top of it; a year of 50 codes takes a few milliseconds.
-int QuickCheck(sqlite3* db, std::string& problem) {
-  Statement check(db, "PRAGMA quick_check(1)");
-  const int result = check.Step();
-  if (result != SQLITE_ROW) return result;
-  const std::string verdict = check.Bytes(0);
-  if (verdict != "ok") problem = verdict;
-  return SQLITE_OK;
-}
-
-Attempt TryOpen(const std::string& path, const OpenOptions& options) {
-  // SQLite must not even open the user's own file: it could take a leftover WAL beside it for
-  // its own and delete it on closing.
-  if (KindOfFile(path) == FileKind::kNotSqlite) {
-    return {nullptr, Condition(StoreCondition::kNotSqlite, path, "not an SQLite database")};
-  }
-  sqlite3* db = nullptr;
-  int result =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (result != SQLITE_OK) return Failure(db, result, path);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, options.busyTimeoutMs);
-
-  // The version first, before anything can write: a newer program's file stays as it was.
-  long long version = 0;
-  if ((result = ReadInteger(db, "PRAGMA user_version", version)) != SQLITE_OK) {
-    return Failure(db, result, path);
-  }
-  if (version > NewestSchemaVersion()) {
-    Close(db);
-    return {nullptr, Condition(StoreCondition::kNewerSchema, path,
-                               "schema version " + std::to_string(version))};
-  }
-  long long objects = 0;
-  if ((result = ReadInteger(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
-    return Failure(db, result, path);
-  }
-  if (version == 0 && objects > 0) {
-    Close(db);
-    return {nullptr, Condition(StoreCondition::kForeign, path, "tables without a store version")};
-  }
-  if (objects > 0) {
-    std::string problem;
-    if ((result = QuickCheck(db, problem)) != SQLITE_OK) return Failure(db, result, path);
-    if (!problem.empty()) {
-      Close(db);
-      return {nullptr, Condition(StoreCondition::kCorrupt, path, problem)};
-    }
-  }
-
-  {
-    Statement journal(db, "PRAGMA journal_mode = WAL");
-    if ((result = journal.Step()) != SQLITE_ROW) return Failure(db, result, path);
-  }
-  if ((result = Execute(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) {
-    return Failure(db, result, path);
-  }
-  if (options.maxBytes) {
-    long long pageSize = 4096;
-    ReadInteger(db, "PRAGMA page_size", pageSize);
-    const long long pages = std::max(1LL, *options.maxBytes / std::max(1LL, pageSize));
-    const std::string limit = "PRAGMA max_page_count = " + std::to_string(pages);
-    Statement(db, limit).Step();
-  }
-
-  // Migrating takes the write lock; otherwise taking it once tells a file that another program
-  // keeps locked (it could never be written) from one that is free.
-  result = version < NewestSchemaVersion() ? Migrate(db, version) : Execute(db, "BEGIN IMMEDIATE");
-  if (result == SQLITE_OK && version >= NewestSchemaVersion()) result = Execute(db, "ROLLBACK");
-  if (result != SQLITE_OK) {
-    Attempt failed = Failure(db, result, path);
-    return failed;
-  }
-  return {db, OkAt(path)};
 }
 
 }  // namespace
@@ -286,62 +146,6 @@ struct MarketStore::Statements {
   Statement deleteSecurities, insertSecurity, selectSecurities;
   Statement upsertStockScore, selectStockScores;
 };
-
-OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options) {
-  if (!location.enabled) {
-    OpenResult result;
-    result.status.condition = StoreCondition::kOff;
-    result.status.detail = location.reason;
-    return result;
-  }
-  return OpenStore(location.path, options);
-}
-
-OpenResult OpenStore(const std::string& path, const OpenOptions& options) {
-  OpenResult result;
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (error) {
-    result.status = Condition(StoreCondition::kReadOnly, path, error.message());
-    return result;
-  }
-
-  // Damage seen while an earlier run used the file counts as damage found now.
-  const bool marked = IsMarkedDamaged(path) && KindOfFile(path) == FileKind::kSqlite;
-  Attempt attempt =
-      marked
-          ? Attempt{nullptr, Condition(StoreCondition::kCorrupt, path, "damage found while in use")}
-          : TryOpen(path, options);
-  std::string movedTo;
-  if (attempt.status.condition == StoreCondition::kCorrupt) {
-    movedTo = AsideName(path, options.now.value_or(UnixNow()));
-    std::string why;
-    if (!MoveAside(path, movedTo, why)) {
-      result.status =
-          Condition(StoreCondition::kFailed, path, "cannot move the damaged file: " + why);
-      return result;
-    }
-    ClearDamageMark(path);
-    attempt = TryOpen(path, options);
-  }
-  if (!attempt.db) {
-    result.status = attempt.status;
-    return result;
-  }
-  std::unique_ptr<MarketStore> store(new MarketStore(attempt.db, path));
-  if (!store->Prepare()) {
-    result.status = StatusOf(attempt.db, sqlite3_errcode(attempt.db), path);
-    return result;
-  }
-  result.store = std::move(store);
-  result.status = OkAt(path);
-  if (!movedTo.empty()) {
-    result.status.condition = StoreCondition::kReplaced;
-    result.status.movedTo = movedTo;
-  }
-  return result;
-}
 
 MarketStore::MarketStore(sqlite3* db, std::string path)
     : db_(db), path_(std::move(path)), statements_(std::make_unique<Statements>()) {}
@@ -401,7 +205,7 @@ StoreStatus MarketStore::Fail(int resultCode) {
 }
 
 StoreStatus MarketStore::Begin() {
-  if (broken_) return Condition(StoreCondition::kCorrupt, path_, "damage found earlier");
+  if (broken_) return ConditionAt(StoreCondition::kCorrupt, path_, "damage found earlier");
   const int result = Execute(db_, "BEGIN IMMEDIATE");
   return result == SQLITE_OK ? OkAt(path_) : Fail(result);
 }
@@ -571,6 +375,15 @@ StoreStatus MarketStore::SaveSecurityList(const std::vector<live::Security>& sec
       result = Run(i);
     }
     return result;
+  });
+}
+
+StoreStatus MarketStore::KeepSecurityList(long long checkedAt) {
+  return InTransaction([&](Statements&) {
+    Statement mark(db_, "UPDATE securities SET fetched_at = ?1");
+    if (!mark.Prepared()) return mark.PrepareCode();
+    mark.BindInteger(1, checkedAt);
+    return Run(mark);
   });
 }
 

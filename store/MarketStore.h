@@ -11,38 +11,19 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "live/Records.h"
+#include "store/StoreOpen.h"
 #include "store/StorePath.h"
 #include "store/StoreStatus.h"
 
 struct sqlite3;
 
 namespace zembrin::store {
-
-struct OpenOptions {
-  int busyTimeoutMs = 60;        // how long a lock held by another program is waited for
-  std::optional<long long> now;  // unix seconds for a damaged file's new name; clock when empty
-  std::optional<long long> maxBytes;  // the file never grows past this (a full disk below it)
-};
-
-class MarketStore;
-
-struct OpenResult {
-  std::unique_ptr<MarketStore> store;  // null when the window must run without the store
-  StoreStatus status;                  // Ok, or what to tell the user once (Replaced keeps a store)
-};
-
-// Opens (making the folder and the file when absent) and brings the schema up to date. A damaged
-// SQLite file (found by SQLite, by PRAGMA quick_check, or marked by an earlier run) is renamed
-// to "<file>.corrupt-YYYYMMDD-HHMMSS" (China time) and a new one made; a file that is not an
-// SQLite database, a newer program's file or another program's database is left untouched and
-// unused.
-OpenResult OpenStore(const std::string& path, const OpenOptions& options = {});
-OpenResult OpenStore(const StoreLocation& location, const OpenOptions& options = {});
 
 template <typename Value>
 struct StoreRead {
@@ -114,6 +95,10 @@ class MarketStore {
   // The listing replaces the stored one; an empty one changes nothing, so that a failed
   // listing never leaves the code box without suggestions.
   StoreStatus SaveSecurityList(const std::vector<live::Security>& securities, long long fetchedAt);
+  // A listing read but not believed (far shorter than its own count or the stored one) leaves
+  // the stored listing as it is, marked as looked at `checkedAt`, so that the walk waits for the
+  // next trading day instead of running at every start. Nothing stored: nothing changes.
+  StoreStatus KeepSecurityList(long long checkedAt);
 
   StoreRead<StoredFlowHistory> LoadFlowHistory(std::string_view code, int maxDays);
   StoreRead<StoredHolderCounts> LoadHolderCounts(std::string_view code, int maxReports);
@@ -124,9 +109,17 @@ class MarketStore {
   // The newest `maxDays` stored days of `code`'s scores.
   StoreRead<StoredStockScores> LoadStockScores(std::string_view code, int maxDays);
 
-  // The watchlist (store/WatchListStore.cpp): saved whole, read in the user's order.
-  StoreStatus SaveWatchList(const std::vector<Text>& codes);
+  // The watchlist (store/WatchListStore.cpp), read in the user's order. Each edit is one
+  // transaction applied to the list as stored then, so that two windows on the same file both
+  // keep their edits; codes are named rather than rows, whose positions differ between windows.
+  // What is no six-digit code is ignored.
   StoreRead<std::vector<Text>> LoadWatchList();
+  // Appends, in their order, the codes not on the list while it holds fewer than `limit`.
+  StoreStatus AddWatched(std::span<const Text> codes, std::size_t limit);
+  StoreStatus RemoveWatched(std::span<const Text> codes);
+  // The codes on the list, in their order, put before `before`; at the end when `before` is
+  // empty, not on the list or one of those moved.
+  StoreStatus MoveWatched(std::span<const Text> codes, std::string_view before);
   // A watched code's day as the batch service gave it, kept only where the code's stored days
   // reach up to the trading day before `day`: a lone day after a gap would make a history query
   // take the stored days for complete. The code's history fetch time is left alone.
@@ -145,6 +138,9 @@ class MarketStore {
   StoreStatus InTransaction(Write write);
   // Damage SQLite reports stops the writes of this run and is left marked for the next start.
   void NoteDamage(const StoreStatus& status);
+  // Reads the watchlist, lets `edit` change it and writes it back, in one write transaction.
+  template <typename Edit>
+  StoreStatus EditWatchList(Edit edit);
   template <typename Value>
   StoreRead<Value> Noted(StoreRead<Value> outcome) {
     NoteDamage(outcome.status);

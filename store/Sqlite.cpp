@@ -113,6 +113,15 @@ int Execute(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+int ReadInteger(sqlite3* db, const char* sql, long long& value) {
+  Statement statement(db, sql);
+  if (!statement.Prepared()) return statement.PrepareCode();
+  const int result = statement.Step();
+  if (result != SQLITE_ROW) return result;
+  value = statement.Integer(0).value_or(0);
+  return SQLITE_OK;
+}
+
 StoreCondition ConditionOf(int resultCode) {
   switch (resultCode & 0xFF) {
     case SQLITE_OK:
@@ -143,6 +152,20 @@ StoreStatus StatusOf(sqlite3* db, int resultCode, const std::string& path) {
   if (status.condition != StoreCondition::kOk) {
     status.detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
   }
+  return status;
+}
+
+StoreStatus OkAt(const std::string& path) {
+  StoreStatus status;
+  status.path = path;
+  return status;
+}
+
+StoreStatus ConditionAt(StoreCondition condition, const std::string& path, std::string detail) {
+  StoreStatus status;
+  status.condition = condition;
+  status.path = path;
+  status.detail = std::move(detail);
   return status;
 }
 

@@ -52,8 +52,13 @@ class Statement {
 
 // Runs SQL that takes no parameters and returns no rows (schema steps, transaction control).
 int Execute(sqlite3* db, const char* sql);
+// The first column of the first row of `sql` (a PRAGMA, a count) into `value`; SQLITE_OK or
+// the error that stopped it.
+int ReadInteger(sqlite3* db, const char* sql, long long& value);
 
 StoreCondition ConditionOf(int resultCode);
 StoreStatus StatusOf(sqlite3* db, int resultCode, const std::string& path);
+StoreStatus OkAt(const std::string& path);
+StoreStatus ConditionAt(StoreCondition condition, const std::string& path, std::string detail);
 
 }  // namespace zembrin::store

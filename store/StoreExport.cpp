@@ -17,10 +17,11 @@
 #include <system_error>
 #include <vector>
 
-#include "store/FetchPolicy.h"
+#include "market/ChinaTime.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreFile.h"
+#include "store/UserFile.h"
 #include "text/Csv.h"
 #include "text/Gbk.h"
 
@@ -93,13 +94,6 @@ struct ReadOnly {
   sqlite3* db = nullptr;
   ~ReadOnly() { sqlite3_close_v2(db); }
 };
-
-int ReadInteger(sqlite3* db, const char* sql, long long& value) {
-  Statement statement(db, sql);
-  const int result = statement.Step();
-  if (result == SQLITE_ROW) value = statement.Integer(0).value_or(0);
-  return result == SQLITE_ROW ? SQLITE_OK : result;
-}
 
 std::string SqliteWords(sqlite3* db, int result) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
@@ -185,41 +179,22 @@ std::string Refusal(const std::string& target, bool overwrite) {
   return {};
 }
 
-// The bytes under a temporary name in the same folder, then given the target's name: a reader
-// never sees half a file, and a link made at the target meanwhile is not followed. Without
-// `overwrite` the name is taken only if still free.
 std::string WriteWhole(const std::string& target, const std::string& bytes, bool overwrite) {
-  const std::filesystem::path path(target);
-  // Appended rather than "." + name: GCC 12 at -O3 warns falsely (-Wrestrict, GCC bug 105651)
-  // on the insert at the front that operator+ makes of it.
-  const std::string hidden = std::string(".").append(path.filename().string()).append(".XXXXXX");
-  std::string temporary = (path.parent_path() / hidden).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return "cannot write in " + path.parent_path().string() + ": " + std::strerror(errno);
-  // mkstemp makes the file private; the user's umask decides, as for any file they save.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+  const UserFileWrite written = WriteUserFile(target, bytes, overwrite);
+  const std::string words = std::strerror(written.error);
+  switch (written.failed) {
+    case UserFileWrite::Step::kNone:
+      return {};
+    case UserFileWrite::Step::kTemporary:
+      return "cannot write in " + std::filesystem::path(target).parent_path().string() + ": " +
+             words;
+    case UserFileWrite::Step::kWrite:
+      return "cannot write " + target + ": " + words;
+    case UserFileWrite::Step::kName:
+      return written.error == EEXIST ? target + " exists; nothing more was written"
+                                     : "cannot write " + target + ": " + words;
   }
-  const int saved = errno;
-  const bool whole = done == bytes.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  std::string problem;
-  if (!whole) {
-    problem = "cannot write " + target + ": " + std::strerror(saved);
-  } else if (overwrite ? ::rename(temporary.c_str(), target.c_str()) != 0
-                       : ::link(temporary.c_str(), target.c_str()) != 0) {
-    problem = errno == EEXIST ? target + " exists; nothing more was written"
-                              : "cannot write " + target + ": " + std::strerror(errno);
-  }
-  ::unlink(temporary.c_str());  // after a rename the name is gone already
-  return problem;
+  return {};
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "store/FetchPolicy.h"
+#include "market/ChinaTime.h"
 
 namespace zembrin::store {
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/StorePath.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace zembrin::store {
 namespace {
@@ -39,6 +43,31 @@ StoreLocation LocateStore(const Environment& environment) {
     return At(*home + "/.local/share/zembrin/market.sqlite");
   }
   return {false, {}, "neither XDG_DATA_HOME nor HOME is set"};
+}
+
+bool StoreChosen(const Environment& environment) {
+  return NonEmpty(environment, "ZEMBRIN_STORE").has_value();
+}
+
+ScratchStore::ScratchStore(const Environment& environment) {
+  std::string base = "/tmp";
+  if (const auto temporary = NonEmpty(environment, "TMPDIR");
+      temporary && temporary->front() == '/') {
+    base = *temporary;
+  }
+  std::string pattern = base + "/zembrin-store-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    location_.reason = "no folder for a store of this run in " + base + ": " + std::strerror(errno);
+    return;
+  }
+  folder_ = pattern;
+  location_ = At(folder_ + "/market.sqlite");
+}
+
+ScratchStore::~ScratchStore() {
+  if (folder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
 }
 
 }  // namespace zembrin::store

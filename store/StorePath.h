@@ -26,4 +26,26 @@ struct StoreLocation {
 // no HOME either the store is off. Nothing is created here: opening makes the folder.
 StoreLocation LocateStore(const Environment& environment);
 
+// Whether ZEMBRIN_STORE chooses the store (a file, or off). A run that records or replays uses
+// that choice and otherwise a ScratchStore: a tape's days must never become the user's closed
+// days, and a replay must not be answered by what the replaying machine happens to keep.
+bool StoreChosen(const Environment& environment);
+
+// A store for one run: a new folder of its own (mode 0700) under $TMPDIR, else /tmp, removed with
+// everything in it when this goes. Outlives whatever opens its location.
+class ScratchStore {
+ public:
+  explicit ScratchStore(const Environment& environment);
+  ~ScratchStore();
+  ScratchStore(const ScratchStore&) = delete;
+  ScratchStore& operator=(const ScratchStore&) = delete;
+
+  // The file in the new folder; not enabled, with the reason, when no folder could be made.
+  const StoreLocation& Location() const { return location_; }
+
+ private:
+  std::string folder_;
+  StoreLocation location_;
+};
+
 }  // namespace zembrin::store

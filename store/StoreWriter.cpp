@@ -34,6 +34,20 @@ bool StoreWriter::Post(Write write) {
   return true;
 }
 
+void StoreWriter::PostEdit(Write write) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!write || !store_) return;
+    queue_.push_back(std::move(write));
+  }
+  wake_.notify_one();
+}
+
+bool StoreWriter::Busy() {
+  std::lock_guard lock(mutex_);
+  return running_ || !queue_.empty();
+}
+
 void StoreWriter::Wait() {
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return queue_.empty() && !running_; });

@@ -28,9 +28,15 @@ class StoreWriter {
   StoreWriter(const StoreWriter&) = delete;
   StoreWriter& operator=(const StoreWriter&) = delete;
 
-  // Queues a write. When `maxPending` writes wait already it is dropped, and a QueueFull
-  // problem is kept; returns whether it was queued.
+  // Queues a write of what the services answered, which a later fetch can bring again. When
+  // `maxPending` writes wait already it is dropped, and a QueueFull problem is kept; returns
+  // whether it was queued.
   bool Post(Write write);
+  // Queues an edit of the user's own data (the watchlist), which nothing could bring back: it
+  // is queued however many writes wait. Edits come at the pace of a hand.
+  void PostEdit(Write write);
+  // A write is queued or running.
+  bool Busy();
 
   // Blocks until every write posted so far has run (shutdown, tests, the export).
   void Wait();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The watchlist's part of the market store, beside the pages' tables in MarketStore.cpp.
+#include <algorithm>
 #include <chrono>
 
-#include "pages/Exchange.h"
+#include "market/Exchange.h"
 #include "store/FetchPolicy.h"
 #include "store/MarketStore.h"
 #include "store/Sqlite.h"
@@ -34,6 +35,23 @@ ON CONFLICT (code, date) DO UPDATE SET
 WHERE flow_days.closed = 0
   AND (flow_days.fetched_at IS NULL OR flow_days.fetched_at <= excluded.fetched_at))sql";
 
+// Another program's junk in the table is not a code to ask the services for; an edit leaves it
+// out of the list it writes back.
+int ReadCodes(Statement& select, std::vector<Text>& codes) {
+  int result;
+  while ((result = select.Step()) == SQLITE_ROW) {
+    Text code = select.Bytes(0);
+    if (IsSixDigits(code)) codes.push_back(std::move(code));
+  }
+  select.Reset();
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+template <typename Codes>
+bool Holds(const Codes& codes, std::string_view code) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
 int Done(Statement& statement) {
   const int result = statement.Step();
   statement.Reset();
@@ -63,14 +81,20 @@ Text WeekdayBefore(std::string_view date) {
 
 }  // namespace
 
-StoreStatus MarketStore::SaveWatchList(const std::vector<Text>& codes) {
+template <typename Edit>
+StoreStatus MarketStore::EditWatchList(Edit edit) {
   if (StoreStatus begun = Begin(); !begun.Ok()) return begun;
+  Statement select(db_, kSelectWatchList);
   Statement clear(db_, kDeleteWatchList);
   Statement insert(db_, kInsertWatched);
-  if (!clear.Prepared() || !insert.Prepared()) {
-    return Fail(clear.Prepared() ? insert.PrepareCode() : clear.PrepareCode());
+  for (const Statement* statement : {&select, &clear, &insert}) {
+    if (!statement->Prepared()) return Fail(statement->PrepareCode());
   }
-  int result = Done(clear);
+  std::vector<Text> codes;
+  int result = ReadCodes(select, codes);
+  if (result != SQLITE_OK) return Fail(result);
+  edit(codes);
+  result = Done(clear);
   long long position = 0;
   for (const Text& code : codes) {
     if (result != SQLITE_OK) break;
@@ -82,21 +106,42 @@ StoreStatus MarketStore::SaveWatchList(const std::vector<Text>& codes) {
   return Commit();
 }
 
+StoreStatus MarketStore::AddWatched(std::span<const Text> codes, std::size_t limit) {
+  return EditWatchList([&](std::vector<Text>& list) {
+    for (const Text& code : codes) {
+      if (list.size() >= limit) break;
+      if (IsSixDigits(code) && !Holds(list, code)) list.push_back(code);
+    }
+  });
+}
+
+StoreStatus MarketStore::RemoveWatched(std::span<const Text> codes) {
+  return EditWatchList([&](std::vector<Text>& list) {
+    std::erase_if(list, [&](const Text& code) { return Holds(codes, code); });
+  });
+}
+
+StoreStatus MarketStore::MoveWatched(std::span<const Text> codes, std::string_view before) {
+  return EditWatchList([&](std::vector<Text>& list) {
+    std::vector<Text> moved;
+    for (const Text& code : codes) {
+      if (Holds(list, code) && !Holds(moved, code)) moved.push_back(code);
+    }
+    std::erase_if(list, [&](const Text& code) { return Holds(moved, code); });
+    const auto at = std::find(list.begin(), list.end(), before);
+    list.insert(at, moved.begin(), moved.end());
+  });
+}
+
 StoreRead<std::vector<Text>> MarketStore::LoadWatchList() {
   StoreRead<std::vector<Text>> read;
   read.status.path = path_;
   Statement select(db_, kSelectWatchList);
-  if (!select.Prepared()) {
-    read.status = Fail(select.PrepareCode());
-    return read;
+  const int result = select.Prepared() ? ReadCodes(select, read.value) : select.PrepareCode();
+  if (result != SQLITE_OK) {
+    read.value.clear();
+    read.status = Fail(result);
   }
-  int result = SQLITE_ROW;
-  while ((result = select.Step()) == SQLITE_ROW) {
-    // Another program's junk in the table is not a code to ask the services for.
-    Text code = select.Bytes(0);
-    if (IsSixDigits(code)) read.value.push_back(std::move(code));
-  }
-  if (result != SQLITE_DONE) read.status = Fail(result);
   return read;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/StatusLine.h"
 
+#include "market/ChinaTime.h"
 #include "sources/LiveFetch.h"
-#include "store/FetchPolicy.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
@@ -13,11 +13,16 @@ Text OfflineCaption(const StoredMark& mark) {
 
 Text FetchedAtTip(const StoredMark& mark) {
   if (!mark.fetchedAt) return {};
-  return JoinTexts(Gbk(u8"数据获取于 "), store::DateTimeText(store::ChinaTimeAt(*mark.fetchedAt)));
+  return JoinTexts(Gbk(u8"数据获取于 "), DateTimeText(ChinaTimeAt(*mark.fetchedAt)));
 }
 
 Text StatusCaption(const StatusLine& status) {
   const bool paused = status.backOffLeft > 0;
+  if (status.restedUntil) {
+    const Text rest = RestStatus(*status.restedUntil);
+    if (!status.offline) return rest;
+    return JoinTexts(OfflineCaption(*status.offline), Gbk(u8" · "), rest);
+  }
   if (status.offline) {
     const Text offline = OfflineCaption(*status.offline);
     if (!paused) return offline;

@@ -8,7 +8,7 @@
 
 #include "components/DirectionColours.h"
 #include "components/QtBridge.h"
-#include "store/FetchPolicy.h"
+#include "market/ChinaTime.h"
 
 namespace zembrin {
 namespace {
@@ -79,9 +79,9 @@ QString WatchPercentText(const Figure& percent) {
 
 QString WatchTimeText(long long unixSeconds, long long now) {
   if (unixSeconds <= 0) return QStringLiteral("--");
-  const store::ChinaTime at = store::ChinaTimeAt(unixSeconds);
-  const Text full = store::DateTimeText(at);
-  if (store::DateText(at) == store::DateText(store::ChinaTimeAt(now))) {
+  const ChinaTime at = ChinaTimeAt(unixSeconds);
+  const Text full = DateTimeText(at);
+  if (DateText(at) == DateText(ChinaTimeAt(now))) {
     return QString::fromLatin1(full.substr(11).c_str());
   }
   return QString::fromLatin1(full.c_str());

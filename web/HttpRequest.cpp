@@ -255,6 +255,11 @@ Reply Exchange(const Request& request, HttpMethod method, const std::atomic<bool
   reply.status = static_cast<int>(status);
   reply.headers = ReplyHeaderText(received.headers, received.headersComplete);
   reply.error = ErrorOf(easy, code, received, reply.status);
+  curl_off_t connectedAfter = 0;
+  long requestBytes = 0;
+  curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+  curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+  reply.connected = connectedAfter > 0 || requestBytes > 0;
   if (KeepsBody(reply.error)) reply.body = received.body.Take();
   return reply;
 }

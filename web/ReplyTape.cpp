@@ -10,12 +10,17 @@
 //   body 3050\n<3050 bytes>\n
 #include "web/ReplyTape.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <system_error>
@@ -131,64 +136,262 @@ std::string NamePart(std::string_view text) {
   return part.empty() ? std::string("_") : part;
 }
 
-std::optional<std::string> ReadHead(const fs::path& path, std::size_t most) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes(most, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(most));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+// A descriptor closed when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  bool Ok() const { return fd_ >= 0; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// At most `most` bytes of a regular file; a link, a pipe or a device named like a kept reply is
+// not opened for reading, so that a folder from elsewhere can neither lead out of itself nor
+// hold the window on a read that never ends.
+std::optional<std::string> ReadRegular(const fs::path& path, std::size_t most) {
+  const FileDescriptor file(
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat status {};
+  if (!file.Ok() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.resize(std::min<std::size_t>(most, static_cast<std::size_t>(status.st_size) + 1));
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
   return bytes;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+// Moves `from` to `to` in the folder unless `to` exists: a name someone else made is never
+// replaced. A file system without the flag gets a hard link and the old name removed.
+bool MoveUnlessTaken(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+  ::unlinkat(folder, from.c_str(), 0);
+  return true;
+}
+
+// Makes each missing folder of `path`, for the user alone.
+bool MakeFolders(const fs::path& path) {
+  fs::path made;
+  for (const fs::path& part : path) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// What a folder's files weigh, and how many kept replies are among them.
+struct FolderUse {
+  std::uintmax_t bytes = 0;
+  int replies = 0;
+};
+
+FolderUse UseOf(const fs::path& folder) {
+  FolderUse use;
+  std::error_code error;
+  for (fs::directory_iterator entries(folder, error), end; !error && entries != end;
+       entries.increment(error)) {
+    const fs::file_status status = entries->symlink_status(error);
+    if (error || !fs::is_regular_file(status)) continue;
+    use.bytes += entries->file_size(error);
+    if (entries->path().extension() == kSuffix) ++use.replies;
+  }
+  return use;
+}
+
+// Whether the exchange's reply is what the service said, rather than what was left when the
+// caller stopped waiting: the caller's flag is set when it gave up (a newer query, its deadline,
+// the window closing), and the exchange's own deadline is a giving up too.
+bool GivenUp(const Reply& reply, const std::atomic<bool>* stop) {
+  if (stop != nullptr && stop->load()) return true;
+  switch (reply.error) {
+    case FetchError::kTimedOut:
+    case FetchError::kAbandoned:
+    case FetchError::kSuperseded:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The folder opened for writing in, or -1 with `problem` said. The checks are made on what was
+// opened, so that a folder swapped in after them is not the one written.
+int OpenRecordFolder(const std::string& folder, unsigned user, std::string& problem) {
+  const std::string named = "the folder '" + folder + "'";
+  struct stat link {};
+  if (::lstat(folder.c_str(), &link) != 0) {
+    problem = "cannot read " + named + ": " + std::strerror(errno);
+    return -1;
+  }
+  if (S_ISLNK(link.st_mode) && link.st_uid != user) {
+    problem = named + " is a link made by another user";
+    return -1;
+  }
+  FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat status {};
+  if (!opened.Ok() || ::fstat(opened.Get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    problem = named + " is not a folder";
+    return -1;
+  }
+  if (status.st_uid != user) {
+    problem = named + " belongs to another user";
+    return -1;
+  }
+  const bool othersWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (othersWrite && (status.st_mode & S_ISVTX) == 0) {
+    problem = "others can write to " + named;
+    return -1;
+  }
+  return opened.Release();
 }
 
 class Recorder : public ReplyTape {
  public:
-  explicit Recorder(fs::path folder) : folder_(std::move(folder)) {}
+  Recorder(std::string folder, int fd, FolderUse use, RecordOptions options)
+      : folderName_(std::move(folder)),
+        folder_(fd),
+        options_(std::move(options)),
+        bytes_(use.bytes),
+        replies_(use.replies) {}
 
   Reply Exchange(const Request& request, const std::atomic<bool>* stop) override {
-    Reply reply = HttpRequest(request, stop);
-    // A reply the caller gave up on, or that never began, has nothing of the service in it.
-    if (reply.status != 0 || !reply.body.empty()) Keep(request.url, reply);
+    Reply reply = options_.exchange ? options_.exchange(request, stop) : HttpRequest(request, stop);
+    // A reply that never began has nothing of the service in it.
+    if ((reply.status != 0 || !reply.body.empty()) && !GivenUp(reply, stop)) {
+      Keep(request.url, reply);
+    }
     return reply;
   }
 
  private:
+  // Books room for `size` bytes and one file; false, said once, when the folder is full.
+  bool Book(std::uintmax_t size) {
+    const std::lock_guard lock(mutex_);
+    if (bytes_ + size > options_.maxBytes || replies_ >= kMaxTapeFiles) {
+      if (!fullSaid_) {
+        fullSaid_ = true;
+        const std::string line = "--record: the folder '" + folderName_ +
+                                 "' is full; no more replies of this run are kept";
+        std::fprintf(stderr, "zembrin: %s\n", line.c_str());
+        if (options_.full) options_.full(line);
+      }
+      return false;
+    }
+    bytes_ += size;
+    ++replies_;
+    return true;
+  }
+  void GiveBack(std::uintmax_t size) {
+    const std::lock_guard lock(mutex_);
+    bytes_ -= size;
+    --replies_;
+  }
+  void Warn(const std::string& name) {
+    if (warned_.exchange(true)) return;
+    std::fprintf(stderr, "zembrin: --record: cannot write %s in '%s': %s\n", name.c_str(),
+                 folderName_.c_str(), std::strerror(errno));
+  }
+
   void Keep(const Text& url, const Reply& reply) {
+    const Bytes bytes = TapeFileOf(url, reply);
+    if (!Book(bytes.size())) return;
     using namespace std::chrono;
     const long long now =
         duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    const fs::path path = folder_ / TapeFileName(url, now, sequence_.fetch_add(1) % 10000);
-    const Bytes bytes = TapeFileOf(url, reply);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file && !warned_.exchange(true)) {
-      std::fprintf(stderr, "zembrin: cannot write the reply to %s\n", path.string().c_str());
+    // A name taken (by an earlier run in the same millisecond, or by someone else) is skipped.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const std::string name = TapeFileName(url, now, sequence_.fetch_add(1) % 10000);
+      const std::string part = name + ".part";
+      const FileDescriptor file(::openat(
+          folder_.Get(), part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (!file.Ok()) {
+        if (errno == EEXIST) continue;
+        break;
+      }
+      if (!WriteAll(file.Get(), bytes)) {
+        Warn(part);
+        ::unlinkat(folder_.Get(), part.c_str(), 0);
+        GiveBack(bytes.size());
+        return;
+      }
+      if (MoveUnlessTaken(folder_.Get(), part, name)) return;
+      const bool taken = errno == EEXIST;
+      ::unlinkat(folder_.Get(), part.c_str(), 0);
+      if (!taken) break;
     }
+    Warn("a reply");
+    GiveBack(bytes.size());
   }
 
-  const fs::path folder_;
+  const std::string folderName_;
+  const FileDescriptor folder_;
+  const RecordOptions options_;
+  std::mutex mutex_;
+  std::uintmax_t bytes_;
+  int replies_;
+  bool fullSaid_ = false;
   std::atomic<int> sequence_{0};
   std::atomic<bool> warned_{false};
 };
 
 class Replayer : public ReplyTape {
  public:
-  explicit Replayer(std::map<Text, fs::path> files) : files_(std::move(files)) {}
+  // Each address's files, newest first.
+  explicit Replayer(std::map<Text, std::vector<fs::path>> files) : files_(std::move(files)) {}
 
   Reply Exchange(const Request& request, const std::atomic<bool>*) override {
+    const auto found = files_.find(request.url);
+    if (found != files_.end()) {
+      for (const fs::path& path : found->second) {
+        const std::optional<std::string> bytes = ReadRegular(path, kMaxTapeFileBytes + 1);
+        if (!bytes || bytes->size() > kMaxTapeFileBytes) continue;
+        std::optional<TapedReply> taped = ParseTapeFile(*bytes);
+        if (taped && taped->url == request.url) return std::move(taped->reply);
+      }
+    }
     Reply dead;
     dead.error = FetchError::kDeadSite;
-    const auto found = files_.find(request.url);
-    if (found == files_.end()) return dead;
-    const std::optional<std::string> bytes = ReadHead(found->second, kMaxTapeFileBytes + 1);
-    if (!bytes || bytes->size() > kMaxTapeFileBytes) return dead;
-    std::optional<TapedReply> taped = ParseTapeFile(*bytes);
-    if (!taped || taped->url != request.url) return dead;
-    return std::move(taped->reply);
+    return dead;
   }
 
  private:
-  const std::map<Text, fs::path> files_;
+  const std::map<Text, std::vector<fs::path>> files_;
 };
+
+// Keeps the newest `most` of `names` (names begin with their time), oldest first.
+void KeepNewest(std::vector<fs::path>& names, std::size_t most) {
+  std::sort(names.begin(), names.end());
+  if (names.size() > most) {
+    names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(most));
+  }
+}
 
 std::mutex tapeMutex;
 std::shared_ptr<ReplyTape>& CurrentTape() {
@@ -251,43 +454,63 @@ std::string TapeFileName(std::string_view url, long long unixMillis, int sequenc
   return name + std::string(kSuffix);
 }
 
-std::shared_ptr<ReplyTape> RecordingTape(const std::string& folder, std::string* why) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (!fs::is_directory(folder, error)) {
-    if (why != nullptr) *why = "cannot make the folder '" + folder + "'";
-    return nullptr;
-  }
-  return std::make_shared<Recorder>(fs::path(folder));
+std::string RecordFolderProblem(const std::string& folder, unsigned user) {
+  std::string problem;
+  const FileDescriptor opened(OpenRecordFolder(folder, user, problem));
+  return problem;
 }
 
-std::shared_ptr<ReplyTape> ReplayingTape(const std::string& folder, std::string* why, int* count) {
+std::shared_ptr<ReplyTape> RecordingTape(const std::string& folder, std::string* why,
+                                         RecordOptions options) {
+  const unsigned user = options.user.value_or(static_cast<unsigned>(::geteuid()));
+  std::string problem;
+  int fd = -1;
+  if (folder.empty()) {
+    problem = "no folder named";
+  } else if (!MakeFolders(folder)) {
+    problem = "cannot make the folder '" + folder + "': " + std::strerror(errno);
+  } else {
+    fd = OpenRecordFolder(folder, user, problem);
+  }
+  if (fd < 0) {
+    if (why != nullptr) *why = std::move(problem);
+    return nullptr;
+  }
+  return std::make_shared<Recorder>(folder, fd, UseOf(folder), std::move(options));
+}
+
+std::shared_ptr<ReplyTape> ReplayingTape(const std::string& folder, std::string* why, int* count,
+                                         int maxFiles) {
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   if (error) {
     if (why != nullptr) *why = "cannot read the folder '" + folder + "'";
     return nullptr;
   }
+  const std::size_t most = static_cast<std::size_t>(std::max(maxFiles, 0));
+  // All names are looked at before any is left out, so that the newest are the ones read
+  // whatever order the folder lists them in; the list is trimmed as it goes to stay bounded.
   std::vector<fs::path> names;
-  for (const fs::directory_entry& entry : entries) {
-    if (CountOf(names) == kMaxTapeFiles) break;
+  for (fs::directory_iterator end; entries != end; entries.increment(error)) {
+    if (error) break;
     // Links are not followed: a folder from someone else names only its own files.
-    const fs::file_status status = entry.symlink_status(error);
+    const fs::file_status status = entries->symlink_status(error);
     if (error || !fs::is_regular_file(status)) continue;
-    if (entry.path().extension() != kSuffix) continue;
-    if (entry.file_size(error) > kMaxTapeFileBytes || error) continue;
-    names.push_back(entry.path());
+    if (entries->path().extension() != kSuffix) continue;
+    if (entries->file_size(error) > kMaxTapeFileBytes || error) continue;
+    names.push_back(entries->path());
+    if (names.size() >= 2 * most + 1024) KeepNewest(names, most);
   }
-  // Names begin with the time: the newest reply to an address wins.
-  std::sort(names.begin(), names.end());
-  std::map<Text, fs::path> files;
-  for (const fs::path& path : names) {
-    const std::optional<std::string> head = ReadHead(path, kMark.size() + 32 + kMaxUrlBytes);
+  KeepNewest(names, most);
+  std::map<Text, std::vector<fs::path>> files;
+  // Newest first, so that each address tries its newest reply before the older ones.
+  for (auto path = names.rbegin(); path != names.rend(); ++path) {
+    const std::optional<std::string> head = ReadRegular(*path, kMark.size() + 32 + kMaxUrlBytes);
     if (!head) continue;
     Reader reader(*head);
     if (!reader.Mark()) continue;
     const std::optional<std::string_view> url = reader.Block("url", kMaxUrlBytes);
-    if (url && !url->empty()) files[Text(*url)] = path;
+    if (url && !url->empty()) files[Text(*url)].push_back(*path);
   }
   if (count != nullptr) *count = CountOf(files);
   return std::make_shared<Replayer>(std::move(files));
@@ -296,6 +519,11 @@ std::shared_ptr<ReplyTape> ReplayingTape(const std::string& folder, std::string*
 void SetReplyTape(std::shared_ptr<ReplyTape> tape) {
   const std::lock_guard lock(tapeMutex);
   CurrentTape() = std::move(tape);
+}
+
+bool RepliesTaped() {
+  const std::lock_guard lock(tapeMutex);
+  return CurrentTape() != nullptr;
 }
 
 Reply TapedExchange(const Request& request, const std::atomic<bool>* stop) {

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,10 +19,13 @@
 
 namespace zembrin {
 
-// A replay folder holds at most this many files that are read; more are ignored.
+// A replay reads at most this many files of its folder: the newest, by their names' time.
 inline constexpr int kMaxTapeFiles = 20'000;
 // A kept file is at most the body cap and its address and headers; a larger one is not read.
 inline constexpr std::size_t kMaxTapeFileBytes = kBodyCap + 256 * 1024;
+// What a record folder may hold, counting what was in it before the run: a run left recording
+// for days must not fill the disk. Past it no reply is kept and the run says so once.
+inline constexpr std::uintmax_t kMaxRecordBytes = 512ULL * 1024 * 1024;
 
 // A reply as kept in a file, parsed: what the network gave for `url`.
 struct TapedReply {
@@ -47,19 +52,41 @@ class ReplyTape {
   virtual Reply Exchange(const Request& request, const std::atomic<bool>* stop) = 0;
 };
 
-// The network, with every reply that arrived (any status, and what came before a connection
-// broke) written to a new file in `folder`. Nullptr, with `why` set, when the folder cannot be
-// made or written.
-std::shared_ptr<ReplyTape> RecordingTape(const std::string& folder, std::string* why);
+// Why `folder` cannot take a recording of user `user`'s run, empty when it can: it must be a
+// folder of that user that nobody else can write to, unless it is sticky (there others cannot
+// remove or rename the user's files). A link to the folder counts only when the user made it.
+std::string RecordFolderProblem(const std::string& folder, unsigned user);
 
-// Answers from the files of `folder`: the newest reply kept for the same address, or a dead
-// site for an address never kept. Nullptr, with `why` set, when the folder cannot be read.
-// `count`, when given, receives how many replies the folder holds.
+struct RecordOptions {
+  std::uintmax_t maxBytes = kMaxRecordBytes;
+  std::optional<unsigned> user;  // whose folder it must be; the process's effective user when unset
+  // Told once, on a worker thread, when the folder is full; the line is on stderr already.
+  std::function<void(const std::string& line)> full;
+  // The network: HttpRequest when empty.
+  std::function<Reply(const Request&, const std::atomic<bool>* stop)> exchange;
+};
+
+// The network, with every reply that arrived (any status, and what came before a connection
+// broke) written to a new file in `folder`, made (mode 0700) when missing. Replies the caller
+// gave up on (superseded, timed out, abandoned) are not kept: a replay would show them where
+// the run showed nothing. Each file is written under a name no one else holds, 0600, and
+// appears whole under its own name. Nullptr, with `why` set, when the folder cannot be made, is
+// not the user's alone (RecordFolderProblem) or cannot be opened.
+std::shared_ptr<ReplyTape> RecordingTape(const std::string& folder, std::string* why,
+                                         RecordOptions options = {});
+
+// Answers from the files of `folder` (the newest `maxFiles` of them): the newest whole reply
+// kept for the same address, an older one when the newest is cut off or broken, or a dead site
+// for an address never kept. Nullptr, with `why` set, when the folder cannot be read. `count`,
+// when given, receives how many addresses the folder answers.
 std::shared_ptr<ReplyTape> ReplayingTape(const std::string& folder, std::string* why,
-                                         int* count = nullptr);
+                                         int* count = nullptr, int maxFiles = kMaxTapeFiles);
 
 // Set once at start, before the first fetch; nullptr (the default) is the plain network.
 void SetReplyTape(std::shared_ptr<ReplyTape> tape);
+// Whether a tape is set: a run that records or replays asks every page of the services, so that
+// the tape holds, and answers, what the window shows, never a stored copy.
+bool RepliesTaped();
 // The exchange the fetch workers run: the tape's when one is set, else HttpRequest.
 Reply TapedExchange(const Request& request, const std::atomic<bool>* stop);
 

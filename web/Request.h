@@ -65,6 +65,9 @@ struct Reply {
   Text headers;
   Bytes body;
   FetchError error = FetchError::kNone;
+  // The connection to the site (or its proxy) stood: what tells a connection the site dropped
+  // from one that never came about (a name that does not resolve, a refused port).
+  bool connected = false;
 };
 
 }  // namespace zembrin

@@ -157,7 +157,9 @@ class WindowCloseTest : public ::testing::TestWithParam<CloseCase> {
   std::vector<std::string> Settings(int vncPort) const {
     const std::string sim = simulator.HostPort();
     // The user's own store stays out of it: a message about it at start would hold the keys.
+    // The classic source, whatever the user saved: these are the sites it reads.
     return {"QT_QPA_PLATFORM=vnc:size=1024x768:port=" + std::to_string(vncPort),
+            "ZEMBRIN_SOURCE=classic",
             "ZEMBRIN_STORE=off",
             "ZEMBRIN_SITE_A=" + site->HostPort(),
             "ZEMBRIN_SITE_B=" + sim,

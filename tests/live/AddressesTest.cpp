@@ -1,45 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which exchange a code belongs to, the live services' addresses built from it, and where the
-// hosts are taken from.
+// The live services' addresses built from a code, and where the hosts are taken from.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "live/LiveHosts.h"
+#include "live/ReplyForm.h"
 #include "live/ServiceUrls.h"
 
 namespace zembrin::live {
 namespace {
-
-TEST(ExchangeOf, LeadingDigitsNameTheExchange) {
-  struct Case {
-    const char* code;
-    std::optional<Exchange> expected;
-  };
-  const Case cases[] = {
-      {"600000", Exchange::kShanghai},
-      {"688981", Exchange::kShanghai},
-      {"900901", Exchange::kShanghai},
-      {"000001", Exchange::kShenzhen},
-      {"300750", Exchange::kShenzhen},
-      {"200002", Exchange::kShenzhen},
-      {"430047", Exchange::kBeijing},
-      {"830799", Exchange::kBeijing},
-      {"870299", Exchange::kBeijing},
-      {"920001", Exchange::kBeijing},
-      {"610000", std::nullopt},
-      {"900000", Exchange::kShanghai},
-      {"910000", std::nullopt},
-      {"500000", std::nullopt},
-      {"100000", std::nullopt},
-      {"", std::nullopt},
-      {"6", std::nullopt},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.code);
-    EXPECT_EQ(ExchangeOf(row.code), row.expected);
-  }
-}
 
 TEST(ServiceUrls, CodesBecomeSecidsSymbolsAndSecucodes) {
   struct Case {
@@ -135,11 +105,17 @@ TEST(LiveHosts, EnvironmentMovesTheHosts) {
   allButQuote2.quote2 = "http://quote:81";
   LiveHosts pushMoved;
   pushMoved.push = "http://127.0.0.1:9000";
+  LiveHosts allButMirror = all;
+  allButMirror.mirror = "http://localhost:8650";
   const Case cases[] = {
       {"none set", {}, LiveHosts{}, ""},
       {"empty values are unset", {{"ZEMBRIN_LIVE_ALL", ""}}, LiveHosts{}, ""},
       {"all at once", {{"ZEMBRIN_LIVE_ALL", "sim:8650"}}, all, ""},
       {"one group", {{"ZEMBRIN_LIVE_PUSH", "127.0.0.1:9000"}}, pushMoved, ""},
+      {"the mirror moves on its own",
+       {{"ZEMBRIN_LIVE_ALL", "sim:8650"}, {"ZEMBRIN_LIVE_MIRROR", "localhost:8650"}},
+       allButMirror,
+       ""},
       {"specific wins over all",
        {{"ZEMBRIN_LIVE_ALL", "sim:8650"}, {"ZEMBRIN_LIVE_QUOTE_2", "quote:81"}},
        allButQuote2,
@@ -189,6 +165,62 @@ TEST(LiveHosts, EachServiceHasItsBaseAndHeaders) {
     EXPECT_EQ(lines.find("User-Agent: Mozilla/5.0 ("), 0u);
     EXPECT_EQ(lines.find("Referer: https://finance.sina.com.cn/\r\n") != Text::npos, row.referer);
     EXPECT_EQ(lines.substr(lines.size() - 2), "\r\n");
+  }
+}
+
+TEST(LiveHosts, OnlyThePushAndHistoryServicesHaveAMirror) {
+  LiveHosts hosts;
+  const Text& mirror = hosts.mirror;
+  EXPECT_EQ(mirror, "https://push2delay.eastmoney.com");
+  const struct {
+    LiveService service;
+    bool mirrored;
+    bool rowsExpected;
+  } cases[] = {
+      {LiveService::kFlowHistory, true, true},     {LiveService::kFlowMinutes, true, false},
+      {LiveService::kSectorFlow, true, true},      {LiveService::kSecurityList, true, true},
+      {LiveService::kWatchBatch, true, true},      {LiveService::kHolderCounts, false, false},
+      {LiveService::kStockScores, false, false},   {LiveService::kHolderClasses, false, false},
+      {LiveService::kQuoteStation1, false, false}, {LiveService::kQuoteStation2, false, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(static_cast<int>(row.service));
+    const Text* found = MirrorOf(hosts, row.service);
+    EXPECT_EQ(found != nullptr, row.mirrored);
+    if (found != nullptr) {
+      EXPECT_EQ(*found, mirror);
+    }
+    EXPECT_EQ(RowsExpected(row.service), row.rowsExpected);
+  }
+  // A mirror at the service's own host is none: that would be the same host asked twice.
+  LiveHosts same = hosts;
+  same.history = same.mirror;
+  EXPECT_EQ(MirrorOf(same, LiveService::kFlowHistory), nullptr);
+  EXPECT_NE(MirrorOf(same, LiveService::kSectorFlow), nullptr);
+  same.mirror.clear();
+  EXPECT_EQ(MirrorOf(same, LiveService::kSectorFlow), nullptr);
+}
+
+TEST(RefusedByService, ReadsTheRepliesOwnCode) {
+  const struct {
+    const char* body;
+    bool refused;
+  } cases[] = {
+      {R"({"rc":0,"data":{"klines":[]}})", false},
+      {R"({"rc":102,"data":null})", true},
+      {R"({"rc":-1,"data":{"diff":[{"f12":"BK0001"}]}})", true},
+      {R"({"rc":"0","data":null})", false},
+      {R"({"rc":"x","data":null})", true},
+      {R"({"rc":null,"data":null})", false},
+      {R"({"data":null})", false},
+      {R"({"result":null,"code":9201})", false},
+      {"not json", false},
+      {"[1,2]", false},
+      {"", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.body);
+    EXPECT_EQ(RefusedByService(row.body), row.refused);
   }
 }
 

@@ -2,6 +2,10 @@
 // The pacing of live requests per host, on a clock the test moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "live/HostPacer.h"
@@ -112,6 +116,147 @@ TEST(HostPacer, ManyFailuresNeverOverflowThePause) {
   HostPacer pacer;
   for (int i = 0; i < 1000; ++i) pacer.RecordFailure("a", 0);
   EXPECT_EQ(pacer.BackOffLeft("a", 0), HostPacer::kLongestBackOff);
+}
+
+// A fixed series of draws, repeated: the pacer's chance made plain.
+HostPacer::Random Draws(std::vector<double> values) {
+  auto next = std::make_shared<std::size_t>(0);
+  return [values = std::move(values), next] { return values[(*next)++ % values.size()]; };
+}
+
+constexpr Millis kMinute = 60 * 1000;
+
+struct BreakerStep {
+  Millis now;
+  enum { kDrop, kFail, kSucceed } outcome;
+  Millis restLeft;  // RestLeft at `now` after the outcome
+};
+
+TEST(HostPacerBreaker, RestsAHostThatKeepsDroppingTheConnection) {
+  const struct {
+    const char* name;
+    std::vector<BreakerStep> steps;
+  } cases[] = {
+      {"two drops are no ban", {{0, BreakerStep::kDrop, 0}, {2000, BreakerStep::kDrop, 0}}},
+      {"three drops within a minute rest the host five minutes",
+       {{0, BreakerStep::kDrop, 0},
+        {2000, BreakerStep::kDrop, 0},
+        {6000, BreakerStep::kDrop, 5 * kMinute}}},
+      {"three drops spread over more than a minute do not",
+       {{0, BreakerStep::kDrop, 0},
+        {30000, BreakerStep::kDrop, 0},
+        {60001, BreakerStep::kDrop, 0},
+        // ... but the last three of a longer row count
+        {61000, BreakerStep::kDrop, 5 * kMinute}}},
+      {"an error page between drops breaks the row",
+       {{0, BreakerStep::kDrop, 0},
+        {2000, BreakerStep::kDrop, 0},
+        {6000, BreakerStep::kFail, 0},
+        {14000, BreakerStep::kDrop, 0}}},
+      {"the rest doubles each time the breaker trips again",
+       {{0, BreakerStep::kDrop, 0},
+        {1000, BreakerStep::kDrop, 0},
+        {2000, BreakerStep::kDrop, 5 * kMinute},
+        {400000, BreakerStep::kDrop, 0},
+        {401000, BreakerStep::kDrop, 0},
+        {402000, BreakerStep::kDrop, 10 * kMinute}}},
+      {"a success ends the growth",
+       {{0, BreakerStep::kDrop, 0},
+        {1000, BreakerStep::kDrop, 0},
+        {2000, BreakerStep::kDrop, 5 * kMinute},
+        {400000, BreakerStep::kSucceed, 0},
+        {401000, BreakerStep::kDrop, 0},
+        {402000, BreakerStep::kDrop, 0},
+        {403000, BreakerStep::kDrop, 5 * kMinute}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostPacer pacer;
+    for (const BreakerStep& step : c.steps) {
+      SCOPED_TRACE(step.now);
+      switch (step.outcome) {
+        case BreakerStep::kDrop:
+          pacer.RecordDrop("a", step.now);
+          break;
+        case BreakerStep::kFail:
+          pacer.RecordFailure("a", step.now);
+          break;
+        case BreakerStep::kSucceed:
+          pacer.RecordSuccess("a");
+          break;
+      }
+      EXPECT_EQ(pacer.RestLeft("a", step.now), step.restLeft);
+      EXPECT_EQ(pacer.RestLeft("b", step.now), 0) << "another host never rests for it";
+    }
+  }
+}
+
+TEST(HostPacerBreaker, RestsGrowToAnHourAndNoLonger) {
+  for (const double draw : {0.0, 0.5, 0.999999}) {
+    SCOPED_TRACE(draw);
+    HostPacer pacer(Draws({draw}));
+    Millis now = 0;
+    Millis previous = 0;
+    for (int trip = 0; trip < 10; ++trip) {
+      for (int i = 0; i < HostPacer::kDropsToRest; ++i) pacer.RecordDrop("a", now += 1000);
+      const Millis rest = pacer.RestLeft("a", now);
+      EXPECT_GE(rest, std::min(previous, HostPacer::kLongestRest - 1)) << trip;
+      EXPECT_GE(rest, HostPacer::kFirstRest);
+      EXPECT_LE(rest, HostPacer::kLongestRest);
+      EXPECT_EQ(pacer.LatestRestEnd(now), now + rest);
+      previous = rest;
+      now += rest;
+      EXPECT_EQ(pacer.RestLeft("a", now), 0);
+      EXPECT_EQ(pacer.LatestRestEnd(now), 0);
+    }
+    EXPECT_EQ(previous, HostPacer::kLongestRest);
+  }
+  // The jitter lengthens a rest by at most a fifth.
+  HostPacer jittered(Draws({0.5}));
+  for (int i = 0; i < 3; ++i) jittered.RecordDrop("a", i);
+  EXPECT_EQ(jittered.RestLeft("a", 2), HostPacer::kFirstRest + HostPacer::kFirstRest / 10);
+}
+
+TEST(HostPacerJitter, NeverBooksTwoSlotsOfAHostWithinASecond) {
+  // Draws from a fixed generator, and draws at the edges and outside [0, 1).
+  std::vector<double> draws;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 97; ++i) {
+    state = state * 1664525u + 1013904223u;
+    draws.push_back(static_cast<double>(state >> 8) / static_cast<double>(1u << 24));
+  }
+  draws.insert(draws.end(), {0.0, 0.9999999, -3.0, 7.0, std::nan("")});
+  HostPacer pacer(Draws(draws));
+  std::vector<Millis> slots;
+  Millis now = 0;
+  for (int i = 0; i < 400; ++i) {
+    now += static_cast<Millis>(draws[static_cast<std::size_t>(i) % 97] * 1500.0);
+    slots.push_back(now + pacer.Reserve("a", now));
+    if (i % 7 == 3) {  // a superseded request gives its slot back
+      pacer.Release("a", slots.back());
+      slots.pop_back();
+    }
+  }
+  std::sort(slots.begin(), slots.end());
+  bool lengthened = false;
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    const Millis gap = slots[i] - slots[i - 1];
+    EXPECT_GE(gap, HostPacer::kSpacing) << i;
+    lengthened |=
+        gap > HostPacer::kSpacing && gap <= HostPacer::kSpacing + HostPacer::kSpacingJitter;
+  }
+  EXPECT_TRUE(lengthened) << "the draws lengthen some gaps";
+}
+
+TEST(HostPacer, ARequestSentLateHoldsTheNextOneASecondBack) {
+  HostPacer pacer;
+  EXPECT_EQ(pacer.SendableIn("a", 0), 0);
+  EXPECT_EQ(pacer.Reserve("a", 0), 0);
+  EXPECT_EQ(pacer.Reserve("a", 0), 1000);
+  pacer.MarkSent("a", 700);  // the first request's coroutine resumed late
+  EXPECT_EQ(pacer.SendableIn("a", 1000), 700);
+  EXPECT_EQ(pacer.SendableIn("a", 1700), 0);
+  EXPECT_EQ(pacer.SendableIn("b", 1000), 0);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(PacedFetcher, TheStatusCountsTheBackOffDownWhileARequestWaits) {
 }
 
 TEST_F(PacedFetcher, TheBackOffStopsGrowingAtAMinute) {
-  answers = std::deque<Reply>(8, kTimedOut);
+  // Error pages, not drops: three time-outs in a row would rest the host instead.
+  answers = std::deque<Reply>(8, kBanned);
   for (int i = 0; i < 8; ++i) History();
   EXPECT_EQ(statuses.back(), Gbk(u8"实时源 退避 60 秒"));
 }

@@ -119,10 +119,10 @@ Bytes HistoryReply(const std::vector<std::pair<const char*, double>>& days) {
 
 class StoredHistory : public store::TempFolder {
  protected:
-  std::unique_ptr<WindowStore> Open(long long* clock) {
+  std::unique_ptr<WindowStore> Open(long long* clock, const char* name = "market.sqlite") {
     WindowStoreOptions options;
     options.now = [clock] { return *clock; };
-    return std::make_unique<WindowStore>(store::StoreLocation{true, File("market.sqlite"), {}},
+    return std::make_unique<WindowStore>(store::StoreLocation{true, File(name), {}},
                                          std::move(options));
   }
   // A fetch that answers `reply` (nothing arrived when empty) and counts its calls.
@@ -235,6 +235,44 @@ TEST_F(StoredHistory, WithoutAStoreEveryQueryAsksAndNothingIsWritten) {
       QCoro::waitFor(HistoryThroughStore(nullptr, "600000", Answering(reply))).history.days.size(),
       1u);
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// Friday 2026-12-11 is a trading day for one reply and a weekday holiday for the other: only
+// the fetched days tell them apart.
+TEST_F(StoredHistory, AWeekdayHolidayIsReadFromTheFetchedDays) {
+  const struct {
+    const char* name;
+    const char* file;
+    Bytes reply;
+    std::vector<int> fetchesAfter;  // at 10:30, 13:30 and 15:30
+  } cases[] = {
+      {"a trading day: the provisional row moves, asked each time",
+       "trading.sqlite",
+       HistoryReply({{"2026-12-10", 1e6}, {"2026-12-11", 2e6}}),
+       {2, 3, 4}},
+      {"a holiday: the 10:00 fetch had no row of today, nothing more to ask",
+       "holiday.sqlite",
+       HistoryReply({{"2026-12-09", 5e5}, {"2026-12-10", 1e6}}),
+       {1, 1, 1}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    fetches = 0;
+    long long now = ChinaSeconds(2026, 12, 11, 10, 0);
+    auto store = Open(&now, row.file);
+    QCoro::waitFor(HistoryThroughStore(store.get(), "600000", Answering(row.reply)));
+    store->Flush();
+    std::vector<int> seen;
+    for (const int hour : {10, 13, 15}) {
+      now = ChinaSeconds(2026, 12, 11, hour, 30);
+      const HistoryAnswer answer =
+          QCoro::waitFor(HistoryThroughStore(store.get(), "600000", Answering(row.reply)));
+      store->Flush();
+      EXPECT_FALSE(answer.history.days.empty());
+      seen.push_back(fetches);
+    }
+    EXPECT_EQ(seen, row.fetchesAfter);
+  }
 }
 
 live::StockScore Score(const char* date, double cost) {
@@ -362,6 +400,39 @@ TEST(SectorWalk, ReadsPagesUntilTheCountAndKeepsWhatAPageThatBreaksOffLeaves) {
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(answer.value.partial, c.partial);
     EXPECT_EQ(answer.value.boardsCounted, c.counted);
+  }
+}
+
+// A ranking that lost more than half the boards of the stored one is the service's drift: it is
+// marked partial against the stored count and does not replace the stored list.
+TEST_F(StoredHistory, ARankingOfFewerThanHalfTheStoredBoardsIsPartialAndNotKept) {
+  long long now = ChinaSeconds(2026, 12, 11, 15, 30);
+  auto store = Open(&now);
+  const struct {
+    const char* name;
+    int boards;
+    bool partial;
+    long long counted;
+    std::size_t storedAfter;
+  } steps[] = {
+      {"the first whole list is kept", 90, false, 90, 90},
+      {"40 of 90: partial, the 90 stay", 40, true, 90, 90},
+      {"44 of 90 is still fewer than half", 44, true, 90, 90},
+      {"45 of 90 is half: believed and kept", 45, false, 45, 45},
+      {"and now measures the next", 30, false, 30, 30},
+      {"14 of 30 is fewer than half again", 14, true, 30, 30},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::vector<int> asked;
+    const Sourced<SectorTable> answer = QCoro::waitFor(
+        SectorsThroughStore(store.get(), SectorChoice{},
+                            ServedPages({BoardsPage(0, step.boards, step.boards)}, asked)));
+    store->Flush();
+    EXPECT_EQ(answer.value.page.rows.size(), static_cast<std::size_t>(step.boards));
+    EXPECT_EQ(answer.value.partial, step.partial);
+    EXPECT_EQ(answer.value.boardsCounted, step.counted);
+    EXPECT_EQ(store->Reader()->LoadSectorRanking().value.rows.size(), step.storedAfter);
   }
 }
 

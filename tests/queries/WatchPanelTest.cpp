@@ -164,16 +164,19 @@ class ToldSource final : public MarketSource {
   QCoro::Task<Sourced<RetailTrendTable>> RetailTrend(Text, std::stop_token) override {
     co_return {};
   }
-  QCoro::Task<WatchBatch> Watch(std::vector<Text> codes, std::stop_token) override {
+  QCoro::Task<WatchBatch> Watch(std::vector<Text> codes, std::stop_token stop) override {
     ++calls;
     asked = codes;
     co_await QCoro::sleepFor(1ms);
+    // A source asking code after code: what it reached before the stop, once it is stopped.
+    while (hang && !stop.stop_requested()) co_await QCoro::sleepFor(1ms);
     co_return answer;
   }
 
   int calls = 0;
   std::vector<Text> asked;
   WatchBatch answer;
+  bool hang = false;
 
  private:
   Text name_;
@@ -185,9 +188,8 @@ class Panel : public ::testing::Test {
   void Make(std::vector<Text> stored = {}) {
     saved = std::move(stored);
     WatchPanelOptions options;
-    options.source = [this]() -> MarketSource& { return source; };
-    options.storage = {[this] { return saved; },
-                       [this](const std::vector<Text>& codes) { saved = codes; }};
+    options.source = [this]() -> MarketSource& { return *current; };
+    options.storage = KeptIn(saved);
     options.now = [this] { return now; };
     options.backOffLeft = [this] { return backOff; };
     panel = std::make_unique<WatchPanel>(view, std::move(options));
@@ -195,9 +197,38 @@ class Panel : public ::testing::Test {
   void Run() { QCoro::waitFor(panel->Refresh()); }
   Text Status() const { return view.Status(); }
 
+  // Edits applied to `kept` as the store applies them, which writes back no junk it holds.
+  static WatchStorage KeptIn(std::vector<Text>& kept) {
+    const auto holds = [](const std::vector<Text>& codes, const Text& code) {
+      return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    const auto clean = [&kept] {
+      std::erase_if(kept, [](const Text& held) { return !NormalWatchCode(held); });
+    };
+    WatchStorage storage;
+    storage.load = [&kept] { return kept; };
+    storage.add = [&kept, holds, clean](std::vector<Text> codes) {
+      clean();
+      for (const Text& code : codes) {
+        if (!holds(kept, code)) kept.push_back(code);
+      }
+    };
+    storage.remove = [&kept, holds, clean](std::vector<Text> codes) {
+      clean();
+      std::erase_if(kept, [&](const Text& code) { return holds(codes, code); });
+    };
+    storage.move = [&kept, holds, clean](std::vector<Text> codes, Text before) {
+      clean();
+      std::erase_if(kept, [&](const Text& code) { return holds(codes, code); });
+      kept.insert(std::find(kept.begin(), kept.end(), before), codes.begin(), codes.end());
+    };
+    return storage;
+  }
+
   QWidget page;
   WatchView view;
   ToldSource source;
+  MarketSource* current = &source;
   std::vector<Text> saved;
   long long now = Friday(10, 0);
   std::int64_t backOff = 0;
@@ -300,6 +331,40 @@ TEST_F(Panel, TheTimerRefreshesOnlyAVisiblePageInTradingHours) {
   EXPECT_EQ(source.calls, 1);
 }
 
+// Whether Friday trades is read from the quotes' own dates: Thursday's quotes read after the
+// auction has dated a trading day's mean a holiday (or a make-up working weekend).
+TEST_F(Panel, TheQuotesOwnDateSaysWhetherTodayTrades) {
+  const long long thursdayClose = Friday(15, 0) - 86400;
+  const struct {
+    const char* name;
+    long long at;
+    long long quoted;
+    const char8_t* status;
+    int tickCalls;  // a tick five minutes later
+  } cases[] = {
+      {"a trading day", Friday(10, 0), Friday(10, 0), u8"交易中, 每 10 秒刷新; 更新于 10:00:00", 1},
+      {"a weekday holiday", Friday(10, 0), thursdayClose, u8"休市, 数据时间 2026-12-10 15:00:00",
+       0},
+      {"before the auction has dated the quotes: taken to trade", Friday(9, 20), thursdayClose,
+       u8"交易中, 每 10 秒刷新; 更新于 09:20:00", 1},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Make({"600519"});
+    page.setVisible(true);
+    now = row.at;
+    source.answer = {{Quote("600519", 1, 1, row.quoted)}, {}, false};
+    Run();
+    EXPECT_EQ(Status(), Utf8ToGbk(reinterpret_cast<const char*>(row.status)));
+    source.calls = 0;
+    now = row.at + 300;
+    panel->Tick();
+    testing::SettleQueries(1s);
+    QCoro::waitFor(QCoro::sleepFor(5ms));
+    EXPECT_EQ(source.calls, row.tickCalls);
+  }
+}
+
 TEST_F(Panel, ListChangesAreKeptAndSaidOnTheStatus) {
   Make({"600519", "bad"});
   EXPECT_EQ(panel->List().Codes(), (std::vector<Text>{"600519"}));
@@ -321,6 +386,55 @@ TEST_F(Panel, ListChangesAreKeptAndSaidOnTheStatus) {
   EXPECT_EQ(saved, (std::vector<Text>{"300750", "600519", "600000"}));
 }
 
+// A refresh that is still asking ends when the page hides or the window reads another source:
+// what it got is shown, the rest keeps its figures, marked stale.
+TEST_F(Panel, ARunningRefreshEndsWhenThePageHidesOrTheSourceChanges) {
+  ToldSource other;
+  const struct {
+    const char* name;
+    std::function<void()> happen;
+    bool ends;
+  } cases[] = {
+      {"the page hid", [this] { panel->Stop(); }, true},
+      {"the source changed, then the timer fired",
+       [this, &other] {
+         current = &other;
+         panel->Tick();
+       },
+       true},
+      {"the timer fired, same source", [this] { panel->Tick(); }, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    current = &source;
+    Make({"600519", "000001", "300750"});
+    source.hang = false;
+    source.answer = {
+        {Quote("600519", 1, 1, now), Quote("000001", 1, 1, now), Quote("300750", 1, 1, now)},
+        {},
+        false};
+    Run();
+    source.hang = true;
+    source.answer = {{Quote("600519", 2, 1, now)}, {}, false};
+    QCoro::Task<> refresh = panel->Refresh();
+    QCoro::waitFor(QCoro::sleepFor(5ms));
+    ASSERT_TRUE(panel->Refreshing());
+    row.happen();
+    QCoro::waitFor(QCoro::sleepFor(5ms));
+    EXPECT_EQ(panel->Refreshing(), !row.ends);
+    if (!row.ends) panel->Stop();
+    QCoro::waitFor(std::move(refresh));
+    EXPECT_FALSE(panel->Refreshing());
+    const std::vector<WatchRow>& rows = view.Model().Rows();
+    EXPECT_EQ(rows[0].state, WatchRow::State::kFresh);
+    EXPECT_EQ(rows[0].quote->changePercent, 2);
+    EXPECT_EQ(rows[1].state, WatchRow::State::kStale);
+    EXPECT_EQ(rows[2].state, WatchRow::State::kStale);
+    EXPECT_EQ(Status(), Gbk(u8"刷新已停止; 2 只未更新"));
+    source.hang = false;
+  }
+}
+
 TEST_F(Panel, AFullListRefusesMoreWithAClearMessage) {
   std::vector<Text> full;
   for (std::size_t i = 0; i < kMaxWatchedCodes; ++i) full.push_back(std::to_string(300000 + i));
@@ -330,6 +444,58 @@ TEST_F(Panel, AFullListRefusesMoreWithAClearMessage) {
   panel->Import("600519\n000001\n");
   EXPECT_EQ(Status(), Gbk(u8"导入 0 只; 已满 500 只, 其余未导入"));
   EXPECT_EQ(saved.size(), kMaxWatchedCodes);
+}
+
+// Each classic code is one request; a station that answers none of several in a row ends the
+// refresh, since each of its silences waits out a whole deadline.
+TEST(StationWatch, EndsAfterFailuresInARowAndCountsAnswersWithoutAQuote) {
+  enum Answer { kQuote, kNoQuote, kSilent };
+  const auto silences = [](int count) { return std::vector<Answer>(count, kSilent); };
+  const auto then = [](std::vector<Answer> first, std::vector<Answer> rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+  };
+  const struct {
+    const char* name;
+    std::vector<Answer> answers;  // one per code, in the order asked
+    std::size_t asked;
+    std::size_t quoted;
+    bool failed;
+  } cases[] = {
+      {"every code quoted", {kQuote, kQuote, kQuote}, 3, 3, false},
+      {"codes the station does not know are answers",
+       then(std::vector<Answer>(kStationFailuresInARow + 1, kNoQuote), {kQuote}),
+       kStationFailuresInARow + 2, 1, false},
+      {"silences apart: every code asked",
+       then(then(silences(kStationFailuresInARow - 1), {kQuote}),
+            then(silences(kStationFailuresInARow - 1), {kQuote})),
+       2 * kStationFailuresInARow, 2, true},
+      {"silences in a row end it",
+       then({kQuote}, then(silences(kStationFailuresInARow), {kQuote, kQuote})),
+       kStationFailuresInARow + 1, 1, true},
+      {"a silent station from the start", silences(10), kStationFailuresInARow, 0, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<Text> codes;
+    for (std::size_t i = 0; i < row.answers.size(); ++i)
+      codes.push_back(std::to_string(600000 + i));
+    std::size_t asked = 0;
+    StationWatchAsk ask = [&](Text, std::stop_token) -> QCoro::Task<StationWatchAnswer> {
+      const Answer answer = row.answers[asked++];
+      StationWatchAnswer station;
+      station.answered = answer != kSilent;
+      if (answer == kQuote) {
+        station.quote = StationQuote{};
+        station.quote->name = Text("n");
+      }
+      co_return station;
+    };
+    const WatchBatch batch = QCoro::waitFor(FetchStationWatch(ask, codes, {}));
+    EXPECT_EQ(asked, row.asked);
+    EXPECT_EQ(batch.quotes.size(), row.quoted);
+    EXPECT_EQ(batch.failed, row.failed);
+  }
 }
 
 // The live source against the simulator (Friday 15:30): batches of a hundred, paced per host.
@@ -399,6 +565,32 @@ TEST_F(LiveWatch, TheClassicSourceQuotesEachCodeWithoutFlow) {
   EXPECT_EQ(batch.quotes[1].code, "000001");
   ASSERT_TRUE(simulator.SetFault("quote1", "empty"));
   EXPECT_TRUE(QCoro::waitFor(classic.Watch({"600519"}, {})).failed);
+}
+
+// Station 1 dropping the first requests: fewer than the limit in a row and the refresh goes on to
+// quote the rest; the limit ends it, and the codes after stay unasked.
+TEST_F(LiveWatch, AClassicRefreshGivesUpOnAStationThatStopsAnswering) {
+  const SiteSettings sites = SiteSettings::AllAt(simulator.HostPort());
+  ClassicSource classic(sites);
+  const std::vector<Text> codes = {"600519", "000001", "300750", "600036", "601318", "000858"};
+  const struct {
+    const char* fault;
+    int times;
+    std::size_t quoted;
+  } cases[] = {
+      {"reset", kStationFailuresInARow - 1, codes.size() - (kStationFailuresInARow - 1)},
+      {"reset", kStationFailuresInARow, 0},
+      {"empty", kStationFailuresInARow, 0},
+      {"nodata", kStationFailuresInARow, codes.size() - kStationFailuresInARow},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(::testing::Message() << row.fault << " x" << row.times);
+    simulator.ClearFaults();
+    ASSERT_TRUE(simulator.SetFault("quote1", row.fault, -1, row.times));
+    const WatchBatch batch = QCoro::waitFor(classic.Watch(codes, {}));
+    EXPECT_EQ(batch.quotes.size(), row.quoted);
+    EXPECT_EQ(batch.failed, std::string_view(row.fault) != "nodata");
+  }
 }
 
 TEST_F(LiveWatch, AfterTheCloseTheDayJoinsTheStoredHistory) {

@@ -91,10 +91,36 @@ TEST(SecurityIndex, LeavesOutRowsWithoutACodeAndRepeatedCodes) {
       Listed("60051", u8"短代码"),
       Listed("ABCDEF", u8"字母"),
       Listed("600519", u8"重复"),
+      Listed("123456", u8"无此市场"),
   });
   EXPECT_EQ(index.Size(), 1u);
+  EXPECT_TRUE(index.Lookup(Gbk(u8"无此市场")).empty());
   EXPECT_TRUE(index.Lookup(Gbk(u8"重复")).empty());
   EXPECT_TRUE(index.Lookup(Gbk(u8"字母")).empty());
+}
+
+TEST(SecurityIndex, FindsBeijingCodesOldAndNew) {
+  const SecurityIndex index({
+      Listed("600519", u8"贵州茅台"),
+      {"920001", Gbk(u8"纬达光电"), Exchange::kBeijing},
+      {"430047", Gbk(u8"诺思兰德"), Exchange::kBeijing},
+      {"920002", Gbk(u8"万达轴承"), Exchange::kBeijing},
+  });
+  const struct {
+    const char* name;
+    const char8_t* typed;
+    std::vector<Text> codes;
+  } rows[] = {
+      {"exact 92 code", u8"920001", {"920001"}},
+      {"92 prefix", u8"92", {"920001", "920002"}},
+      {"initials", u8"wdgd", {"920001"}},
+      {"name part", u8"轴承", {"920002"}},
+      {"the old code still found", u8"4300", {"430047"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Codes(index.Lookup(Gbk(row.typed))), row.codes);
+  }
 }
 
 TEST(SecurityIndex, AnEmptyIndexFindsNothing) {

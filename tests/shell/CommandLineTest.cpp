@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "live/CookieFile.h"
 #include "live/LiveHosts.h"
 #include "shell/CommandLine.h"
 
@@ -34,10 +35,12 @@ TEST(ReadCommandLine, WhatEachArgumentListAsksFor) {
        std::nullopt,
        "/tmp/o u t",
        true},
-      {"an export beside a source",
-       {"--source", "live", "--export-store", "out"},
-       DataSource::kLive,
-       "out",
+      {"one dash", {"-source", "live"}, DataSource::kLive, std::nullopt, false},
+      {"one dash, joined", {"-source=live"}, DataSource::kLive, std::nullopt, false},
+      {"an export folder that starts with a dash, joined",
+       {"--export-store=-out"},
+       std::nullopt,
+       "-out",
        false},
   };
   for (const auto& row : cases) {
@@ -85,6 +88,16 @@ TEST(ReadCommandLine, RecordAndReplayNameTheirFolders) {
        {"zembrin", "--source=live", "--replay=sent/by/user"},
        std::nullopt,
        "sent/by/user"},
+      // Folder names are bytes: one that is no UTF-8 names the same folder.
+      {"a record folder in GBK",
+       {"zembrin", "--record", "/tmp/\xc2\xbc\xd6\xc6"},
+       "/tmp/\xc2\xbc\xd6\xc6",
+       std::nullopt},
+      {"a replay folder of stray bytes",
+       {"zembrin", "--replay=\xff\xfe/\x80run"},
+       std::nullopt,
+       "\xff\xfe/\x80run"},
+      {"the last record wins", {"zembrin", "--record", "a", "--record=b"}, "b", std::nullopt},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -113,6 +126,19 @@ TEST(ReadCommandLine, ARefusalIsOneLineAndCodeTwo) {
       {"record and replay at once", {"--record", "a", "--replay", "b"}, "exclude"},
       {"a stray argument", {"600000"}, "'600000'"},
       {"a Qt option", {"-platform", "offscreen"}, "platform"},
+      {"a source in one dash without its value", {"-source"}, "--source needs a value"},
+      {"an option where a folder belongs", {"--record", "--source", "live"}, "--record needs"},
+      {"a value for an option that takes none", {"--overwrite=yes"}, "takes no value"},
+      {"an argument after the options end", {"--", "--source"}, "'--source'"},
+      {"a bare dash", {"-"}, "'-'"},
+      {"a newline in an argument", {"--source=li\nve"}, "'li?ve'"},
+      {"an export beside a record", {"--export-store", "out", "--record", "r"}, "--record"},
+      {"an export beside a replay", {"--replay=r", "--export-store=out"}, "--replay"},
+      {"an export beside a source", {"--source", "live", "--export-store", "out"}, "--source"},
+      {"an export beside a source in one dash",
+       {"-source", "classic", "-export-store", "o"},
+       "exclude"},
+      {"overwrite with a record", {"--overwrite", "--record", "r"}, "--export-store"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -138,6 +164,7 @@ TEST(HelpText, NamesEveryOptionAndVariableOnALineOfItsOwn) {
     names.emplace_back(variable.name);
   }
   names.emplace_back(live::kLiveAllVariable);
+  names.emplace_back(live::kCookieFileVariable);
   const std::string help = HelpText();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);

@@ -3,10 +3,14 @@
 // be in. Which arguments ask for it is CommandLineTest's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "shell/CommandLine.h"
 #include "shell/ExportStoreCommand.h"
 #include "tests/store/StoreFixture.h"
 
@@ -96,6 +100,29 @@ TEST_F(ExportStoreRun, FailsWithOneLineWhenThereIsNothingToExportOrNowhereToWrit
   EXPECT_FALSE(std::filesystem::exists(File("absent.sqlite")));  // an export makes no store
   EXPECT_EQ(store::ReadFileBytes(File("notes.txt")), "my notes\n");
   EXPECT_EQ(store::ReadFileBytes(File("taken/flow_days.csv")), "mine");
+}
+
+// A folder name that is no UTF-8 (a GBK name, stray bytes) reaches the export as the same bytes.
+TEST_F(ExportStoreRun, WritesIntoTheFolderTheCommandLineNamedByteForByte) {
+  const std::string stored = File("market.sqlite");
+  ASSERT_TRUE(store::OpenStore(stored).status.Ok());
+  for (const char* name : {"\xc2\xbc\xd6\xc6", "\xff\xfe-\x80out"}) {
+    SCOPED_TRACE(name);
+    const CommandLine line = ReadCommandLine({"zembrin", "--export-store", File(name)});
+    ASSERT_FALSE(line.exitCode) << line.error;
+    ASSERT_TRUE(line.exportFolder);
+    std::ostringstream errors;
+    EXPECT_EQ(ExportStore(With({{"ZEMBRIN_STORE", stored}}), *line.exportFolder, errors), 0)
+        << errors.str();
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(File(name))));
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"market.sqlite", "\xc2\xbc\xd6\xc6", "\xff\xfe-\x80out"}));
 }
 
 }  // namespace

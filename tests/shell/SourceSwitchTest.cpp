@@ -1,39 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The source the window reads: the command line's option as main receives it, and the label
-// that shows the source and switches it, saving each choice.
+// The source the window reads: the command line's choice at the start, and the label that shows
+// the source and switches it, saving each choice.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "components/MainForm.h"
+#include "live/Readers.h"
 #include "shell/EventBinding.h"
 #include "shell/SourceSwitch.h"
+#include "sources/LiveFetch.h"
+#include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
 
-TEST(SourceArgument, ReadsTheOptionInEitherSpelling) {
+// The source the command line read is the one the start uses, over the environment.
+TEST(StartupSource, TheCommandLinesSourceWins) {
+  const char* before = std::getenv("ZEMBRIN_SOURCE");
+  const std::optional<std::string> kept =
+      before ? std::optional<std::string>(before) : std::nullopt;
   const struct {
     const char* name;
-    std::vector<const char*> arguments;
-    std::optional<std::string_view> expected;
+    std::optional<DataSource> commandLine;
+    const char* environment;
+    DataSource expected;
   } rows[] = {
-      {"none", {"zembrin"}, std::nullopt},
-      {"separate value", {"zembrin", "--source", "live"}, "live"},
-      {"joined value", {"zembrin", "--source=classic"}, "classic"},
-      {"last one wins", {"zembrin", "--source=live", "--source", "classic"}, "classic"},
-      {"option without its value", {"zembrin", "--source"}, std::nullopt},
-      {"the program's name is no option", {"--source=live"}, std::nullopt},
-      {"another option", {"zembrin", "--sources=live", "-platform", "offscreen"}, std::nullopt},
+      {"live over the environment", DataSource::kLive, "classic", DataSource::kLive},
+      {"classic over the environment", DataSource::kClassic, "live", DataSource::kClassic},
+      {"none: the environment", std::nullopt, "live", DataSource::kLive},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<char*> argv;
-    for (const char* argument : row.arguments) argv.push_back(const_cast<char*>(argument));
-    EXPECT_EQ(SourceArgument(argv), row.expected);
+    setenv("ZEMBRIN_SOURCE", row.environment, 1);
+    EXPECT_EQ(StartupSource(row.commandLine), row.expected);
+  }
+  if (kept) {
+    setenv("ZEMBRIN_SOURCE", kept->c_str(), 1);
+  } else {
+    unsetenv("ZEMBRIN_SOURCE");
   }
 }
 
@@ -57,6 +68,51 @@ TEST(SourceSwitch, PressingTheLabelSwitchesShowsAndSavesTheSource) {
   QTest::mousePress(form.标签_数据源.Widget(), Qt::LeftButton);
   EXPECT_EQ(source.Current(), DataSource::kClassic);
   EXPECT_EQ(saved, (std::vector<DataSource>{DataSource::kLive, DataSource::kClassic}));
+}
+
+// A live request that fails tells the status line of its host's pause, but only while the live
+// source is the one read: a request still under way when the user chose classic stays silent.
+TEST(SourceSwitch, TheClassicStatusLineNeverShowsALivePause) {
+  MainForm form;
+  QueryState state;
+  EntryPoints entries;
+  SourceSwitch source(DataSource::kClassic, {});
+  entries.ToggleSource = [&] { source.Toggle(form, state.status); };
+  ConnectHandlers(form, state, entries);
+  LiveMillis now = 0;
+  LiveFetcher fetcher(live::LiveHosts{}, testing::SteppedClock(now),
+                      [](Request, ReplyDigest) -> QCoro::Task<Reply> {
+                        co_return Reply{0, {}, "", FetchError::kDeadSite};
+                      });
+  BindLiveSource(entries, form, state, source, SiteSettings{}, fetcher);
+  const auto failingRead = [&] {
+    QCoro::waitFor(fetcher.Read<live::SecurityPage>(live::LiveService::kQuoteStation1,
+                                                    Text("http://quote.test/q"), {},
+                                                    &live::ReadSecurityPage));
+  };
+  const struct {
+    const char* name;
+    bool pressFirst;
+    const char8_t* shown;
+  } steps[] = {
+      {"classic: nothing of the live pause", false, u8""},
+      {"switched to live: the pause is told", true, u8"实时源 退避"},
+      {"back to classic: the pause is gone and stays gone", true, u8""},
+  };
+  source.Show(form, state.status);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.pressFirst) QTest::mousePress(form.标签_数据源.Widget(), Qt::LeftButton);
+    failingRead();
+    const Text caption = form.标签_通道显示.Caption();
+    const Text expected = Gbk(step.shown);
+    if (expected.empty()) {
+      EXPECT_EQ(caption.find(Gbk(u8"实时")), Text::npos);
+      EXPECT_EQ(state.status.backOffLeft, 0);
+    } else {
+      EXPECT_EQ(caption.rfind(expected, 0), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -738,6 +738,13 @@ std::vector<PathCase> AllPaths() {
       {"MinuteFlow", MinuteFlowPath("0.000001"), Site::kLivePush},
       {"Sector", SectorPath(), Site::kLivePush},
       {"Listing", ListingPath(1, 100), Site::kLivePush},
+      {"Candles", "/api/qt/stock/kline/get?secid=1.600000&klt=101&fqt=1&lmt=250",
+       Site::kLiveHistory},
+      {"Trends", "/api/qt/stock/trends2/get?secid=0.000001&ndays=1", Site::kLiveHistory},
+      {"Ranking", "/api/qt/clist/get?pn=1&pz=100&po=1&np=1&fid=f62&fs=m:1+t:2,m:0+t:6",
+       Site::kLivePush},
+      {"BoardRanking", "/api/qt/clist/get?pn=1&pz=100&po=0&np=1&fid=f174&fs=b:BK0475",
+       Site::kLivePush},
       {"HolderCount", HolderCountPath("600000"), Site::kLiveReports},
       {"Score", ScorePath("600000"), Site::kLiveReports},
       {"OrgDates", OrgDatesPath("600000.SH"), Site::kLiveF10},
@@ -754,7 +761,10 @@ int RowsOf(const SimAnswer& answer) {
   if (body.contains("data")) {
     const json& data = body["data"];
     if (data.is_null()) return -1;
-    return static_cast<int>(data.contains("klines") ? data["klines"].size() : data["diff"].size());
+    for (const char* rows : {"klines", "trends"}) {
+      if (data.contains(rows)) return static_cast<int>(data[rows].size());
+    }
+    return static_cast<int>(data["diff"].size());
   }
   return body["result"].is_null() ? -1 : static_cast<int>(body["result"]["data"].size());
 }
@@ -803,6 +813,12 @@ TEST(LiveVariantTest, OddQueriesGetAnAnswerNeverACrash) {
       "/api/qt/stock/fflow/kline/get?secid=1.600000&&&=&secid",
       "/api/qt/clist/get?pn=-1&pz=-1&po=%",
       "/api/qt/clist/get?pn=999999999&pz=999999999",
+      "/api/qt/clist/get?fid=f267&fs=b:",
+      "/api/qt/clist/get?fid=f164&fs=b:BK%ZZ,m:1+t:2&pz=0",
+      "/api/qt/clist/get?fid=f999&fs=m:1+t:2",
+      "/api/qt/stock/kline/get?secid=1.600000&klt=101&lmt=-1",
+      "/api/qt/stock/kline/get?secid=1.600000&lmt=99999999999999999999",
+      "/api/qt/stock/trends2/get?secid=.&ndays=%",
       "/api/data/v1/get?reportName=RPT_HOLDERNUM_DET&filter=(((((",
       "/api/data/v1/get?reportName=RPT_HOLDERNUM_DET&filter=))))(SECURITY_CODE=\"600000\"",
       "/api/data/v1/get?reportName=RPT_HOLDERNUM_DET&filter=(SECURITY_CODE=\"600000\")&pageSize=0",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "sim/SimServer.h"
 #include "tests/sim/PageWalk.h"
@@ -440,6 +441,69 @@ TEST(SimServer, RefusesABadDateAndATakenPort) {
   SimServer second;
   EXPECT_EQ(second.Start(port), -1);
   EXPECT_EQ(first.HostPort(), "127.0.0.1:" + std::to_string(port));
+}
+
+// --- the levers -------------------------------------------------------------------------------
+
+class LeverTest : public SimServerTest {
+ protected:
+  nlohmann::json Batch() {
+    return nlohmann::json::parse(Body("/api/qt/ulist.np/get?secids=1.600000,0.000001"), nullptr,
+                                 false)["data"]["diff"];
+  }
+  void Lever(const std::string& query, int status = 200) {
+    auto result = Post("/__sim/lever?" + query);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, status) << query << ": " << result->body;
+  }
+};
+
+TEST_F(LeverTest, MovesOneStocksBatchFiguresAndKeepsThemTogether) {
+  const nlohmann::json before = Batch();
+  ASSERT_EQ(before.size(), 2u);
+  const Text quote1 = Body(Quote1Path());
+  const double shift = 25000000.0 - before[0]["f62"].get<double>();
+  Lever("code=600000&price=9.5&main=25000000");
+  const nlohmann::json moved = Batch();
+  ASSERT_EQ(moved.size(), 2u);
+  const nlohmann::json& row = moved[0];
+  EXPECT_DOUBLE_EQ(row["f2"].get<double>(), 9.5);
+  // The day's change follows from the previous close the model had.
+  const double previous = before[0]["f2"].get<double>() / (1 + before[0]["f3"].get<double>() / 100);
+  EXPECT_NEAR(row["f3"].get<double>(), (9.5 / previous - 1) * 100, 0.05);
+  EXPECT_DOUBLE_EQ(row["f62"].get<double>(), 25000000.0);
+  EXPECT_NEAR(row["f62"].get<double>(), row["f66"].get<double>() + row["f72"].get<double>(), 0.11);
+  EXPECT_NEAR(row["f66"].get<double>() + row["f72"].get<double>() + row["f78"].get<double>() +
+                  row["f84"].get<double>(),
+              0, 0.3);
+  EXPECT_NEAR(row["f164"].get<double>(), before[0]["f164"].get<double>() + shift, 0.2);
+  EXPECT_EQ(moved[1], before[1]);         // the other stock is not moved
+  EXPECT_EQ(Body(Quote1Path()), quote1);  // nor any other page
+  // A figure not given stays; listing and clearing.
+  Lever("code=600000&main=-1000");
+  EXPECT_DOUBLE_EQ(Batch()[0]["f2"].get<double>(), 9.5);
+  EXPECT_EQ(Post("/__sim/lever")->body, "600000 price 9.50 main -1000.0\n");
+  Lever("code=600000&clear=1");
+  EXPECT_EQ(Batch(), before);
+  EXPECT_TRUE(server.SetLever("000001", 12.0));
+  EXPECT_DOUBLE_EQ(Batch()[1]["f2"].get<double>(), 12.0);
+  server.ClearLevers();
+  EXPECT_EQ(Post("/__sim/lever")->body, "no levers\n");
+}
+
+TEST_F(LeverTest, RefusesWhatNoStockCouldShow) {
+  for (const char* query :
+       {"code=999999&price=10", "code=600000", "code=600000&price=0", "code=600000&price=abc",
+        "code=600000&price=100001", "code=600000&main=1e13", "code=600000&main=nan"}) {
+    SCOPED_TRACE(query);
+    Lever(query, 400);
+  }
+  EXPECT_FALSE(server.SetLever("600000", -1.0));
+  EXPECT_FALSE(server.SetLever("12345", 10.0));
+  auto get = Get("/__sim/lever?code=600000&price=10");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+  EXPECT_EQ(Post("/__sim/lever")->body, "no levers\n");
 }
 
 }  // namespace

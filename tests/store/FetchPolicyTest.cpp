@@ -12,26 +12,6 @@ ChinaTime At(int day, int hour, int minute, int second = 0) {
   return {2026, 12, day, hour, minute, second};
 }
 
-TEST(ChinaTimeAt, IsUtcPlusEightAllYear) {
-  const struct {
-    const char* name;
-    long long unix;
-    ChinaTime expected;
-  } cases[] = {
-      {"the epoch", 0, {1970, 1, 1, 8, 0, 0}},
-      {"UTC evening is the next China day", ChinaSeconds(2026, 12, 14, 9, 15), At(14, 9, 15)},
-      {"midsummer (no daylight saving)",
-       ChinaSeconds(2026, 7, 1, 15, 0, 1),
-       {2026, 7, 1, 15, 0, 1}},
-      {"new year's eve turning", ChinaSeconds(2027, 1, 1, 0, 0), {2027, 1, 1, 0, 0, 0}},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(ChinaTimeAt(row.unix), row.expected);
-  }
-  EXPECT_EQ(DateTimeText(At(14, 9, 5, 7)), "2026-12-14 09:05:07");
-}
-
 TEST(HistoryNeedsFetch, Table) {
   const std::optional<ChinaTime> never;
   const struct {
@@ -75,9 +55,39 @@ TEST(HistoryNeedsFetch, Table) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(SessionOpen(row.now), row.sessionOpen);
+    EXPECT_EQ(MarketOpen(row.now), row.sessionOpen);
     EXPECT_EQ(LatestClosedDay(row.now), row.latestClosed);
     EXPECT_EQ(HistoryNeedsFetch(row.newestClosed, row.lastFetch, row.now), row.fetch);
+  }
+}
+
+// Friday 2026-12-11 is taken for a weekday holiday where the last fetch says so.
+TEST(HistoryNeedsFetch, TheLunchBreakAndTheDataOnToday) {
+  const long long morning = ChinaSeconds(2026, 12, 11, 10, 0);
+  const DayEvidence holiday{"2026-12-10", morning};
+  const DayEvidence trading{"2026-12-11", morning};
+  const struct {
+    const char* name;
+    ChinaTime now;
+    std::optional<ChinaTime> lastFetch;
+    std::optional<DayEvidence> seen;
+    bool fetch;
+  } cases[] = {
+      {"lunch, nothing fetched today", At(11, 12, 0), At(10, 18, 0), std::nullopt, true},
+      {"lunch, fetched in the morning", At(11, 12, 0), At(11, 11, 0), trading, true},
+      {"lunch, fetched after the morning closed", At(11, 12, 0), At(11, 11, 31),
+       DayEvidence{"2026-12-11", ChinaSeconds(2026, 12, 11, 11, 31)}, false},
+      {"holiday in session hours: the morning's fetch had no row of today", At(11, 14, 0),
+       At(11, 10, 0), holiday, false},
+      {"holiday after the close: no day closed today", At(11, 15, 30), At(11, 10, 0), holiday,
+       false},
+      {"trading day in session", At(11, 14, 0), At(11, 10, 0), trading, true},
+      {"the holiday's answer does not cover the next day", At(14, 10, 0), At(11, 10, 0), holiday,
+       true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(HistoryNeedsFetch(Text("2026-12-10"), row.lastFetch, row.now, row.seen), row.fetch);
   }
 }
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <latch>
+#include <mutex>
+#include <thread>
 
 #include "StoreFixture.h"
 #include "store/FetchPolicy.h"
 #include "store/MarketStore.h"
+#include "store/Migration.h"
 #include "store/Schema.h"
 
 namespace zembrin::store {
@@ -21,8 +26,11 @@ long long Friday(int hour, int minute = 0) {
 }
 
 // A file exactly as a program of schema `version` left it, holding one closed flow day.
-void MakeFileAtVersion(const std::string& path, int version) {
+void MakeFileAtVersion(const std::string& path, int version, bool wal = false) {
   RawConnection db(path);
+  if (wal) {
+    ASSERT_EQ(db.Execute("PRAGMA journal_mode = WAL"), SQLITE_OK);
+  }
   for (int step = 0; step < version; ++step) {
     ASSERT_EQ(db.Execute(SchemaSteps()[static_cast<std::size_t>(step)]), SQLITE_OK);
   }
@@ -235,6 +243,130 @@ TEST_F(Migration, RefusesFilesItDoesNotOwn) {
     EXPECT_FALSE(StatusMessage(opened.status).empty());
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  }
+}
+
+// Signals once the connection it is installed on finds the lock taken, then waits on.
+class LockWait {
+ public:
+  explicit LockWait(sqlite3* db) { sqlite3_busy_handler(db, &LockWait::Busy, this); }
+  void Await() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_; });
+  }
+
+ private:
+  static int Busy(void* self, int) {
+    auto* wait = static_cast<LockWait*>(self);
+    {
+      std::lock_guard lock(wait->mutex_);
+      wait->waiting_ = true;
+    }
+    wait->changed_.notify_all();
+    sqlite3_sleep(1);
+    return 1;
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool waiting_ = false;
+};
+
+// Two windows started together after an upgrade: the second waits for the lock while the first
+// migrates, and then finds the file at the newest version; running the steps again from the
+// version it saw before would fail ("table already exists").
+TEST_F(Migration, TheVersionIsReadAgainUnderTheLock) {
+  for (const int version : {0, 1, 3, NewestSchemaVersion() - 1}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    const std::string path = File("stale" + std::to_string(version) + ".sqlite");
+    MakeFileAtVersion(path, version, true);
+    RawConnection first(path);
+    RawConnection second(path);
+    ASSERT_EQ(first.Execute("BEGIN IMMEDIATE"), SQLITE_OK);
+    for (int step = version; step < NewestSchemaVersion(); ++step) {
+      ASSERT_EQ(first.Execute(SchemaSteps()[static_cast<std::size_t>(step)]), SQLITE_OK);
+    }
+    ASSERT_EQ(first.Execute("PRAGMA user_version = " + std::to_string(NewestSchemaVersion())),
+              SQLITE_OK);
+    LockWait wait(second.Handle());
+    MigrationResult again;
+    std::thread window([&] { again = MigrateToNewest(second.Handle()); });
+    wait.Await();
+    ASSERT_EQ(first.Execute("COMMIT"), SQLITE_OK);
+    window.join();
+    ASSERT_EQ(again.result, SQLITE_OK) << sqlite3_errmsg(second.Handle());
+    EXPECT_EQ(again.state, SchemaState::kCurrent);
+    EXPECT_EQ(again.version, NewestSchemaVersion());
+    EXPECT_EQ(second.Integer("SELECT count(*) FROM flow_days"), version >= 1 ? 1 : 0);
+  }
+}
+
+// Another program can change the file between the first look and the lock: what is found
+// under the lock decides, and such a file is left as it was.
+TEST_F(Migration, AFileChangedBeforeTheLockIsJudgedAsFoundUnderIt) {
+  const struct {
+    const char* name;
+    std::string change;
+    SchemaState state;
+  } cases[] = {
+      {"a newer program migrated it",
+       "PRAGMA user_version = " + std::to_string(NewestSchemaVersion() + 1), SchemaState::kNewer},
+      {"another program made tables", "CREATE TABLE notes (text TEXT)", SchemaState::kForeign},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = File(std::string(row.name) + ".sqlite");
+    MakeFileAtVersion(path, 0, true);
+    RawConnection window(path);
+    ASSERT_EQ(window.Integer("PRAGMA user_version"), 0);
+    {
+      RawConnection other(path);
+      ASSERT_EQ(other.Execute(row.change), SQLITE_OK);
+    }
+    const long long objects = window.Integer("SELECT count(*) FROM sqlite_schema");
+    const MigrationResult found = MigrateToNewest(window.Handle());
+    ASSERT_EQ(found.result, SQLITE_OK);
+    EXPECT_EQ(found.state, row.state);
+    EXPECT_EQ(window.Integer("SELECT count(*) FROM sqlite_schema"), objects);
+  }
+}
+
+// The whole opening, in two threads at once, as two windows at the first start after an
+// upgrade: both run with the store, every round.
+TEST_F(Migration, TwoWindowsOpeningAnOldFileTogetherBothGetTheStore) {
+  const struct {
+    const char* name;
+    int version;
+    bool wal;
+  } cases[] = {
+      {"a new file", 0, false},
+      {"an old file of the first version", 1, true},
+      {"an old file of the version before", NewestSchemaVersion() - 1, true},
+      {"an old file in the rollback journal", 2, false},
+  };
+  constexpr int kRounds = 6;
+  for (const auto& row : cases) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(testing::Message() << row.name << ", round " << round);
+      const std::string path =
+          File("race" + std::to_string(row.version) + "-" + std::to_string(round) + ".sqlite");
+      if (row.version > 0 || row.wal) MakeFileAtVersion(path, row.version, row.wal);
+      OpenResult opened[2];
+      std::latch start(2);
+      const auto open = [&](int window) {
+        start.arrive_and_wait();
+        opened[window] = OpenStore(path);
+      };
+      std::thread other(open, 1);
+      open(0);
+      other.join();
+      for (OpenResult& window : opened) {
+        ASSERT_TRUE(window.status.Ok()) << StatusMessage(window.status) << window.status.detail;
+        EXPECT_EQ(window.store->SchemaVersion(), NewestSchemaVersion());
+      }
+      const Text code = "600519";
+      EXPECT_TRUE(opened[1].store->AddWatched({&code, 1}, 500).Ok());
+      EXPECT_EQ(opened[0].store->LoadWatchList().value, std::vector<Text>{"600519"});
+    }
   }
 }
 

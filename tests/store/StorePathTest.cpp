@@ -71,5 +71,53 @@ TEST_F(OpenAtLocation, DisabledStoreOpensNothing) {
   EXPECT_EQ(opened.status.condition, StoreCondition::kOff);
 }
 
+TEST(StoreChosen, OnlyZembrinStoreChooses) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    bool chosen;
+  } cases[] = {
+      {"a file", {{"ZEMBRIN_STORE", "/tmp/x/my.db"}}, true},
+      {"off", {{"ZEMBRIN_STORE", "off"}}, true},
+      {"empty", {{"ZEMBRIN_STORE", ""}, {"HOME", "/home/u"}}, false},
+      {"the default places", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}}, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(StoreChosen(Fake(row.environment)), row.chosen);
+  }
+}
+
+using ScratchStoreAt = TempFolder;
+
+TEST_F(ScratchStoreAt, AFolderOfItsOwnGoneWithEverythingInItAtTheEnd) {
+  std::string folder;
+  {
+    const ScratchStore scratch(Fake({{"TMPDIR", folder_}, {"HOME", folder_ + "/home"}}));
+    const StoreLocation& location = scratch.Location();
+    ASSERT_TRUE(location.enabled) << location.reason;
+    folder = std::filesystem::path(location.path).parent_path().string();
+    EXPECT_EQ(std::filesystem::path(folder).parent_path().string(), folder_);
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
+    OpenResult opened = OpenStore(location);
+    ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+    EXPECT_TRUE(std::filesystem::is_regular_file(location.path));
+    // Two runs at once each have their own.
+    const ScratchStore other(Fake({{"TMPDIR", folder_}}));
+    EXPECT_NE(other.Location().path, location.path);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/home")) << "nothing of the user's store";
+}
+
+TEST_F(ScratchStoreAt, NoFolderNoStore) {
+  const ScratchStore scratch(Fake({{"TMPDIR", folder_ + "/missing"}}));
+  EXPECT_FALSE(scratch.Location().enabled);
+  EXPECT_NE(scratch.Location().reason.find(folder_ + "/missing"), std::string::npos)
+      << scratch.Location().reason;
+  OpenResult opened = OpenStore(scratch.Location());
+  EXPECT_EQ(opened.store, nullptr);
+}
+
 }  // namespace
 }  // namespace zembrin::store

@@ -31,14 +31,91 @@ class WatchListStore : public TempFolder {
   std::unique_ptr<MarketStore> store_;
 };
 
-TEST_F(WatchListStore, KeepsTheListInItsOrderAcrossARestart) {
-  EXPECT_TRUE(store_->LoadWatchList().value.empty());
-  ASSERT_TRUE(store_->SaveWatchList({"600519", "000001", "300750"}).Ok());
-  ASSERT_TRUE(store_->SaveWatchList({"300750", "600519"}).Ok());  // replaced, not added to
-  Reopen();
-  const StoreRead<std::vector<Text>> read = store_->LoadWatchList();
-  EXPECT_TRUE(read.status.Ok());
-  EXPECT_EQ(read.value, (std::vector<Text>{"300750", "600519"}));
+using Codes = std::vector<Text>;
+
+// One edit of the list, as a window sends it.
+struct Edit {
+  enum Kind { kAdd, kRemove, kMove } kind;
+  Codes codes;
+  Text before = {};  // kMove
+  std::size_t limit = 500;
+};
+
+StoreStatus Apply(MarketStore& store, const Edit& edit) {
+  switch (edit.kind) {
+    case Edit::kAdd:
+      return store.AddWatched(edit.codes, edit.limit);
+    case Edit::kRemove:
+      return store.RemoveWatched(edit.codes);
+    case Edit::kMove:
+      return store.MoveWatched(edit.codes, edit.before);
+  }
+  return {};
+}
+
+TEST_F(WatchListStore, EachEditChangesTheStoredListAndOutlivesARestart) {
+  const Codes start = {"600000", "600001", "600002", "600003"};
+  const struct {
+    const char* name;
+    Edit edit;
+    Codes after;
+  } cases[] = {
+      {"adds at the end, each code once",
+       {Edit::kAdd, {"600519", "600001", "600519"}},
+       {"600000", "600001", "600002", "600003", "600519"}},
+      {"adds up to the limit",
+       {Edit::kAdd, {"600519", "000001"}, {}, 5},
+       {"600000", "600001", "600002", "600003", "600519"}},
+      {"adds nothing that is no code", {Edit::kAdd, {"60051", "DROP", ""}}, start},
+      {"removes by code", {Edit::kRemove, {"600003", "600000", "999999"}}, {"600001", "600002"}},
+      {"moves before a code",
+       {Edit::kMove, {"600003", "600001"}, "600000"},
+       {"600003", "600001", "600000", "600002"}},
+      {"moves to the end", {Edit::kMove, {"600000"}, ""}, {"600001", "600002", "600003", "600000"}},
+      {"moves before a code not on the list",
+       {Edit::kMove, {"600001"}, "300750"},
+       {"600000", "600002", "600003", "600001"}},
+      {"moves only codes on the list",
+       {Edit::kMove, {"300750", "600002"}, "600000"},
+       {"600002", "600000", "600001", "600003"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(store_->RemoveWatched(store_->LoadWatchList().value).Ok());
+    ASSERT_TRUE(store_->AddWatched(start, 500).Ok());
+    ASSERT_TRUE(Apply(*store_, row.edit).Ok());
+    Reopen();
+    const StoreRead<Codes> read = store_->LoadWatchList();
+    EXPECT_TRUE(read.status.Ok());
+    EXPECT_EQ(read.value, row.after);
+  }
+}
+
+// Two windows on one file, each with its own connection, edit in turn: every edit stays, each
+// window's seen by the other's next read.
+TEST_F(WatchListStore, TwoWindowsEditingInTurnBothKeepTheirEdits) {
+  OpenResult second = OpenStore(File("market.sqlite"));
+  ASSERT_TRUE(second.status.Ok()) << second.status.detail;
+  MarketStore* windows[] = {store_.get(), second.store.get()};
+  const struct {
+    int window;
+    Edit edit;
+    Codes after;
+  } steps[] = {
+      {0, {Edit::kAdd, {"600519", "000001"}}, {"600519", "000001"}},
+      {1, {Edit::kAdd, {"300750"}}, {"600519", "000001", "300750"}},
+      {0, {Edit::kAdd, {"600036", "300750"}}, {"600519", "000001", "300750", "600036"}},
+      {1, {Edit::kRemove, {"600519"}}, {"000001", "300750", "600036"}},
+      {0, {Edit::kMove, {"600036"}, "000001"}, {"600036", "000001", "300750"}},
+      {1, {Edit::kMove, {"000001"}, ""}, {"600036", "300750", "000001"}},
+      {0, {Edit::kRemove, {"300750"}}, {"600036", "000001"}},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i + 1);
+    const auto& step = steps[i];
+    ASSERT_TRUE(Apply(*windows[step.window], step.edit).Ok());
+    EXPECT_EQ(windows[1 - step.window]->LoadWatchList().value, step.after);
+  }
 }
 
 TEST_F(WatchListStore, LeavesOutWhatAnotherProgramPutThatIsNoCode) {

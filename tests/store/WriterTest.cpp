@@ -90,6 +90,34 @@ TEST_F(Writer, AFullQueueDropsTheNewestAndSaysSo) {
   EXPECT_EQ(told, std::vector<StoreCondition>{StoreCondition::kQueueFull});
 }
 
+// The user's edits wait behind a full queue of fetched data rather than being dropped: the
+// data can be fetched again, an edit cannot.
+TEST_F(Writer, AnEditIsQueuedHoweverManyWritesWait) {
+  OpenResult window = OpenStore(File("market.sqlite"));
+  OpenResult worker = OpenStore(File("market.sqlite"));
+  ASSERT_TRUE(window.status.Ok());
+  ASSERT_TRUE(worker.status.Ok());
+  StoreWriter writer(std::move(worker.store), 2);
+  std::promise<void> started, release;
+  std::shared_future<void> released = release.get_future().share();
+  ASSERT_TRUE(writer.Post([&started, released](MarketStore&) {
+    started.set_value();
+    released.wait();
+    return StoreStatus{};
+  }));
+  started.get_future().wait();
+  EXPECT_TRUE(writer.Busy());
+  const std::vector<Text> codes = {"600519", "000001", "300750", "600036"};
+  for (const Text& code : codes) {
+    writer.PostEdit([code](MarketStore& store) { return store.AddWatched({&code, 1}, 500); });
+  }
+  EXPECT_FALSE(writer.Post([](MarketStore&) { return StoreStatus{}; }));
+  release.set_value();
+  writer.Wait();
+  EXPECT_FALSE(writer.Busy());
+  EXPECT_EQ(window.store->LoadWatchList().value, codes);
+}
+
 TEST_F(Writer, StoppingRunsWhatIsQueued) {
   const std::string path = File("market.sqlite");
   {
