@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "pages/AccountPost.h"
 #include "bulletin/BulletinAddresses.h"
 #include "components/DirectionColours.h"
+#include "pages/AccountPost.h"
 #include "text/Gbk.h"
+#include "views/TradeView.h"
 #include "web/FetchPage.h"
 
 namespace zembrin {
@@ -64,12 +65,15 @@ Colour GainColour(std::string_view amount) {
   return IsGain(amount) ? kRisingColour : kFallingColour;
 }
 
-void FillTrades(GridControl& grid, const TextArray& records) {
+// The trades that follow the header record, up to the first missing one.
+std::vector<TextArray> ShownTrades(const TextArray& records) {
+  std::vector<TextArray> trades;
   for (int k = 1; k <= kShownTrades; ++k) {
-    const std::optional<TextArray> trade = TradeFields(records, k);
-    if (!trade) return;
-    for (int f = 1; f <= kRecordFields; ++f) grid.SetCellText(f - 1, k, FieldAt(*trade, f));
+    std::optional<TextArray> trade = TradeFields(records, k);
+    if (!trade) break;
+    trades.push_back(std::move(*trade));
   }
+  return trades;
 }
 
 }  // namespace
@@ -96,7 +100,7 @@ void FillAccountBoard(MainForm& form, const TextArray& header, const TextArray& 
   form.标签_盈亏比.SetCaption(FieldAt(header, kGainRatioField));
   form.标签_余额.SetCaption(FieldAt(header, kBalanceField));
   form.标签_帐户备用.SetCaption(FieldAt(header, kSpareField));
-  FillTrades(form.高级表格_交易, records);
+  TradeView(form).Show(ShownTrades(records));
 }
 
 }  // namespace zembrin

@@ -11,6 +11,7 @@
 
 #include "components/BarChartWidget.h"
 #include "components/DesignTabWidget.h"
+#include "components/GridModel.h"
 #include "components/GridWidget.h"
 #include "components/HyperTextWidget.h"
 #include "components/NoticeMarkup.h"
@@ -249,54 +250,46 @@ void TimerControl::SetPeriod(int milliseconds) {
 
 // Grid --------------------------------------------------------------------------------------
 
-void GridControl::SetCellText(int row, int column, std::string_view text) {
-  if (auto* grid = As<GridWidget>(widget_)) grid->SetCellText(row, column, GbkToQString(text));
+GridModel* GridControl::Model() const {
+  const auto* grid = As<GridWidget>(widget_);
+  return grid ? &grid->Model() : nullptr;
 }
 
-void GridControl::SetCellNumber(int row, int column, double value) {
-  SetCellFigure(row, column, NumberToText(value), value);
-}
-
-void GridControl::SetCellFigure(int row, int column, std::string_view text, double number) {
+void GridControl::SetModel(GridModel* model) {
   if (auto* grid = As<GridWidget>(widget_)) {
-    grid->SetCellFigure(row, column, GbkToQString(text), number);
+    grid->SetGridModel(model);
+  } else if (model != nullptr && model->parent() == nullptr) {
+    delete model;  // no grid to take it
   }
 }
 
-void GridControl::SetCellToolTip(int row, int column, std::string_view text) {
-  if (auto* grid = As<GridWidget>(widget_)) grid->SetCellToolTip(row, column, GbkToQString(text));
-}
-
 std::optional<double> GridControl::CellNumber(int row, int column) const {
-  const auto* grid = As<GridWidget>(widget_);
-  return grid ? grid->Model().Number(row, column) : std::nullopt;
+  const GridModel* model = Model();
+  return model ? model->Number(row, column) : std::nullopt;
 }
 
 Text GridControl::CellText(int row, int column) const {
-  const auto* grid = As<GridWidget>(widget_);
-  return grid ? QStringToGbk(grid->CellText(row, column)) : Text();
+  const GridModel* model = Model();
+  return model ? QStringToGbk(model->TextAt(row, column)) : Text();
 }
 
-void GridControl::SetTextColour(int firstRow, int firstColumn, int lastRow, int lastColumn,
-                                Colour colour) {
-  if (auto* grid = As<GridWidget>(widget_))
-    grid->SetTextColour({firstRow, firstColumn, lastRow, lastColumn}, colour);
+Text GridControl::CellToolTip(int row, int column) const {
+  const GridModel* model = Model();
+  return model ? QStringToGbk(model->ToolTip(row, column)) : Text();
 }
 
 Colour GridControl::CellTextColour(int row, int column) const {
-  const auto* grid = As<GridWidget>(widget_);
-  return grid ? grid->CellTextColour(row, column) : 0;
-}
-
-void GridControl::SetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn,
-                               TextAlign alignment) {
-  if (auto* grid = As<GridWidget>(widget_))
-    grid->SetAlignment({firstRow, firstColumn, lastRow, lastColumn}, alignment);
+  const GridModel* model = Model();
+  return model ? QColorToColour(model->Foreground(row, column)) : 0;
 }
 
 TextAlign GridControl::CellAlignment(int row, int column) const {
-  const auto* grid = As<GridWidget>(widget_);
-  return grid ? grid->CellAlignment(row, column) : TextAlign::kLeft;
+  const GridModel* model = Model();
+  if (model == nullptr) return TextAlign::kLeft;
+  const Qt::Alignment horizontal = model->Alignment(row, column) & Qt::AlignHorizontal_Mask;
+  if (horizontal & Qt::AlignHCenter) return TextAlign::kCentre;
+  if (horizontal & Qt::AlignRight) return TextAlign::kRight;
+  return TextAlign::kLeft;
 }
 
 void GridControl::SetRowHeight(int row, int pixels) {
@@ -332,7 +325,7 @@ int GridControl::RowCount() const {
 }
 
 void GridControl::SetRowCount(int rows) {
-  if (auto* grid = As<GridWidget>(widget_)) grid->SetRows(rows);
+  if (GridModel* model = Model()) model->Resize(rows, model->columnCount());
 }
 
 int GridControl::ColumnCount() const {
@@ -341,7 +334,7 @@ int GridControl::ColumnCount() const {
 }
 
 void GridControl::SetColumnCount(int columns) {
-  if (auto* grid = As<GridWidget>(widget_)) grid->SetColumns(columns);
+  if (GridModel* model = Model()) model->Resize(model->rowCount(), columns);
 }
 
 void GridControl::Redraw() {

@@ -20,6 +20,8 @@ namespace zembrin {
 
 using Colour = std::uint32_t;  // 0x00BBGGRR, red in the low byte
 
+class GridModel;
+
 class Control {
  public:
   explicit Control(QWidget* widget = nullptr) : widget_(widget) {}
@@ -147,29 +149,20 @@ enum class TextAlign { kLeft, kCentre, kRight };
 
 // A grid of text cells; row 0 is an ordinary cell row (the callers put their titles there).
 // A block is first row, first column, last row, last column, all inclusive, clipped to the grid.
+// A designed grid: its geometry, and what it shows read back through its model. What it shows
+// is written by the grid's view, through the typed model the view gives it.
 class GridControl : public Control {
  public:
   using Control::Control;
 
-  void SetCellText(int row, int column, std::string_view text);
-  void SetCellNumber(int row, int column, double value);  // in the form of NumberToText
-  // A cell that stands for a number: shown as `text`, sorted by `number`.
-  void SetCellFigure(int row, int column, std::string_view text, double number);
-  void SetCellToolTip(int row, int column, std::string_view text);
+  GridModel* Model() const;         // none without a grid
+  void SetModel(GridModel* model);  // the grid takes it as its own
+
   Text CellText(int row, int column) const;
   std::optional<double> CellNumber(int row, int column) const;  // none: a text cell
-
-  void SetTextColour(int firstRow, int firstColumn, int lastRow, int lastColumn, Colour colour);
-  void SetTextColour(int row, int column, Colour colour) {
-    SetTextColour(row, column, row, column, colour);
-  }
+  Text CellToolTip(int row, int column) const;
   Colour CellTextColour(int row, int column) const;
-  void SetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn,
-                    TextAlign alignment);
-  void SetAlignment(int row, int column, TextAlign alignment) {
-    SetAlignment(row, column, row, column, alignment);
-  }
-  TextAlign CellAlignment(int row, int column) const;  // kLeft unless set
+  TextAlign CellAlignment(int row, int column) const;  // kLeft unless the model says otherwise
 
   void SetRowHeight(int row, int pixels);
   int RowHeight(int row) const;

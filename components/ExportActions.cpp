@@ -53,7 +53,7 @@ bool WriteFile(const QString& path, const std::string& bytes) {
 }
 
 std::string CellUtf8(const GridWidget& grid, int row, int column) {
-  return grid.CellText(row, column).toStdString();
+  return grid.Model().TextAt(row, column).toStdString();
 }
 
 CellRows AllCells(const GridWidget& grid) {

@@ -25,23 +25,22 @@ bool OnOneLine(const QString& text) {
 
 }  // namespace
 
-GridDelegate::GridDelegate(QObject* parent, const GridModel& model)
-    : QStyledItemDelegate(parent), model_(model) {}
-
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-  const QString text = model_.Text(index.row(), index.column());
+  const auto* model = qobject_cast<const GridModel*>(index.model());
   const QWidget* view = option.widget;
   const QStyle* style = view != nullptr ? view->style() : nullptr;
+  const QString text = model != nullptr ? model->TextAt(index.row(), index.column()) : QString();
   // The cell with the keyboard focus (one at most) keeps the style's focus frame as it is.
-  if (style == nullptr || (option.state & QStyle::State_HasFocus) || !OnOneLine(text)) {
+  if (model == nullptr || style == nullptr || (option.state & QStyle::State_HasFocus) ||
+      !OnOneLine(text)) {
     QStyledItemDelegate::paint(painter, option, index);
     return;
   }
   // The style's own margin, so that a fitting text lands on the pixels the style would give it.
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
   const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-  const Qt::Alignment alignment = model_.Alignment(index.row(), index.column());
+  const Qt::Alignment alignment = model->Alignment(index.row(), index.column());
   QTextLayout layout(text, option.font, painter->device());
   QTextOption textOption(QStyle::visualAlignment(option.direction, alignment));
   textOption.setWrapMode(QTextOption::NoWrap);  // so that a text too wide shows as one
@@ -63,7 +62,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->save();
     painter->setClipRect(option.rect);
     painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
-                             : model_.Foreground(index.row(), index.column()));
+                             : model->Foreground(index.row(), index.column()));
     layout.draw(painter, QPointF(textRect.x(), placed.y()));
     painter->restore();
   }

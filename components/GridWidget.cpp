@@ -29,31 +29,12 @@ class GridLineStyle : public QProxyStyle {
   QColor line_;
 };
 
-Qt::Alignment ToQtAlignment(TextAlign alignment) {
-  switch (alignment) {
-    case TextAlign::kCentre:
-      return Qt::AlignCenter;
-    case TextAlign::kRight:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case TextAlign::kLeft:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-TextAlign FromQtAlignment(int qtAlignment) {
-  const auto horizontal = Qt::Alignment(qtAlignment) & Qt::AlignHorizontal_Mask;
-  if (horizontal & Qt::AlignHCenter) return TextAlign::kCentre;
-  if (horizontal & Qt::AlignRight) return TextAlign::kRight;
-  return TextAlign::kLeft;
-}
-
 }  // namespace
 
 GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
-    : QTableView(parent), model_(new GridModel(this, ColourToQColor(textColour))) {
+    : QTableView(parent), model_(new GridModel(this, ColourToQColor(textColour), 0, 0)) {
   setModel(model_);
-  setItemDelegate(new GridDelegate(this, *model_));
+  setItemDelegate(new GridDelegate(this));
   horizontalHeader()->hide();
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(0);
@@ -72,56 +53,38 @@ GridWidget::GridWidget(QWidget* parent, Colour lineColour, Colour textColour)
   colours.setColor(QPalette::Text, ColourToQColor(textColour));
   setPalette(colours);
   viewport()->setMouseTracking(true);
+  ForgetSizesOfRemoved();
 }
 
-template <typename Apply>
-void GridWidget::ForEachCell(const CellBlock& block, Apply apply) {
-  const int firstRow = std::max(block.firstRow, 0);
-  const int firstColumn = std::max(block.firstColumn, 0);
-  const int lastRow = std::min(block.lastRow, rowCount() - 1);
-  const int lastColumn = std::min(block.lastColumn, columnCount() - 1);
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = firstColumn; column <= lastColumn; ++column) apply(row, column);
-  }
+void GridWidget::SetGridModel(GridModel* model) {
+  if (model == nullptr || model == model_) return;
+  GridModel* old = model_;
+  model->setParent(this);
+  model_ = model;
+  setModel(model_);
+  old->deleteLater();
+  // A new model gives the headers new sections: the sizes set one by one are set again.
+  ForgetSizesPast(model_->rowCount(), model_->columnCount());
+  for (const auto& [row, height] : ownRowHeights_) setRowHeight(row, height);
+  for (const auto& [column, width] : ownColumnWidths_) setColumnWidth(column, width);
+  ForgetSizesOfRemoved();
 }
 
-void GridWidget::SetCellText(int row, int column, const QString& text) {
-  model_->SetText(row, column, text);
+void GridWidget::ForgetSizesOfRemoved() {
+  const auto forget = [this] { ForgetSizesPast(rowCount(), columnCount()); };
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, forget);
+  connect(model_, &QAbstractItemModel::columnsRemoved, this, forget);
 }
 
-void GridWidget::SetCellFigure(int row, int column, const QString& text, double number) {
-  model_->SetFigure(row, column, text, number);
-}
-
-void GridWidget::SetCellToolTip(int row, int column, const QString& toolTip) {
-  model_->SetToolTip(row, column, toolTip);
-}
-
-QString GridWidget::CellText(int row, int column) const {
-  return model_->Text(row, column);
-}
-
-void GridWidget::SetTextColour(const CellBlock& block, Colour colour) {
-  const QColor qcolour = ColourToQColor(colour);
-  ForEachCell(block, [&](int row, int column) { model_->SetForeground(row, column, qcolour); });
-}
-
-Colour GridWidget::CellTextColour(int row, int column) const {
-  return QColorToColour(model_->Foreground(row, column));
-}
-
-void GridWidget::SetAlignment(const CellBlock& block, TextAlign alignment) {
-  const Qt::Alignment qtAlignment = ToQtAlignment(alignment);
-  ForEachCell(block, [&](int row, int column) { model_->SetAlignment(row, column, qtAlignment); });
-}
-
-TextAlign GridWidget::CellAlignment(int row, int column) const {
-  return FromQtAlignment(static_cast<int>(model_->Alignment(row, column)));
+void GridWidget::ForgetSizesPast(int rows, int columns) {
+  ownRowHeights_.erase(ownRowHeights_.lower_bound(rows), ownRowHeights_.end());
+  ownColumnWidths_.erase(ownColumnWidths_.lower_bound(columns), ownColumnWidths_.end());
 }
 
 void GridWidget::SetRowHeight(int row, int pixels) {
   if (row < 0 || row >= rowCount()) return;
-  setRowHeight(row, std::max(pixels, 0));
+  ownRowHeights_[row] = std::max(pixels, 0);
+  setRowHeight(row, ownRowHeights_[row]);
 }
 
 int GridWidget::RowHeight(int row) const {
@@ -154,16 +117,6 @@ void GridWidget::SetDefaultColumnWidth(int pixels) {
 
 void GridWidget::SetDefaultRowHeight(int pixels) {
   verticalHeader()->setDefaultSectionSize(std::max(pixels, 0));
-}
-
-void GridWidget::SetRows(int rows) {
-  model_->Resize(rows, columnCount());
-}
-
-void GridWidget::SetColumns(int columns) {
-  const int count = std::max(columns, 0);
-  model_->Resize(rowCount(), count);
-  ownColumnWidths_.erase(ownColumnWidths_.lower_bound(count), ownColumnWidths_.end());
 }
 
 }  // namespace zembrin

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The grid control: a table of text cells with no headers, row 0 an ordinary row, shown by a
-// table view over the grid's own model (components/GridModel.h). Every operation takes any row
-// or column: reading outside gives the empty text, writing outside is clipped, because another
-// handler may have resized the grid while a query waited for its page.
+// The grid control: a table view with no headers, row 0 an ordinary row, that keeps the grid's
+// geometry (row heights, column widths, line and text colours) and shows whatever model the
+// grid's view gives it. Until a view does, the grid is the designed empty table. Every size
+// operation takes any row or column: one outside the grid is ignored.
 #pragma once
 
 #include <QTableView>
@@ -13,28 +13,18 @@
 
 namespace zembrin {
 
-struct CellBlock {
-  int firstRow, firstColumn, lastRow, lastColumn;
-};
-
 class GridWidget : public QTableView {
   Q_OBJECT
 
  public:
+  // Empty until its model is sized: the default sizes are best set before there are sections.
   GridWidget(QWidget* parent, Colour lineColour, Colour textColour);
 
-  void SetCellText(int row, int column, const QString& text);
-  // A cell that stands for a number: shown as `text`, sorted by `number`.
-  void SetCellFigure(int row, int column, const QString& text, double number);
-  void SetCellToolTip(int row, int column, const QString& toolTip);
-  QString CellText(int row, int column) const;
+  GridModel& Model() const { return *model_; }
+  // The grid takes `model` as its own; the sizes set by row and column stay.
+  void SetGridModel(GridModel* model);
   int rowCount() const { return model_->rowCount(); }
   int columnCount() const { return model_->columnCount(); }
-  const GridModel& Model() const { return *model_; }
-  void SetTextColour(const CellBlock& block, Colour colour);
-  Colour CellTextColour(int row, int column) const;
-  void SetAlignment(const CellBlock& block, TextAlign alignment);
-  TextAlign CellAlignment(int row, int column) const;
 
   void SetRowHeight(int row, int pixels);
   int RowHeight(int row) const;
@@ -43,15 +33,14 @@ class GridWidget : public QTableView {
   int DefaultColumnWidth() const;
   void SetDefaultColumnWidth(int pixels);
   void SetDefaultRowHeight(int pixels);
-  void SetRows(int rows);
-  void SetColumns(int columns);
 
  private:
-  template <typename Apply>
-  void ForEachCell(const CellBlock& block, Apply apply);
+  void ForgetSizesPast(int rows, int columns);
+  void ForgetSizesOfRemoved();  // of the rows and columns the model removes from now on
 
   GridModel* model_;
   std::map<int, int> ownColumnWidths_;  // columns whose width was set by themselves
+  std::map<int, int> ownRowHeights_;
 };
 
 }  // namespace zembrin

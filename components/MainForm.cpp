@@ -96,8 +96,8 @@ QWidget* MakeGrid(QWidget* parent, const ControlDesign& row) {
   auto* widget = new GridWidget(parent, grid.line, grid.text);
   widget->SetDefaultRowHeight(grid.rowHeight);
   widget->SetDefaultColumnWidth(grid.columnWidth);
-  widget->SetRows(grid.rows);
-  widget->SetColumns(grid.columns);
+  // Sections made after the defaults take them; made before, each would be resized to them.
+  widget->Model().Resize(grid.rows, grid.columns);
   return widget;
 }
 

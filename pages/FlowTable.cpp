@@ -20,8 +20,16 @@ double FlowResult::NumberAt(int row, int column) const {
 }
 
 FlowResult FlowResultOf(const FlowTable& table) {
-  return FlowResult{table.page.rowMatches, table.page.rows, FlowColumnTotals(table.page.rows),
-                    table.summary};
+  const int summaryRow = table.rows.empty() ? 0 : CountOf(table.rows) + 1;
+  return FlowResult{summaryRow, table.rows, FlowColumnTotals(table.rows), table.summary};
+}
+
+FlowTable FlowTableOf(FlowPage page) {
+  FlowTable table;
+  table.rows = std::move(page.rows);
+  table.noData = page.noData;
+  table.keepsFirstRow = page.rowMatches == 1;
+  return table;
 }
 
 }  // namespace zembrin

@@ -16,9 +16,13 @@ namespace zembrin {
 using FlowTexts = std::array<Text, kFlowColumns>;
 
 struct FlowTable {
-  // Rows in the shape the classic page gives (rowMatches = rows + 1 when there are rows); a
-  // failed fetch leaves no rows and is not "no data", which ends in the link-failed message.
-  FlowPage page;
+  // Newest first, as the page lists them. A failed fetch leaves no rows and is not "no data",
+  // which ends in the link-failed message.
+  std::vector<FlowRow> rows;
+  bool noData = false;  // the site's answer for a code it has no data for
+  // Without rows: the page still held its closing row, so the grid keeps the first row the
+  // query before showed, as the classic window did.
+  bool keepsFirstRow = false;
   std::optional<FlowTexts> headers;  // a source's own header row; none: the designed headers
   std::optional<FlowRow> summary;    // a source's own summary row; none: caption and totals
   Text summaryHeading;               // over the six summary labels in real-time mode
@@ -42,7 +46,11 @@ struct FlowResult {
   double NumberAt(int row, int column) const;
 };
 
-// The result of a table with shown rows: its rows, their totals and the source's summary row.
+// The result of a table with shown rows: its rows, their totals and the source's summary row,
+// which the grid shows below them.
 FlowResult FlowResultOf(const FlowTable& table);
+
+// A classic page's rows as a table.
+FlowTable FlowTableOf(FlowPage page);
 
 }  // namespace zembrin

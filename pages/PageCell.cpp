@@ -2,6 +2,7 @@
 #include "pages/PageCell.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,8 +16,17 @@ constexpr double kWanPerYi = 10000.0;
 // No amount of the market comes near this (a hundred thousand trillion yuan); past it a figure
 // is a broken reply, and its text would not fit any buffer or cell.
 constexpr double kMostWan = 1e14;
+
+// How an amount in 万元 is said where it is shown: places below and from 1亿, and how many
+// characters its digits may take before it gives up places.
+struct AmountStyle {
+  int wanPlaces;
+  int yiPlaces;
+  std::size_t mostChars;
+};
 // What a 59-pixel grid column shows of a figure beside its unit.
-constexpr std::size_t kMostFigureChars = 6;
+constexpr AmountStyle kCellAmount{2, 2, 6};
+constexpr AmountStyle kLabelAmount{0, 1, SIZE_MAX};
 
 Text Printed(int places, double number) {
   char text[64];
@@ -29,27 +39,29 @@ double Shown(double number, int places) {
   return std::strtod(Printed(places, number).c_str(), nullptr);
 }
 
-Text AmountText(double wan) {
+ShownFigure AmountShown(double wan, const AmountStyle& style) {
   if (std::fabs(wan) > kMostWan) return {};
-  const bool yi = std::fabs(Shown(wan, 2)) >= kWanPerYi;
+  const bool yi = std::fabs(Shown(wan, style.wanPlaces)) >= kWanPerYi;
   const double figure = yi ? wan / kWanPerYi : wan;
-  Text digits = Printed(2, figure);
-  for (int places = 1; places >= 0 && digits.size() > kMostFigureChars; --places) {
-    digits = Printed(places, figure);
-  }
-  if (TextToNumber(digits) == 0) digits = Printed(2, 0.0);
-  return JoinTexts(digits, yi ? Gbk(u8"亿") : Gbk(u8"万"));
+  int places = yi ? style.yiPlaces : style.wanPlaces;
+  Text digits = Printed(places, figure);
+  while (places > 0 && digits.size() > style.mostChars) digits = Printed(--places, figure);
+  const double shown = Shown(figure, places);
+  if (shown == 0) digits = Printed(places, 0.0);  // no "-0.00万"
+  return {JoinTexts(digits, yi ? Gbk(u8"亿") : Gbk(u8"万")), shown < 0};
 }
 
 }  // namespace
 
-Text FigureText(double number, PageCell::Form form) {
+ShownFigure ShowFigure(double number, PageCell::Form form, FigureWidth width) {
   if (!std::isfinite(number)) return {};
   if (std::fabs(number) < 0.005) number = 0.0;
-  if (form == PageCell::Form::kWan) return AmountText(number);
+  if (form == PageCell::Form::kWan) {
+    return AmountShown(number, width == FigureWidth::kLabel ? kLabelAmount : kCellAmount);
+  }
   char text[64];
   std::snprintf(text, sizeof text, form == PageCell::Form::kPercent ? "%.2f%%" : "%.2f", number);
-  return Text(text);
+  return {Text(text), number < 0};
 }
 
 Text CellText(const PageCell& cell) {
@@ -66,13 +78,18 @@ Text CellText(const PageCell& cell) {
   return {};
 }
 
-Text ShortAmountText(double wan) {
-  if (!std::isfinite(wan) || std::fabs(wan) > kMostWan) return {};
-  if (std::fabs(Shown(wan, 0)) < kWanPerYi) {
-    const double whole = Shown(wan, 0) + 0.0;  // no "-0万"
-    return JoinTexts(Printed(0, whole), Gbk(u8"万"));
+bool CellFalls(const PageCell& cell) {
+  switch (cell.kind) {
+    case PageCell::Kind::kRun:
+      return !cell.text.empty() && cell.text.front() == '-';
+    case PageCell::Kind::kSum:
+      return cell.number < 0;
+    case PageCell::Kind::kFigure:
+      return ShowFigure(cell.number, cell.form).falls;
+    case PageCell::Kind::kEmpty:
+      break;
   }
-  return JoinTexts(Printed(1, wan / kWanPerYi), Gbk(u8"亿"));
+  return false;
 }
 
 Text YuanText(double wan) {

@@ -38,15 +38,25 @@ struct PageCell {
   bool Empty() const { return kind == Kind::kEmpty; }
 };
 
-// Two places ("-5823.44"), or two places and "%" ("-9.72%"); a figure that rounds to nothing
-// shows no minus sign, so that it is not coloured as an outflow; empty when not finite.
+// Where a figure is shown: a grid cell, or a narrow label beside the grids.
+enum class FigureWidth { kCell, kLabel };
+
+// The one way a view says a figure, and whether what it says is below zero (the figure falls).
+// In a cell: two places ("-5823.44"), or two places and "%" ("-9.72%"); a figure that rounds to
+// nothing shows no minus sign, so that it is not coloured as an outflow; empty when not finite.
 // An amount in 万元 takes its unit: "2.66亿" from 1亿, "471.48万" below; a figure whose digits
 // would not fit a grid column (more than six characters) gives up places ("9934.2万",
-// "-5823万"); its whole figure is for a tooltip (YuanText).
-Text FigureText(double number, PageCell::Form form);
-// An amount in 万元 for a narrow label: whole 万 below 1亿 ("-9934万"), one place of 亿 from it
-// ("12.3亿"); empty when not finite.
-Text ShortAmountText(double wan);
+// "-5823万"); its whole figure is for a tooltip (YuanText). In a label an amount is said
+// shorter: whole 万 below 1亿 ("-9934万"), one place of 亿 from it ("12.3亿"); the other forms
+// read as in a cell.
+struct ShownFigure {
+  Text text;
+  bool falls = false;
+};
+ShownFigure ShowFigure(double number, PageCell::Form form, FigureWidth width = FigureWidth::kCell);
+inline Text FigureText(double number, PageCell::Form form, FigureWidth width = FigureWidth::kCell) {
+  return ShowFigure(number, form, width).text;
+}
 // An amount in 万元 as the whole yuan it stands for, grouped by thousands: "-140,123,456 元";
 // empty when not finite.
 Text YuanText(double wan);
@@ -56,6 +66,9 @@ inline bool IsAmount(const PageCell& cell) {
 }
 // What a view shows of a cell: a run as sent, a sum in its shortest form, a figure in its form.
 Text CellText(const PageCell& cell);
+// Whether the cell shows a falling figure: a run by the sign the page wrote before it (a run
+// "-" has no number and still reads as falling), a sum or a figure by its shown number.
+bool CellFalls(const PageCell& cell);
 
 inline PageCell RunCell(Text text) {
   if (text.empty()) return {};

@@ -22,7 +22,6 @@ QCoro::Task<> QueryCapitalFlow(PageViews& views, QueryState& state, MarketSource
   // before its end: the stored rows on screen are marked offline from the moment they show.
   NoteOrigin(state, answer.note);
   views.status.Show(state.status);
-  views.flow.SetupGrids();
   views.flow.ShowSummary(state.flow, table);
   if (!co_await QueryQuote(views, state, source, ticket)) co_return;
   views.flow.PrepareTrendGrid(state.flow, state.trend);

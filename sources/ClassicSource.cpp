@@ -14,11 +14,11 @@ std::string_view TextOf(std::string_view bytes) {
 
 // The classic pages carry neither headers nor a summary row of their own.
 FlowTable ClassicHistoryTable(std::string_view page) {
-  return FlowTable{ParseFlowPage(TextOf(page), FlowMode::kHistory), {}, {}, {}, {}};
+  return FlowTableOf(ParseFlowPage(TextOf(page), FlowMode::kHistory));
 }
 
 FlowTable ClassicRealTimeTable(std::string_view page) {
-  return FlowTable{ParseFlowPage(TextOf(page), FlowMode::kRealTime), {}, {}, {}, {}};
+  return FlowTableOf(ParseFlowPage(TextOf(page), FlowMode::kRealTime));
 }
 
 std::optional<StationQuote> Station1Of(std::string_view answer) {

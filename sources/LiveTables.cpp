@@ -86,8 +86,7 @@ FlowTable TableOf(const FlowTexts& headers) {
 }
 
 void FinishPage(FlowTable& table) {
-  table.page.noData = table.page.rows.empty();
-  table.page.rowMatches = CountOf(table.page.rows) + 1;
+  table.noData = table.rows.empty();
   (*table.summary)[kTimeColumn] = RunCell(Gbk(u8"数据总汇 "));
 }
 
@@ -118,10 +117,10 @@ FlowTable LiveHistoryTable(const live::FlowHistory& history, int days) {
     row[kMainPercentColumn] = LivePercentCell(day.mainPercent);
     WriteAmounts(row, {day.smallNet, day.mediumNet, day.largeNet, day.superLargeNet, day.mainNet});
     row[kSuperLargePercentColumn] = LivePercentCell(day.superLargePercent);
-    table.page.rows.push_back(std::move(row));
+    table.rows.push_back(std::move(row));
   }
   for (const int column : kAmountColumns) {
-    (*table.summary)[static_cast<std::size_t>(column)] = ColumnTotal(table.page.rows, column);
+    (*table.summary)[static_cast<std::size_t>(column)] = ColumnTotal(table.rows, column);
   }
   FinishPage(table);
   return table;
@@ -135,7 +134,7 @@ FlowTable LiveRealTimeTable(const std::vector<live::FlowMinute>& minutes) {
     row[kTimeColumn] = RunCell(interval.endTime);
     WriteAmounts(row, {interval.smallNet, interval.mediumNet, interval.largeNet,
                        interval.superLargeNet, interval.mainNet});
-    table.page.rows.push_back(std::move(row));
+    table.rows.push_back(std::move(row));
   }
   if (const std::optional<live::FlowMinute> totals = live::DayTotals(minutes)) {
     WriteAmounts(*table.summary, {totals->smallNet, totals->mediumNet, totals->largeNet,

@@ -2,7 +2,11 @@
 // Tab page 2: the stock clinic grid, row labels and two value columns.
 #pragma once
 
+#include <QString>
 #include <array>
+#include <vector>
+
+#include "components/GridModel.h"
 
 #include "components/MainForm.h"
 #include "pages/ClinicPage.h"
@@ -10,9 +14,32 @@
 
 namespace zembrin {
 
+// The row labels down column 0 in the heading colour, the two value columns beside them. A value
+// the last table lacked keeps what the grid showed.
+class ClinicGridModel : public GridModel {
+ public:
+  ClinicGridModel(QColor textColour, int rows, int columns);
+
+  void ShowLabels(const std::array<Text, kClinicRows>& labels);
+  void ShowValues(const ClinicTable& table);
+
+ protected:
+  QString DisplayOf(int row, int column) const override;
+  std::optional<QColor> ForegroundOf(int row, int column) const override;
+  void Reshaping(int rows, int columns) override;
+
+ private:
+  struct Row {
+    QString label;
+    bool heading = false;
+    std::array<QString, 2> values;
+  };
+  std::vector<Row> rows_;
+};
+
 class ClinicView {
  public:
-  explicit ClinicView(MainForm& form) : messages_(form), grid_(form.高级表格_个股门诊) {}
+  explicit ClinicView(MainForm& form);
 
   // The designed row labels and column widths, written as the query starts.
   void ShowLabels();
@@ -23,6 +50,7 @@ class ClinicView {
  private:
   Messages messages_;
   GridControl& grid_;
+  ClinicGridModel& Model();  // made when first written: a view may come and go unused
 };
 
 }  // namespace zembrin

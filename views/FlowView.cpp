@@ -4,71 +4,51 @@
 #include <cmath>
 
 #include "components/DirectionColours.h"
+#include "components/QtBridge.h"
 #include "pages/FlowTrendLayout.h"
 #include "text/Gbk.h"
+#include "views/TradeView.h"
+#include "views/TypedGrid.h"
 
 namespace zembrin {
 namespace {
 
-constexpr Colour kTradeDataColour = 0x808000;
 constexpr int kColumnWidth = 59;
-constexpr int kDateColumnWidth = 68;  // also the title column of the trade grid
-constexpr int kLastFlowColumn = kFlowColumns - 1;
-constexpr int kFirstRealTimeHeader = 4;
+constexpr int kDateColumnWidth = 68;
 constexpr int kTrendHeaderHeight = 22;
-constexpr int kLastTradeCell = 10;  // rows and columns of the trade grid's data cells
 // Every trend column header is right-aligned, as many columns as the grid may get.
 constexpr int kLastTrendColumn = 60;
 
-void WriteFlowHeaders(GridControl& grid, bool history) {
-  if (history) {
-    const std::array<const char8_t*, kFlowColumns> headers = {
-        u8"日   期", u8"涨 跌 幅", u8"收 盘 价", u8"换 手 率", u8"5万以下",
-        u8"5-20万",  u8"20-50万",  u8"50万以上", u8"百万以上", u8"净 流 入"};
-    for (int column = 0; column < CountOf(headers); ++column) {
-      grid.SetCellText(0, column, Gbk(headers[static_cast<std::size_t>(column)]));
-    }
-    return;
+FlowHeaders DesignedHeaders(bool history) {
+  // In real time columns 1-3 and 9 keep the history texts: the first layout always runs in
+  // history mode.
+  const std::array<const char8_t*, kFlowColumns> headers =
+      history ? std::array<const char8_t*, kFlowColumns>{u8"日   期",  u8"涨 跌 幅", u8"收 盘 价",
+                                                         u8"换 手 率", u8"5万以下",  u8"5-20万",
+                                                         u8"20-50万",  u8"50万以上", u8"百万以上",
+                                                         u8"净 流 入"}
+              : std::array<const char8_t*, kFlowColumns>{
+                    u8"更新时间", u8"涨 跌 幅", u8"收 盘 价", u8"换 手 率", u8"20万以下",
+                    u8"20-50万",  u8"50-100万", u8"百万以上", u8"五百万上", u8"净 流 入"};
+  FlowHeaders texts;
+  for (std::size_t column = 0; column < texts.size(); ++column) {
+    texts[column] = Utf8ToQString(headers[column]);
   }
-  // Columns 1-3 and 9 keep the history texts: the first layout always runs in history mode.
-  grid.SetCellText(0, kDateColumn, Gbk(u8"更新时间"));
-  const std::array<const char8_t*, 5> headers = {u8"20万以下", u8"20-50万", u8"50-100万",
-                                                 u8"百万以上", u8"五百万上"};
-  for (int k = 0; k < CountOf(headers); ++k) {
-    grid.SetCellText(0, kFirstRealTimeHeader + k, Gbk(headers[static_cast<std::size_t>(k)]));
-  }
+  return texts;
 }
 
-void SetupFlowGrid(GridControl& grid, bool history) {
-  grid.SetDefaultColumnWidth(kColumnWidth);
-  grid.SetColumnWidth(kDateColumn, kDateColumnWidth);
-  grid.SetAlignment(0, 0, 1, kLastFlowColumn, TextAlign::kCentre);
-  grid.SetAlignment(1, 0, kMinimumFlowRows, kLastFlowColumn, TextAlign::kRight);
-  grid.SetTextColour(1, 2, grid.RowCount(), 3, kUnchangedColour);
-  grid.SetTextColour(0, 0, 0, kLastFlowColumn, kHeadingColour);
-  grid.SetTextColour(0, kDateColumn, grid.RowCount(), kDateColumn, kHeadingColour);
-  WriteFlowHeaders(grid, history);
+FlowHeaders HeadersOf(const FlowTexts& own) {
+  FlowHeaders texts;
+  for (std::size_t column = 0; column < texts.size(); ++column) {
+    texts[column] = GbkToQString(own[column]);
+  }
+  return texts;
 }
 
-void SetupTradeGrid(GridControl& grid) {
-  grid.SetColumnWidth(0, kDateColumnWidth);
-  grid.SetTextColour(1, 1, kLastTradeCell, kLastTradeCell, kTradeDataColour);
-  grid.SetAlignment(0, 0, kLastTradeCell, kLastTradeCell, TextAlign::kCentre);
-  const std::array<const char8_t*, 9> titles = {u8"股票名称", u8"股票代码", u8"持 仓(股)",
-                                                u8"交易行为", u8"交易时间", u8"交易价格",
-                                                u8"昨日收盘", u8"止损设置", u8"止盈设置"};
-  for (int row = 0; row < CountOf(titles); ++row) {
-    grid.SetCellText(row, 0, Gbk(titles[static_cast<std::size_t>(row)]));
-  }
-}
-
-void ColourFlowNumbers(GridControl& grid, const FlowResult& flow) {
-  constexpr std::array<int, 7> kSignedColumns = {kChangeColumn, 4, 5, 6, 7, 8, kNetFlowColumn};
-  for (int row = 1; row < grid.RowCount(); ++row) {
-    for (int column : kSignedColumns) {
-      grid.SetTextColour(row, column, SignColourOf(FlowGridText(flow, row, column)));
-    }
-  }
+// A summary label says a figure in the colour of its direction.
+void ShowLabel(LabelControl& label, const ShownFigure& figure) {
+  label.SetCaption(figure.text);
+  label.SetTextColour(figure.falls ? kFallingColour : kRisingColour);
 }
 
 // The whole part of a real; adding 0.0 turns -0.0 into 0, whose text shows no minus sign.
@@ -101,6 +81,14 @@ Text FlowGridText(const FlowResult& flow, int row, int column) {
   return NumberToText(flow.totals[static_cast<std::size_t>(column - kFirstSummaryColumn)]);
 }
 
+bool FlowGridFalls(const FlowResult& flow, int row, int column) {
+  if (const FlowCell* cell = flow.CellAt(row, column)) return CellFalls(*cell);
+  if (column < kFirstSummaryColumn || column >= kFlowColumns || row != flow.rowMatches || row < 1) {
+    return false;
+  }
+  return flow.totals[static_cast<std::size_t>(column - kFirstSummaryColumn)] < 0;
+}
+
 FlowView::FlowView(MainForm& form)
     : messages_(form),
       flow_(form.高级表格),
@@ -122,38 +110,33 @@ bool FlowView::HistorySelected() const {
 }
 
 void FlowView::SetupGrids() {
-  SetupFlowGrid(flow_, history_.Selected());
+  LayOut(DesignedHeaders(history_.Selected()));
+}
+
+void FlowView::LayOut(const FlowHeaders& headers) {
+  flow_.SetDefaultColumnWidth(kColumnWidth);
+  flow_.SetColumnWidth(kDateColumn, kDateColumnWidth);
+  TypedModel<FlowGridModel>(flow_).LayOut(headers);
   trend_.SetRowHeight(0, kTrendHeaderHeight);
-  SetupTradeGrid(trade_);
+  LayOutTradeGrid(trade_);
 }
 
 bool FlowView::ShowRows(const FlowTable& table, FlowResult& shown) {
-  const FlowPage& page = table.page;
-  if (page.noData) {
+  if (table.noData) {
     messages_.Show(Gbk(u8"抱歉,暂无该股票数据"));
     return false;
   }
-  flow_.SetRowCount(page.rowMatches + 1);
-  if (page.rowMatches < 2) {
-    KeepShownRows(shown, page.rowMatches + 1);
+  if (table.rows.empty()) {
+    const int kept = table.keepsFirstRow ? 2 : 1;  // the header row, and the first row with it
+    flow_.SetRowCount(kept);
+    KeepShownRows(shown, kept);
     flow_.SetRowCount(kMinimumFlowRows);
     messages_.Show(Gbk(u8"数据链接失败,请稍后重试"));
     return false;
   }
   shown = FlowResultOf(table);
-  // Rows 1 to N - 1, then the summary row; a cell without a figure is cleared, so that no
-  // figure of an earlier query stays.
-  for (int row = 1; row <= shown.rowMatches; ++row) {
-    for (int column = 0; column < kFlowColumns; ++column) {
-      const Text text = FlowGridText(shown, row, column);
-      if (column == kDateColumn || text.empty()) {
-        flow_.SetCellText(row, column, text);
-      } else {
-        flow_.SetCellFigure(row, column, text, shown.NumberAt(row, column));
-      }
-      flow_.SetCellToolTip(row, column, AmountToolTip(shown.CellAt(row, column)));
-    }
-  }
+  flow_.SetRowCount(shown.rowMatches + 1);  // the header row, the rows, their summary row
+  TypedModel<FlowGridModel>(flow_).ShowRows(shown);
   if (shown.rowMatches + 1 < kMinimumFlowRows) flow_.SetRowCount(kMinimumFlowRows);
   return true;
 }
@@ -178,15 +161,18 @@ void FlowView::ShowRunningSums(const FlowResult& flow) {
     sum = Truncated(sum + flow.NumberAt(day, kNetFlowColumn));
     if (next < kDays.size() && day == kDays[next]) {
       // Amounts in 万元 run to eight digits: a label of six characters says them with a unit.
-      summaryLabels_[next]->SetCaption(amounts ? ShortAmountText(sum) : NumberToText(sum));
+      ShowLabel(*summaryLabels_[next],
+                amounts ? ShowFigure(sum, PageCell::Form::kWan, FigureWidth::kLabel)
+                        : ShownFigure{NumberToText(sum), sum < 0});
       ++next;
     }
   }
 }
 
 void FlowView::ShowSummary(const FlowResult& flow, const FlowTable& table) {
-  ColourFlowNumbers(flow_, flow);
-  for (LabelControl* label : summaryLabels_) label->SetCaption({});
+  LayOut(table.headers ? HeadersOf(*table.headers) : DesignedHeaders(history_.Selected()));
+  TypedModel<FlowGridModel>(flow_).ColourSigns(flow);
+  for (LabelControl* label : summaryLabels_) ShowLabel(*label, {});
   ShowRunningSums(flow);
   if (history_.Selected()) {
     summaryHeading_.SetCaption(Gbk(u8"  3日    5日     10日    20日    30日   60日"));
@@ -195,19 +181,11 @@ void FlowView::ShowSummary(const FlowResult& flow, const FlowTable& table) {
     for (std::size_t i = 0; i < summaryLabels_.size(); ++i) {
       const int column = kFirstSummaryColumn + static_cast<int>(i);
       const FlowCell* total = flow.CellAt(flow.rowMatches, column);
-      summaryLabels_[i]->SetCaption(total != nullptr && IsAmount(*total)
-                                        ? ShortAmountText(total->number)
-                                        : FlowGridText(flow, flow.rowMatches, column));
-    }
-  }
-  for (LabelControl* label : summaryLabels_) {
-    // A minus anywhere in the caption marks an outflow, not only a leading one.
-    const bool outflow = FindText(label->Caption(), "-") != -1;
-    label->SetTextColour(outflow ? kFallingColour : kRisingColour);
-  }
-  if (table.headers) {
-    for (int column = 0; column < kFlowColumns; ++column) {
-      flow_.SetCellText(0, column, (*table.headers)[static_cast<std::size_t>(column)]);
+      ShowLabel(*summaryLabels_[i],
+                total != nullptr && IsAmount(*total)
+                    ? ShowFigure(total->number, PageCell::Form::kWan, FigureWidth::kLabel)
+                    : ShownFigure{FlowGridText(flow, flow.rowMatches, column),
+                                  FlowGridFalls(flow, flow.rowMatches, column)});
     }
   }
   if (!table.summaryHeading.empty()) summaryHeading_.SetCaption(table.summaryHeading);
@@ -218,15 +196,17 @@ void FlowView::PrepareTrendGrid(const FlowResult& flow, TrendLayout& layout) {
   if (rowMatches < 2) return;  // no shown row, no trend column
   trend_.SetColumnCount(rowMatches - 1);
   const std::vector<int> headerRows = TrendHeaderRows(rowMatches);
-  for (int k = 0; k < CountOf(headerRows); ++k) {
-    const Text cell = FlowGridText(flow, headerRows[static_cast<std::size_t>(k)], kDateColumn);
-    trend_.SetCellText(0, k, TrendHeaderText(cell, rowMatches, realTime_.Selected()));
+  std::vector<QString> headers;
+  headers.reserve(headerRows.size());
+  for (const int row : headerRows) {
+    const Text cell = FlowGridText(flow, row, kDateColumn);
+    headers.push_back(GbkToQString(TrendHeaderText(cell, rowMatches, realTime_.Selected())));
   }
   const TrendWidths widths = TrendColumnWidths(rowMatches);
   trend_.SetColumnWidth(0, widths.column0Width);
   trend_.SetDefaultColumnWidth(widths.defaultWidth);
   layout = TrendLayout{rowMatches - 1, widths.extraWidth};
-  trend_.SetAlignment(0, 0, 0, kLastTrendColumn, TextAlign::kRight);
+  TypedModel<TrendGridModel>(trend_).ShowHeaders(headers, kLastTrendColumn + 1);
 }
 
 void FlowView::ShowDayRanges(bool live) {

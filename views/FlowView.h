@@ -10,6 +10,7 @@
 #include "pages/FlowTable.h"
 #include "sources/MarketSource.h"
 #include "text/Text.h"
+#include "views/FlowGridModel.h"
 #include "views/Messages.h"
 
 namespace zembrin {
@@ -27,6 +28,8 @@ struct TrendLayout {
 // The text the flow grid shows at (row, column) for a result: a row's cell, the summary row's
 // caption and totals, or nothing.
 Text FlowGridText(const FlowResult& flow, int row, int column);
+// Whether the figure at (row, column) falls: the colour of its cell.
+bool FlowGridFalls(const FlowResult& flow, int row, int column);
 // A live amount's full figure in yuan, the tooltip of its cell; empty for any other cell.
 Text AmountToolTip(const PageCell* cell);
 // The grid holds a live source's amounts in 万元, whose texts carry their unit.
@@ -40,8 +43,8 @@ class FlowView {
   FlowQuestion Question(Text code) const;
   bool HistorySelected() const;
 
-  // Widths, alignments, colours and headers of the three grids, in the mode the radio buttons
-  // select. Runs at window creation and after every flow query that found data.
+  // Widths, alignments, colours and the designed headers of the three grids, in the mode the
+  // radio buttons select. Runs at window creation.
   void SetupGrids();
 
   // The grid filled with the table's rows and its summary row, kept in `shown`; or, for a table
@@ -49,8 +52,9 @@ class FlowView {
   // the query goes on.
   bool ShowRows(const FlowTable& table, FlowResult& shown);
 
-  // Colours the flow grid's numbers by sign and fills the six summary labels and their heading
-  // from the result the grid shows; a source's own headers go over the grid.
+  // Lays the grids out again with the source's own headers (or the designed ones), colours the
+  // flow grid's numbers by sign and fills the six summary labels and their heading from the
+  // result the grid shows. Runs after every flow query that found data.
   void ShowSummary(const FlowResult& flow, const FlowTable& table);
 
   // The trend grid: one column per shown flow row, headed by the flow result's dates (or times)
@@ -63,6 +67,7 @@ class FlowView {
 
  private:
   void ShowRunningSums(const FlowResult& flow);
+  void LayOut(const FlowHeaders& headers);
 
   Messages messages_;
   GridControl& flow_;

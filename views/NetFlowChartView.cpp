@@ -48,8 +48,10 @@ int DesignedWidth(const char8_t* name) {
 
 void ShowValue(LabelControl& label, const char8_t* name, double value,
                const std::optional<LabelSpot>& spot, bool amount) {
-  label.SetCaption(amount ? ShortAmountText(value) : NumberToText(value));
-  label.SetTextColour(SignColourOf(label.Caption()));
+  const ShownFigure figure = amount ? ShowFigure(value, PageCell::Form::kWan, FigureWidth::kLabel)
+                                    : ShownFigure{NumberToText(value), value < 0};
+  label.SetCaption(figure.text);
+  label.SetTextColour(figure.falls ? kFallingColour : kRisingColour);
   if (amount) {
     label.SetWidth(kAmountLabelWidth);
     label.SetLeft(std::max(spot ? spot->left : 0, 0));

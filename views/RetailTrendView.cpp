@@ -1,21 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/RetailTrendView.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "components/QtBridge.h"
+#include "pages/PageCell.h"
 
 #include "components/DirectionColours.h"
 #include "drawing/CurvePainter.h"
 #include "text/Gbk.h"
+#include "views/TypedGrid.h"
 
 namespace zembrin {
 namespace {
 
-constexpr int kAxisRow = 0;
-constexpr int kChangeRow = 7;
 constexpr int kEdgeRowHeight = 22;
 constexpr Colour kCurveColour = 0x0000FFFF;
 
 }  // namespace
+
+RetailGridModel::RetailGridModel(QColor textColour, int rows, int columns)
+    : GridModel(nullptr, textColour, rows, columns),
+      axis_(static_cast<std::size_t>(columns)),
+      changes_(static_cast<std::size_t>(columns)) {}
+
+void RetailGridModel::Show(const RetailTrendTable& trend) {
+  ChangeCells([&] {
+    const int columns = std::min(kTrendColumns, CountOf(axis_));
+    for (int column = 0; column < columns; ++column) {
+      const auto at = static_cast<std::size_t>(column);
+      axis_[at] = GbkToQString(trend.axis[at]);
+      if (!trend.changes[at]) continue;
+      changes_[at] =
+          Change{GbkToQString(*trend.changes[at]), CellFalls(RunCell(*trend.changes[at]))};
+    }
+  });
+}
+
+QString RetailGridModel::DisplayOf(int row, int column) const {
+  const auto at = static_cast<std::size_t>(column);
+  if (row == kAxisRow) return axis_[at];
+  return row == kChangeRow ? changes_[at].text : QString();
+}
+
+std::optional<QColor> RetailGridModel::ForegroundOf(int row, int column) const {
+  const std::optional<bool>& falls = changes_[static_cast<std::size_t>(column)].falls;
+  if (row != kChangeRow || !falls) return std::nullopt;
+  return ColourToQColor(*falls ? kFallingColour : kRisingColour);
+}
+
+void RetailGridModel::Reshaping(int rows, int columns) {
+  const auto count = static_cast<std::size_t>(columns);
+  if (rows <= kAxisRow) axis_.assign(axis_.size(), QString());
+  if (rows <= kChangeRow) changes_.assign(changes_.size(), Change{});
+  axis_.resize(count);
+  changes_.resize(count);
+}
 
 RetailTrendView::RetailTrendView(MainForm& form)
     : messages_(form),
@@ -24,6 +65,10 @@ RetailTrendView::RetailTrendView(MainForm& form)
              &form.透明标签_明细1},
       caption_(form.标签_帐号),
       changeTitle_(form.标签_帐户增减) {}
+
+RetailGridModel& RetailTrendView::Model() {
+  return TypedModel<RetailGridModel>(grid_);
+}
 
 void RetailTrendView::Prepare() {
   // No redraw here: nothing on the grid has changed yet, and painting it again at every query
@@ -43,13 +88,7 @@ void RetailTrendView::Show(const RetailTrendTable& trend) {
     }
     return;
   }
-  for (int column = 0; column < kTrendColumns; ++column) {
-    const std::size_t at = static_cast<std::size_t>(column);
-    grid_.SetCellText(kAxisRow, column, trend.axis[at]);
-    if (!trend.changes[at]) continue;
-    grid_.SetCellText(kChangeRow, column, *trend.changes[at]);
-    grid_.SetTextColour(kChangeRow, column, SignColourOf(*trend.changes[at]));
-  }
+  Model().Show(trend);
   for (std::size_t i = 0; i < scale_.size(); ++i) scale_[i]->SetCaption(trend.scale[i]);
   caption_.SetCaption(trend.caption);
   changeTitle_.SetCaption(Gbk(u8"增减"));

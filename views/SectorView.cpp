@@ -4,36 +4,36 @@
 #include <array>
 #include <cstddef>
 
-#include "components/DirectionColours.h"
+#include "components/QtBridge.h"
 #include "components/WindowDesign.h"
 #include "text/Gbk.h"
-#include "views/FlowView.h"
+#include "views/TypedGrid.h"
 
 namespace zembrin {
 namespace {
 
-constexpr Colour kNameColour = 0xFFFF00;
-constexpr Colour kCountColour = 0x808080;
-constexpr int kLastColumn = kSectorColumns - 1;
-
 constexpr int kColumnWidth = 59;
 constexpr int kNameColumnWidth = 68;
-constexpr int kFirstSignedColumn = 2;
 
-std::array<Text, kSectorColumns> Headers(bool realTime) {
-  return {Gbk(u8"板块名称"),  Gbk(u8"股票数量"),  realTime ? Gbk(u8"现成交量") : Gbk(u8"平均涨幅"),
-          Gbk(u8"20万以下"),  Gbk(u8"20-50万"),   Gbk(u8"50-100万"),
-          Gbk(u8"100万以上"), Gbk(u8"500万以上"), Gbk(u8"800万以上"),
-          Gbk(u8"净 流 入")};
+SectorHeaders DesignedHeaders(bool realTime) {
+  const std::array<const char8_t*, kSectorColumns> headers = {
+      u8"板块名称",  u8"股票数量",  realTime ? u8"现成交量" : u8"平均涨幅",
+      u8"20万以下",  u8"20-50万",   u8"50-100万",
+      u8"100万以上", u8"500万以上", u8"800万以上",
+      u8"净 流 入"};
+  SectorHeaders texts;
+  for (std::size_t column = 0; column < texts.size(); ++column) {
+    texts[column] = Utf8ToQString(headers[column]);
+  }
+  return texts;
 }
 
-void ColourBySign(GridControl& grid) {
-  const int rows = grid.RowCount();
-  for (int row = 1; row < rows; ++row) {
-    for (int column = kFirstSignedColumn; column <= kLastColumn; ++column) {
-      grid.SetTextColour(row, column, SignColourOf(grid.CellText(row, column)));
-    }
+SectorHeaders HeadersOf(const std::array<Text, kSectorColumns>& own) {
+  SectorHeaders texts;
+  for (std::size_t column = 0; column < texts.size(); ++column) {
+    texts[column] = GbkToQString(own[column]);
   }
+  return texts;
 }
 
 // The choice boxes' row: the frame and its grid give up this much of their height to it.
@@ -75,48 +75,16 @@ void SectorView::Show(const SectorTable& table, bool& realTimeSeen) {
     return;
   }
   grid_.SetRowCount(page.pieceCount);
-  for (int i = 0; i < CountOf(page.rows); ++i) {
-    const SectorRow& row = page.rows[static_cast<std::size_t>(i)];
-    for (int column = 0; column < kSectorColumns; ++column) {
-      const PageCell& cell = row[static_cast<std::size_t>(column)];
-      const Text text = CellText(cell);
-      if (column < kFirstSignedColumn || text.empty()) {
-        grid_.SetCellText(i + 1, column, text);  // names, and the board's stock count as sent
-      } else {
-        grid_.SetCellFigure(i + 1, column, text, cell.Value());
-      }
-      // A live board's name can be longer than its column: the tooltip has it whole.
-      const bool liveName = column == 0 && table.headers.has_value();
-      grid_.SetCellToolTip(i + 1, column, liveName ? text : AmountToolTip(&cell));
-    }
-  }
+  grid_.SetDefaultColumnWidth(kColumnWidth);
+  grid_.SetColumnWidth(0, kNameColumnWidth);
   // Told beside the rows, not in a box: the ranking is refreshed often and a part still helps.
   // The header cells carry it too: over the cells, a table shows the cells' tooltips only.
   const Text partial = PartialSectorsNote(table);
   grid_.SetToolTip(partial);
-  for (int column = 0; column < kSectorColumns; ++column) grid_.SetCellToolTip(0, column, partial);
   if (page.lastRowLacksNetFlow) realTimeSeen = true;
-  Setup(realTimeSeen);
-  if (!table.headers) return;
-  for (int column = 0; column < kSectorColumns; ++column) {
-    grid_.SetCellText(0, column, (*table.headers)[static_cast<std::size_t>(column)]);
-  }
-}
-
-void SectorView::Setup(bool realTimeSeen) {
-  grid_.SetDefaultColumnWidth(kColumnWidth);
-  grid_.SetColumnWidth(0, kNameColumnWidth);
-  const int rows = grid_.RowCount();
-  grid_.SetAlignment(0, 0, 1, kLastColumn, TextAlign::kCentre);
-  grid_.SetAlignment(1, 0, rows, kLastColumn, TextAlign::kRight);
-  grid_.SetTextColour(1, 0, rows, 0, kNameColour);
-  grid_.SetTextColour(1, 1, rows, 1, kCountColour);
-  grid_.SetTextColour(0, 0, 0, kLastColumn, kHeadingColour);
-  const std::array<Text, kSectorColumns> headers = Headers(realTimeSeen);
-  for (int column = 0; column < kSectorColumns; ++column) {
-    grid_.SetCellText(0, column, headers[static_cast<std::size_t>(column)]);
-  }
-  ColourBySign(grid_);
+  TypedModel<SectorGridModel>(grid_).Show(
+      page.rows, table.headers ? HeadersOf(*table.headers) : DesignedHeaders(realTimeSeen),
+      GbkToQString(partial), table.headers.has_value());
 }
 
 void SectorView::ShowBoardChoice(bool live) {

@@ -6,6 +6,7 @@
 #include "pages/SectorPage.h"
 #include "sources/MarketSource.h"
 #include "views/Messages.h"
+#include "views/SectorGridModel.h"
 
 namespace zembrin {
 
@@ -22,11 +23,10 @@ class SectorView {
         kind_(form.组合框_板块类别),
         period_(form.组合框_板块周期) {}
 
-  // The rows and their layout, or the message of a table that holds none. Once the real-time
-  // board has been seen (`realTimeSeen`), column 2 keeps its real-time header for good.
+  // The rows, their layout and the source's own headers or the designed ones, or the message of
+  // a table that holds none. Once the real-time board has been seen (`realTimeSeen`), column 2
+  // keeps its real-time header for good.
   void Show(const SectorTable& table, bool& realTimeSeen);
-  // Widths, alignments, colours and the designed headers.
-  void Setup(bool realTimeSeen);
 
   // The board choice is shown with the live source only; the grid's frame then starts below it,
   // and with the classic source it is back where the design puts it.

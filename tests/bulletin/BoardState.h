@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "components/MainForm.h"
+#include "pages/AccountPost.h"
 #include "queries/QueryState.h"
 #include "tests/bulletin/BulletinPages.h"
+#include "views/TradeView.h"
 
 namespace zembrin::testing {
 
@@ -36,11 +38,13 @@ inline void MarkBoard(MainForm& form) {
     label->SetCaption("old label " + std::to_string(++n));
     label->SetTextColour(kMarkColour);
   }
-  for (int row = 0; row < kTradeRows; ++row) {
-    for (int column = 0; column < kTradeColumns; ++column) {
-      form.高级表格_交易.SetCellText(row, column, MarkOfCell(row, column));
-    }
+  // The trade columns, through the grid's view: the titles and the spare column are the view's.
+  std::vector<TextArray> trades;
+  for (int column = 1; column <= kShownTrades; ++column) {
+    TextArray& fields = trades.emplace_back();
+    for (int row = 0; row < kTradeRows; ++row) fields.push_back(MarkOfCell(row, column));
   }
+  TradeView(form).Show(trades);
 }
 
 // The labels and the trade grid, one readable line per property.
@@ -77,9 +81,13 @@ inline std::vector<std::string> TradeColumn(MainForm& form, int column) {
   return cells;
 }
 
+// A column as MarkBoard left it: the titles' column and the spare one are left empty.
 inline std::vector<std::string> MarkedColumn(int column) {
+  const bool marked = column >= 1 && column <= kShownTrades;
   std::vector<std::string> cells;
-  for (int row = 0; row < kTradeRows; ++row) cells.push_back(MarkOfCell(row, column));
+  for (int row = 0; row < kTradeRows; ++row) {
+    cells.push_back(marked ? MarkOfCell(row, column) : std::string());
+  }
   return cells;
 }
 

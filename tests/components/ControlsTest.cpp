@@ -15,6 +15,7 @@
 #include <QTextFrame>
 #include <QTimer>
 
+#include "components/GridModel.h"
 #include "components/HyperTextWidget.h"
 #include "components/MainForm.h"
 #include "components/QtBridge.h"
@@ -79,7 +80,7 @@ TEST(Control, VisibleIsTheControlsOwnPropertyWhateverItsPageShows) {
 
 TEST(Control, AnUnboundAdapterDoesNothing) {
   GridControl grid;
-  grid.SetCellText(0, 0, "x");
+  grid.SetModel(new GridModel(nullptr, Qt::red, 2, 2));
   grid.SetRowCount(3);
   EXPECT_EQ(grid.CellText(0, 0), "");
   EXPECT_EQ(grid.RowCount(), 0);

@@ -16,10 +16,23 @@
 #include "components/GridModel.h"
 #include "components/MainForm.h"
 #include "components/QtBridge.h"
+#include "tests/support/GridCells.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
+
+Qt::Alignment QtAlignment(TextAlign alignment) {
+  switch (alignment) {
+    case TextAlign::kCentre:
+      return Qt::AlignCenter;
+    case TextAlign::kRight:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case TextAlign::kLeft:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
 
 class GridTest : public ::testing::Test {
  protected:
@@ -64,77 +77,63 @@ TEST_F(GridTest, ReadingOutsideGivesTheEmptyTextAndWritingOutsideIsClipped) {
                           {"negative row", -1, 0},
                           {"negative column", 0, -1},
                           {"far away", 100000, 100000}};
+  testing::GridCells& cells = testing::CellsOf(grid);
   for (const Cell& cell : outside) {
     SCOPED_TRACE(cell.name);
-    grid.SetCellText(cell.row, cell.column, "x");
-    grid.SetCellNumber(cell.row, cell.column, 1.5);
+    cells.SetFigure(cell.row, cell.column, "x", 1.5);
     EXPECT_EQ(grid.CellText(cell.row, cell.column), "");
+    EXPECT_EQ(grid.CellNumber(cell.row, cell.column), std::nullopt);
+    EXPECT_EQ(grid.CellTextColour(cell.row, cell.column), 0x0000FFu);
+    EXPECT_EQ(grid.CellAlignment(cell.row, cell.column), TextAlign::kLeft);
     EXPECT_EQ(grid.RowCount(), 12);
     EXPECT_EQ(grid.ColumnCount(), 10);
   }
-  grid.SetCellText(11, 9, "last");
+  cells.SetText(11, 9, "last");
   EXPECT_EQ(grid.CellText(11, 9), "last");
 }
 
-TEST_F(GridTest, RowZeroIsAnOrdinaryRowAndRealsTakeTheNumberForm) {
-  grid.SetCellText(0, 0, Gbk(u8"日期"));
-  grid.SetCellNumber(0, 1, 100 - 37.45);
-  grid.SetCellNumber(0, 2, 3.0);
-  grid.SetCellNumber(0, 3, -0.25);
+TEST_F(GridTest, RowZeroIsAnOrdinaryRowAndAFigureKeepsItsTextAndNumber) {
+  testing::GridCells& cells = testing::CellsOf(grid);
+  cells.SetText(0, 0, Gbk(u8"日期"));
+  cells.SetFigure(0, 1, NumberToText(100 - 37.45), 100 - 37.45);
+  cells.SetFigure(0, 3, "-0.25", -0.25);
   EXPECT_EQ(grid.CellText(0, 0), Gbk(u8"日期"));
   EXPECT_EQ(grid.CellText(0, 1), "62.55");
-  EXPECT_EQ(grid.CellText(0, 2), "3");
+  EXPECT_EQ(grid.CellNumber(0, 1), 100 - 37.45);
   EXPECT_EQ(grid.CellText(0, 3), "-0.25");
+  EXPECT_EQ(grid.CellNumber(0, 0), std::nullopt);
 }
 
-TEST_F(GridTest, BlocksAreClippedToTheGrid) {
-  struct Block {
-    const char* name;
-    int firstRow, firstColumn, lastRow, lastColumn;
-    int insideRow, insideColumn;  // a cell the block covers
-  };
-  const Block blocks[] = {
-      {"rows to the row count", 1, 1, 12, 9, 11, 9},
-      {"far beyond", 5, 5, 100000, 100000, 11, 9},
-      {"starting above and left", -3, -3, 0, 0, 0, 0},
-      {"a single cell", 4, 4, 4, 4, 4, 4},
-  };
-  for (const Block& block : blocks) {
-    SCOPED_TRACE(block.name);
-    MainForm fresh;
-    GridControl& g = fresh.高级表格;
-    g.SetTextColour(block.firstRow, block.firstColumn, block.lastRow, block.lastColumn, 0x50FFFF);
-    g.SetAlignment(block.firstRow, block.firstColumn, block.lastRow, block.lastColumn,
-                   TextAlign::kRight);
-    EXPECT_EQ(g.CellTextColour(block.insideRow, block.insideColumn), 0x50FFFFu);
-    EXPECT_EQ(g.CellAlignment(block.insideRow, block.insideColumn), TextAlign::kRight);
-    EXPECT_EQ(g.RowCount(), 12);
-    EXPECT_EQ(g.ColumnCount(), 10);
-  }
-}
-
-TEST_F(GridTest, ABlockLeavesTheCellsOutsideItAlone) {
-  grid.SetTextColour(2, 3, 4, 5, 0x5050FF);
-  grid.SetAlignment(2, 3, 4, 5, TextAlign::kCentre);
-  EXPECT_EQ(grid.CellTextColour(1, 3), 0x0000FFu);
-  EXPECT_EQ(grid.CellTextColour(2, 6), 0x0000FFu);
-  EXPECT_EQ(grid.CellTextColour(5, 5), 0x0000FFu);
-  EXPECT_EQ(grid.CellAlignment(2, 2), TextAlign::kLeft);
-  EXPECT_EQ(grid.CellTextColour(4, 5), 0x5050FFu);
+TEST_F(GridTest, AModelsColoursAndAlignmentsReachTheGridAndLeaveTheOtherCellsAlone) {
+  testing::GridCells& cells = testing::CellsOf(grid);
+  cells.SetLook(3, 4, 0x5050FF, Qt::AlignCenter);
+  cells.SetLook(4, 5, 0x50FFFF, Qt::AlignRight | Qt::AlignVCenter);
+  cells.SetText(3, 4, "7.5");
+  EXPECT_EQ(grid.CellTextColour(3, 4), 0x5050FFu);
   EXPECT_EQ(grid.CellAlignment(3, 4), TextAlign::kCentre);
+  EXPECT_EQ(grid.CellTextColour(4, 5), 0x50FFFFu);
+  EXPECT_EQ(grid.CellAlignment(4, 5), TextAlign::kRight);
+  EXPECT_EQ(grid.CellTextColour(3, 5), 0x0000FFu) << "the grid's own text colour";
+  EXPECT_EQ(grid.CellAlignment(4, 4), TextAlign::kLeft);
 }
 
-TEST_F(GridTest, ColourAndAlignmentSetBeforeTheTextStayWithTheCell) {
-  grid.SetTextColour(3, 3, 0xF4E202);
-  grid.SetAlignment(3, 3, TextAlign::kCentre);
-  grid.SetCellText(3, 3, "7.5");
-  EXPECT_EQ(grid.CellTextColour(3, 3), 0xF4E202u);
-  EXPECT_EQ(grid.CellAlignment(3, 3), TextAlign::kCentre);
+TEST_F(GridTest, ANewModelKeepsTheSizesSetByRowAndColumn) {
+  grid.SetColumnWidth(0, 110);
+  grid.SetRowHeight(1, 30);
+  grid.SetDefaultColumnWidth(45);
+  testing::CellsOf(grid);
+  EXPECT_EQ(grid.ColumnWidth(0), 110);
+  EXPECT_EQ(grid.RowHeight(1), 30);
+  EXPECT_EQ(grid.ColumnWidth(1), 45);
+  EXPECT_EQ(grid.RowHeight(2), 22);
+  EXPECT_EQ(grid.RowCount(), 12);
+  EXPECT_EQ(grid.CellTextColour(0, 0), 0x0000FFu);
 }
 
 TEST_F(GridTest, ResizingKeepsTheSurvivingCells) {
-  grid.SetCellText(1, 1, "kept");
-  grid.SetCellText(11, 9, "dropped");
+  testing::GridCells& cells = testing::CellsOf(grid);
+  cells.SetText(1, 1, "kept");
+  cells.SetText(11, 9, "dropped");
   grid.SetRowCount(5);
   grid.SetColumnCount(4);
   EXPECT_EQ(grid.CellText(1, 1), "kept");
@@ -150,10 +149,11 @@ TEST_F(GridTest, ResizingKeepsTheSurvivingCells) {
 
 TEST_F(GridTest, FiguresSortByTheirNumbersAndTextsByTheirText) {
   // As text "-3" < "10.25" < "9.5" < "x"; by number -3 < 9.5 < 10.25, and a text cell after.
-  grid.SetCellFigure(1, 4, "9.5", 9.5);
-  grid.SetCellFigure(2, 4, "10.25", 10.25);
-  grid.SetCellNumber(3, 4, -3);
-  grid.SetCellText(4, 4, "x");
+  testing::GridCells& cells = testing::CellsOf(grid);
+  cells.SetFigure(1, 4, "9.5", 9.5);
+  cells.SetFigure(2, 4, "10.25", 10.25);
+  cells.SetFigure(3, 4, "-3", -3);
+  cells.SetText(4, 4, "x");
   EXPECT_EQ(grid.CellNumber(2, 4), 10.25);
   EXPECT_EQ(grid.CellNumber(4, 4), std::nullopt);
   auto* view = qobject_cast<QTableView*>(grid.Widget());
@@ -170,7 +170,7 @@ TEST_F(GridTest, FiguresSortByTheirNumbersAndTextsByTheirText) {
   EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("-3"), QStringLiteral("9.5"),
                                          QStringLiteral("10.25"), QStringLiteral("x")}));
   // Text written over a figure sorts as text again.
-  grid.SetCellText(2, 4, "y");
+  cells.SetText(2, 4, "y");
   EXPECT_EQ(grid.CellNumber(2, 4), std::nullopt);
 }
 
@@ -229,10 +229,11 @@ TEST_F(GridTest, CellsPaintAsTheStyleWouldPaintThem) {
     ASSERT_NE(table, nullptr);
     cells.SetColumnWidth(1, 70);
     cells.SetRowHeight(1, row.rowHeight);
-    cells.SetCellText(1, 1, Gbk(row.text));
-    cells.SetAlignment(1, 1, 1, 1, row.alignment);
-    cells.SetTextColour(1, 2, 1, 2, 0x0000FF);
-    cells.SetCellText(1, 2, "-12.5");
+    testing::GridCells& model = testing::CellsOf(cells);
+    model.SetText(1, 1, Gbk(row.text));
+    model.SetLook(1, 1, 0x0000FF, QtAlignment(row.alignment));
+    model.SetLook(1, 2, 0x0000FF, Qt::AlignLeft | Qt::AlignVCenter);
+    model.SetText(1, 2, "-12.5");
     if (row.selected) {
       table->selectionModel()->select(table->model()->index(1, 1), QItemSelectionModel::Select);
     }
@@ -280,7 +281,7 @@ TEST_F(GridTest, SizesOutsideTheGridAreIgnored) {
 TEST_F(GridTest, GridsPaintOnTheirViewportAndExposeTheirCellsToAssistiveTechnology) {
   ASSERT_NE(grid.Viewport(), nullptr);
   EXPECT_EQ(grid.Viewport()->parentWidget(), grid.Widget());
-  grid.SetCellText(2, 3, "12.5");
+  testing::CellsOf(grid).SetText(2, 3, "12.5");
   QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid.Widget());
   ASSERT_NE(table, nullptr);
   QAccessibleTableInterface* cells = table->tableInterface();

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "tests/desktop-export/ChartForm.h"
+#include "tests/support/GridCells.h"
 
 namespace zembrin {
 namespace {
@@ -44,12 +45,12 @@ class GridExport : public ChartForm {
   }
 
   void FillFlowCells() {
-    GridControl& grid = form.高级表格;
+    testing::GridCells& grid = testing::CellsOf(form.高级表格);
     const char8_t* rows[3][4] = {{u8"日   期", u8"涨 跌 幅", u8"收 盘 价", u8"换 手 率"},
                                  {u8"2026-12-11", u8"1.25", u8"10.50", u8"0.8"},
                                  {u8"2026-12-10", u8"-0.40", u8"10.37", u8"1.1"}};
     for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 4; ++c) grid.SetCellText(r, c, Gbk(rows[r][c]));
+      for (int c = 0; c < 4; ++c) grid.SetText(r, c, Gbk(rows[r][c]));
     }
   }
 
@@ -148,9 +149,10 @@ TEST_F(GridExport, ARightClickOpensTheMenu) {
 
 TEST_F(GridExport, CsvFileHasTheMarkQuotesACommaAndTellsWhereItWent) {
   GridControl& grid = form.高级表格_个股门诊;  // 7 rows, 3 columns
-  grid.SetCellText(0, 0, Gbk(u8"成本定位"));
-  grid.SetCellText(0, 1, Gbk(u8"主力成本 1,234.5"));
-  grid.SetCellText(1, 0, Gbk(u8"异动测度"));
+  testing::GridCells& cells = testing::CellsOf(grid);
+  cells.SetText(0, 0, Gbk(u8"成本定位"));
+  cells.SetText(0, 1, Gbk(u8"主力成本 1,234.5"));
+  cells.SetText(1, 0, Gbk(u8"异动测度"));
   answeredPath = PathIn("clinic.csv");
   ActionNamed(grid.Widget(), u8"导出CSV…")->trigger();
 
@@ -165,7 +167,7 @@ TEST_F(GridExport, CsvFileHasTheMarkQuotesACommaAndTellsWhereItWent) {
 }
 
 TEST_F(GridExport, ANameWithoutSuffixGetsOne) {
-  form.高级表格_交易.SetCellText(0, 0, "x");
+  testing::CellsOf(form.高级表格_交易).SetText(0, 0, "x");
   answeredPath = PathIn("trades");
   ActionNamed(form.高级表格_交易.Widget(), u8"导出CSV…")->trigger();
   EXPECT_TRUE(QFile::exists(PathIn("trades.csv")));

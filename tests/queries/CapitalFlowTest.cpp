@@ -277,9 +277,14 @@ TEST_F(CapitalFlow, PagesWithoutTwoRowsFailTheLink) {
     SCOPED_TRACE(c.name);
     dialogs.messages.clear();
     site.Serve(kHistory5, c.page);
-    form.高级表格.SetRowCount(30);
-    for (int row = 1; row < 30; ++row) {
-      form.高级表格.SetCellText(row, 3, "old");
+    {
+      // Thirty grid rows whose column 3 says "old", shown through the grid's view.
+      FlowTable old;
+      old.rows.resize(28);
+      for (FlowRow& row : old.rows) row[3] = RunCell("old");
+      FlowResult scratch;
+      ASSERT_TRUE(FlowView(form).ShowRows(old, scratch));
+      ASSERT_EQ(form.高级表格.RowCount(), 30);
     }
     const FlowSnapshot before = Snapshot(false);
     QCoro::waitFor(QueryCapitalFlow(form, state, sites));

@@ -202,6 +202,26 @@ TEST_F(FlowGrids, RealTimeSummaryShowsTheSummaryRow) {
   }
 }
 
+TEST_F(FlowGrids, FiguresSortByTheirNumbersAndTheSummaryByItsTotals) {
+  FlowPage page;
+  page.rowMatches = 4;
+  for (const char* net : {"9.5", "10.25", "-3"}) {
+    FlowRow& row = page.rows.emplace_back();
+    row[kDateColumn] = RunCell("2026-12-11");
+    row[kNetFlowColumn] = RunCell(net);
+  }
+  ASSERT_TRUE(ShowFlowPage(form, state, page));
+  const GridControl& grid = form.高级表格;
+  EXPECT_EQ(grid.CellNumber(1, 9), 9.5);
+  EXPECT_EQ(grid.CellNumber(2, 9), 10.25);
+  EXPECT_EQ(grid.CellNumber(3, 9), -3);
+  EXPECT_EQ(grid.CellText(4, 9), "16.75");
+  EXPECT_EQ(grid.CellNumber(4, 9), 16.75);
+  EXPECT_EQ(grid.CellNumber(1, kDateColumn), std::nullopt) << "dates sort as text";
+  EXPECT_EQ(grid.CellNumber(1, 5), std::nullopt) << "an empty cell has no number";
+  EXPECT_EQ(grid.CellNumber(5, 9), std::nullopt) << "a padding row";
+}
+
 TEST_F(FlowGrids, SummaryWithARowCountBeyondTheGridReadsEmptyCells) {
   form.高级表格.SetRowCount(3);
   SetCell(1, 9, "4");

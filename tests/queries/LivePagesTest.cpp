@@ -212,7 +212,8 @@ TEST_F(LivePage, AmountsCarryTheirUnitWithTheWholeYuanInTheirTooltip) {
   EXPECT_GE(form.透明标签_中线.Left(), 0);
   double fiveDays = 0;
   for (int day = 1; day <= 5; ++day) fiveDays = std::trunc(fiveDays + shown.NumberAt(day, 9)) + 0.0;
-  EXPECT_EQ(form.标签2.Caption(), ShortAmountText(fiveDays)) << "the 5-day sum, short";
+  EXPECT_EQ(form.标签2.Caption(), FigureText(fiveDays, PageCell::Form::kWan, FigureWidth::kLabel))
+      << "the 5-day sum, short";
 }
 
 }  // namespace

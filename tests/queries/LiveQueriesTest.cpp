@@ -61,12 +61,12 @@ class LiveSource : public ::testing::Test {
 
 TEST_F(LiveSource, TheFlowHistoryShowsTheCombosDaysNewestFirst) {
   const FlowTable table = Flow(FlowMode::kHistory);
-  ASSERT_EQ(table.page.rows.size(), 5u);
-  EXPECT_EQ(table.page.rowMatches, 6);
-  EXPECT_EQ(table.page.rows[0][0].text, testing::kFixtureDate);
-  EXPECT_GT(table.page.rows[0][0].text, table.page.rows[1][0].text);
+  ASSERT_EQ(table.rows.size(), 5u);
+  EXPECT_EQ(FlowResultOf(table).rowMatches, 6);
+  EXPECT_EQ(table.rows[0][0].text, testing::kFixtureDate);
+  EXPECT_GT(table.rows[0][0].text, table.rows[1][0].text);
   double sum = 0;
-  for (const FlowRow& row : table.page.rows) {
+  for (const FlowRow& row : table.rows) {
     ASSERT_EQ(row[9].kind, FlowCell::Kind::kFigure);
     EXPECT_NE(CellText(row[1]).find('%'), Text::npos);
     sum += row[9].number;
@@ -77,11 +77,11 @@ TEST_F(LiveSource, TheFlowHistoryShowsTheCombosDaysNewestFirst) {
 
 TEST_F(LiveSource, TheRealTimeFlowHasEveryIntervalOfAClosedDay) {
   const FlowTable table = Flow(FlowMode::kRealTime);
-  ASSERT_EQ(table.page.rows.size(), 48u);
-  EXPECT_EQ(table.page.rows.front()[0].text, "09:35");
-  EXPECT_EQ(table.page.rows.back()[0].text, "15:00");
+  ASSERT_EQ(table.rows.size(), 48u);
+  EXPECT_EQ(table.rows.front()[0].text, "09:35");
+  EXPECT_EQ(table.rows.back()[0].text, "15:00");
   double sum = 0;
-  for (const FlowRow& row : table.page.rows) sum += row[9].number;
+  for (const FlowRow& row : table.rows) sum += row[9].number;
   // The intervals add up to the day's total, whose minutes run to the close.
   EXPECT_NEAR(table.summary->at(9).number, sum, 1e-6);
 }
@@ -204,13 +204,13 @@ TEST_P(LiveFaults, EndInTheDesignedOutcome) {
   const bool failed = kind == "empty" || kind == "reset";
   if (site == "livehistory") {
     const FlowTable table = Flow(FlowMode::kHistory);
-    EXPECT_EQ(table.page.noData, kind == "nodata");
-    EXPECT_EQ(table.page.rows.size(), kind == "single" ? 1u : 0u);
+    EXPECT_EQ(table.noData, kind == "nodata");
+    EXPECT_EQ(table.rows.size(), kind == "single" ? 1u : 0u);
   } else if (site == "livepush") {
     // One minute row reaches no five-minute interval.
     const FlowTable table = Flow(FlowMode::kRealTime);
-    EXPECT_EQ(table.page.noData, kind == "nodata" || kind == "single");
-    EXPECT_TRUE(table.page.rows.empty());
+    EXPECT_EQ(table.noData, kind == "nodata" || kind == "single");
+    EXPECT_TRUE(table.rows.empty());
     const SectorTable sectors = Sectors();
     EXPECT_EQ(sectors.page.status,
               kind == "single" ? SectorPageStatus::kOk : SectorPageStatus::kNoTableBody);

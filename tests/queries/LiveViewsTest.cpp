@@ -57,10 +57,70 @@ TEST(LiveTexts, AmountsForNarrowLabelsAndTooltips) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(ShortAmountText(row.wan), row.label);
+    EXPECT_EQ(FigureText(row.wan, PageCell::Form::kWan, FigureWidth::kLabel), row.label);
     EXPECT_EQ(YuanText(row.wan), row.tooltip);
   }
   EXPECT_EQ(FigureText(1e300, PageCell::Form::kWan), "");
+}
+
+// The colour of a figure is the direction of what it shows: a figure that rounds to nothing
+// neither shows a minus nor falls, in a cell or in a label.
+TEST(FigureDirections, FallingIsWhatTheShownFigureSays) {
+  struct Row {
+    const char* name;
+    double number;
+    PageCell::Form form;
+    FigureWidth width;
+    const char* shown;
+    bool falls;
+  } rows[] = {
+      {"a small loss rounds to nothing", -0.003, PageCell::Form::kTwoPlaces, FigureWidth::kCell,
+       "0.00", false},
+      {"half a cent still shows", -0.005, PageCell::Form::kTwoPlaces, FigureWidth::kCell, "-0.01",
+       true},
+      {"a percentage", -9.72, PageCell::Form::kPercent, FigureWidth::kCell, "-9.72%", true},
+      {"an amount that rounds to nothing in a cell", -0.004, PageCell::Form::kWan,
+       FigureWidth::kCell, "0.00\xCD\xF2", false},
+      {"the same amount falls in a cell from a cent", -0.3, PageCell::Form::kWan,
+       FigureWidth::kCell, "-0.30\xCD\xF2", true},
+      {"but not in a label of whole wan", -0.3, PageCell::Form::kWan, FigureWidth::kLabel,
+       "0\xCD\xF2", false},
+      {"a label rounds a loss up to a whole wan", -0.6, PageCell::Form::kWan, FigureWidth::kLabel,
+       "-1\xCD\xF2", true},
+      {"a gain in yi", 36660.0, PageCell::Form::kWan, FigureWidth::kLabel, "3.7\xD2\xDA", false},
+      {"not a number", std::nan(""), PageCell::Form::kWan, FigureWidth::kLabel, "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ShownFigure figure = ShowFigure(row.number, row.form, row.width);
+    EXPECT_EQ(figure.text, row.shown);
+    EXPECT_EQ(figure.falls, row.falls);
+    EXPECT_EQ(FigureText(row.number, row.form, row.width), row.shown);
+  }
+}
+
+TEST(FigureDirections, ACellFallsByTheSignItShows) {
+  struct Row {
+    const char* name;
+    PageCell cell;
+    bool falls;
+  } rows[] = {
+      {"a run as the page wrote it", RunCell("-1520.3"), true},
+      {"a run that is only a minus", RunCell("-"), true},
+      {"a minus inside a run", RunCell("3-4"), false},
+      {"a run of minus zero", RunCell("-0"), true},
+      {"a sum below zero", PageCell{PageCell::Kind::kSum, {}, -2, PageCell::Form::kTwoPlaces},
+       true},
+      {"a sum of minus zero", PageCell{PageCell::Kind::kSum, {}, -0.0, PageCell::Form::kTwoPlaces},
+       false},
+      {"a figure that rounds to nothing", FigureCell(-0.001), false},
+      {"an amount", FigureCell(-5823.44, PageCell::Form::kWan), true},
+      {"no figure", PageCell{}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CellFalls(row.cell), row.falls);
+  }
 }
 
 live::FlowDay Day(const char* date, Figure main, Figure small) {
@@ -79,7 +139,7 @@ live::FlowDay Day(const char* date, Figure main, Figure small) {
 }
 
 Text Cell(const FlowTable& table, int row, int column) {
-  const FlowRow& cells = table.page.rows.at(static_cast<std::size_t>(row - 1));
+  const FlowRow& cells = table.rows.at(static_cast<std::size_t>(row - 1));
   return CellText(cells[static_cast<std::size_t>(column)]);
 }
 
@@ -93,9 +153,9 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
   history.days = {Day("2023-12-15", 10000.0, 20000.0), Day("2023-12-18", -58234405.0, 47874618.0),
                   Day("2023-12-19", 30000.0, std::nullopt)};
   const FlowTable table = LiveHistoryTable(history, 2);
-  ASSERT_EQ(table.page.rows.size(), 2u);
-  EXPECT_EQ(table.page.rowMatches, 3);
-  EXPECT_FALSE(table.page.noData);
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(FlowResultOf(table).rowMatches, 3);
+  EXPECT_FALSE(table.noData);
   EXPECT_EQ(Cell(table, 1, 0), "2023-12-19");
   EXPECT_EQ(Cell(table, 2, 0), "2023-12-18");
   const std::array<const char*, kFlowColumns> expected = {
@@ -106,7 +166,7 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
     EXPECT_EQ(Cell(table, 2, column), expected[static_cast<std::size_t>(column)]);
   }
   // The newest day lacks its small-order figure: an empty cell, not a 0.
-  EXPECT_EQ(table.page.rows[0][4].kind, FlowCell::Kind::kEmpty);
+  EXPECT_EQ(table.rows[0][4].kind, FlowCell::Kind::kEmpty);
   EXPECT_EQ(Summary(table, 0), Gbk(u8"数据总汇 "));
   EXPECT_EQ(Summary(table, 4), "4787.5\xCD\xF2");  // only the day that has it
   EXPECT_EQ(Summary(table, 9), "-5820\xCD\xF2");   // 3.00 + -5823.44
@@ -119,10 +179,10 @@ TEST(LiveHistoryTable, ShowsTheNewestDaysFirstWithTheirFigures) {
 TEST(LiveHistoryTable, NeverShowsMoreDaysThanItHasOrNoneForNoDays) {
   live::FlowHistory history;
   history.days = {Day("2023-12-18", 1.0, 1.0)};
-  EXPECT_EQ(LiveHistoryTable(history, 60).page.rows.size(), 1u);
+  EXPECT_EQ(LiveHistoryTable(history, 60).rows.size(), 1u);
   const FlowTable empty = LiveHistoryTable(live::FlowHistory{}, 5);
-  EXPECT_TRUE(empty.page.noData);
-  EXPECT_EQ(empty.page.rowMatches, 1);
+  EXPECT_TRUE(empty.noData);
+  EXPECT_TRUE(empty.rows.empty());
 }
 
 TEST(LiveHistoryTable, TotalsTheFiguresNotTheirRoundedTexts) {
@@ -145,7 +205,7 @@ TEST(LiveRealTimeTable, HoldsWhatEachIntervalAddedAndTheDaysTotals) {
       Minute("2024-06-19 09:31", 100000.0), Minute("2024-06-19 09:35", 300000.0),
       Minute("2024-06-19 09:40", 250000.0), Minute("2024-06-19 09:41", 1250000.0)};
   const FlowTable table = LiveRealTimeTable(minutes);
-  ASSERT_EQ(table.page.rows.size(), 2u);
+  ASSERT_EQ(table.rows.size(), 2u);
   EXPECT_EQ(Cell(table, 1, 0), "09:35");
   EXPECT_EQ(Cell(table, 1, 9), "30.00\xCD\xF2");
   EXPECT_EQ(Cell(table, 2, 0), "09:40");
@@ -153,14 +213,14 @@ TEST(LiveRealTimeTable, HoldsWhatEachIntervalAddedAndTheDaysTotals) {
   EXPECT_EQ(Cell(table, 2, 4), "5.00\xCD\xF2");
   for (const int column : {1, 2, 3, 5, 8}) {
     SCOPED_TRACE(column);
-    EXPECT_EQ(table.page.rows[1][static_cast<std::size_t>(column)].kind, FlowCell::Kind::kEmpty);
+    EXPECT_EQ(table.rows[1][static_cast<std::size_t>(column)].kind, FlowCell::Kind::kEmpty);
   }
   // The totals run to the latest minute sent, past the last whole interval.
   EXPECT_EQ(Summary(table, 9), "125.00\xCD\xF2");
   EXPECT_EQ(Summary(table, 4), "-125.0\xCD\xF2");
   EXPECT_EQ(Summary(table, 5), "");
   EXPECT_EQ(table.headers->at(0), Gbk(u8"时   段"));
-  EXPECT_TRUE(LiveRealTimeTable({}).page.noData);
+  EXPECT_TRUE(LiveRealTimeTable({}).noData);
 }
 
 TEST(LiveStationQuote, KeepsWhatTheQuoteLacksEmpty) {

@@ -263,10 +263,16 @@ TEST_F(RetailTrendPage, SevenLinesTakeTheNoDataPath) {
   for (const NoDataCase& row : kNoDataCases) {
     SCOPED_TRACE(row.name);
     dialogs.messages.clear();
+    {
+      // A change in column 3 that says "kept", shown through the grid's view.
+      RetailTrendTable kept;
+      kept.found = true;
+      kept.changes[3] = Text("kept");
+      RetailTrendView(form).Show(kept);
+    }
     InitCurveState();
     form.编辑框_股票代码.SetContent(row.code);
     form.标签_帐号.SetCaption("before");
-    grid.SetCellText(7, 3, "kept");
     ShowRetailTrend(form, RetailPage(std::vector<int>(7, 80)));
     EXPECT_EQ(OnlyMessage(), Gbk(row.message));
     EXPECT_EQ(form.标签_帐号.Caption(), Gbk(row.title));

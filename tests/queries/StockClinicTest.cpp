@@ -52,10 +52,11 @@ class ClinicGrid : public pages_test::OffscreenForm {
 
   // Every value cell holds "old".
   void FillWithOldValues() {
-    for (int row = 0; row < 7; ++row) {
-      grid.SetCellText(row, 1, "old");
-      grid.SetCellText(row, 2, "old");
-    }
+    ClinicTable old;
+    old.found = true;
+    for (auto& cells : old.cells) cells = {Text("old"), Text("old")};
+    std::array<Text, 2> costs;
+    ClinicView(form).Show(old, {}, costs);
   }
 };
 
@@ -172,8 +173,16 @@ TEST_F(ClinicQuery, BadCodeRewritesLabelsAndFetchesNothing) {
   for (const char* code : {"60000", "6000001", "", " 6 0 0 0 0 "}) {
     SCOPED_TRACE(code);
     dialogs.messages.clear();
-    grid.SetCellText(0, 0, "junk");
-    grid.SetCellText(0, 1, "old");
+    {
+      // A label "junk" and a value "old" in row 0, shown through the grid's view.
+      ClinicTable old;
+      old.found = true;
+      old.labels.emplace();
+      (*old.labels)[0] = "junk";
+      old.cells[0][0] = Text("old");
+      std::array<Text, 2> costs;
+      ClinicView(form).Show(old, {}, costs);
+    }
     TypeCode(code);
     QCoro::waitFor(QueryStockClinic(form, state, sites));
     ASSERT_EQ(dialogs.messages.size(), 1u);

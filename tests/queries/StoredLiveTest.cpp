@@ -202,15 +202,15 @@ TEST_F(StoredHistory, WhatStandsInWhenTheServiceFails) {
         QCoro::waitFor(HistoryThroughStore(store.get(), "600000", Answering(row.failure)));
     EXPECT_EQ(answer.origin, row.origin);
     const FlowTable table = HistoryTableOf(answer, 5);
-    EXPECT_EQ(table.page.noData, row.noData);
+    EXPECT_EQ(table.noData, row.noData);
     if (row.origin == StoreOrigin::kOffline) {
-      EXPECT_EQ(table.page.rows.size(), 2u);
+      EXPECT_EQ(table.rows.size(), 2u);
       EXPECT_EQ(answer.mark.day, "2026-12-11");
       EXPECT_EQ(answer.mark.fetchedAt, ChinaSeconds(2026, 12, 11, 14, 0));
     } else {
-      EXPECT_TRUE(table.page.rows.empty());
+      EXPECT_TRUE(table.rows.empty());
       if (!row.noData) {
-        EXPECT_EQ(table.page.rowMatches, 0);  // the link-failed message
+        EXPECT_FALSE(table.keepsFirstRow);  // the link-failed message, the grid cleared
       }
     }
   }
@@ -497,7 +497,7 @@ std::vector<std::vector<Text>> CellsOf(const std::vector<FlowRow>& rows) {
 }
 
 std::vector<std::vector<Text>> RowsOf(const HistoryAnswer& answer, int days) {
-  return CellsOf(HistoryTableOf(answer, days).page.rows);
+  return CellsOf(HistoryTableOf(answer, days).rows);
 }
 
 TEST_F(StoredLiveWindow, AStoppedSimulatorLeavesTheStoredHistoryMarkedOffline) {

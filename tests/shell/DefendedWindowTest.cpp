@@ -18,6 +18,7 @@
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
 #include "text/Gbk.h"
 #include "views/StatusLine.h"
@@ -128,7 +129,7 @@ TEST_F(DefendedWindow, StoredRowsAreMarkedOfflineWhileTheQuotesStillWait) {
   ASSERT_EQ(Caption(), LiveReadingStatus());
 
   ASSERT_TRUE(simulator.SetFault("livehistory", "empty"));
-  form.高级表格.SetCellText(1, 0, "");
+  testing::EmptyFlowGrid(form);
   std::vector<Text> captionsWithRows;
   onWait = [&] {
     if (form.高级表格.CellText(1, 0) == newest) captionsWithRows.push_back(Caption());
@@ -153,7 +154,7 @@ TEST_F(DefendedWindow, AHostThatKeepsDroppingRestsAndTheStoreAnswersInstead) {
   ASSERT_TRUE(simulator.SetFault("livehistory", "reset"));
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    form.高级表格.SetCellText(1, 0, "");
+    testing::EmptyFlowGrid(form);
     Query();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(form.高级表格.CellText(1, 0), newest);
@@ -167,7 +168,7 @@ TEST_F(DefendedWindow, AHostThatKeepsDroppingRestsAndTheStoreAnswersInstead) {
 
   // The host is answering again, but resting it is not asked; the store answers.
   simulator.ClearFaults();
-  form.高级表格.SetCellText(1, 0, "");
+  testing::EmptyFlowGrid(form);
   Query();
   EXPECT_EQ(HistoryRequests(), asked);
   EXPECT_TRUE(dialogs.messages.empty());

@@ -99,7 +99,8 @@ TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
   EXPECT_EQ(form.高级表格.CellText(48, 0), "15:00");
   EXPECT_EQ(form.高级表格.CellText(49, 0), Gbk(u8"数据总汇 "));
   ASSERT_TRUE(form.高级表格.CellNumber(49, 9));
-  EXPECT_EQ(form.标签6.Caption(), ShortAmountText(*form.高级表格.CellNumber(49, 9)))
+  EXPECT_EQ(form.标签6.Caption(),
+            FigureText(*form.高级表格.CellNumber(49, 9), PageCell::Form::kWan, FigureWidth::kLabel))
       << "the day's main net, short enough for its label";
 }
 

@@ -16,6 +16,7 @@
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
@@ -111,7 +112,8 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   EXPECT_EQ(StoredRows("flow_days"), rowMatches - 1);
 
   simulator.Stop();
-  form.高级表格.SetCellText(1, 0, "");
+  testing::EmptyFlowGrid(form);
+  ASSERT_EQ(form.高级表格.CellText(1, 0), "");
   QCoro::waitFor(OnQueryClicked(form, state, window->entries));
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
   EXPECT_EQ(form.高级表格.CellText(1, 0), newest);

@@ -26,6 +26,7 @@
 #include "sources/WindowStore.h"
 #include "store/StorePath.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/SteppedClock.h"
 #include "web/ReplyTape.h"
@@ -224,7 +225,7 @@ TEST_F(TapedWindow, ARecordingAsksTheServiceForWhatTheStoreHolds) {
   std::string why;
   SetReplyTape(RecordingTape(tape.string(), &why));
   ASSERT_EQ(why, "");
-  form.高级表格.SetCellText(1, 0, "");
+  testing::EmptyFlowGrid(form);
   QCoro::waitFor(OnQueryClicked(form, state, run.entries));
   EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
   EXPECT_EQ(KeptFor(tape, "fflow/daykline"), 1);

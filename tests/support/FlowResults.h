@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "components/MainForm.h"
 #include "queries/QueryState.h"
+#include "views/FlowView.h"
 
 namespace zembrin::testing {
 
@@ -23,6 +25,15 @@ inline void ChartableFlow(QueryState& state, int n) {
   state.flow = FlowResult{n + 1, {}, {}, std::nullopt};
   state.flow.rows.resize(static_cast<std::size_t>(n));
   state.trend = TrendLayout{n, 0};
+}
+
+// The flow grid emptied through its view, as a page of one empty row leaves it, so that only a
+// query that finds rows fills it again; what the window keeps of its queries is left alone.
+inline void EmptyFlowGrid(MainForm& form) {
+  FlowTable emptied;
+  emptied.rows.resize(1);
+  FlowResult scratch;
+  FlowView(form).ShowRows(emptied, scratch);
 }
 
 }  // namespace zembrin::testing

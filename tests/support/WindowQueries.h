@@ -88,9 +88,7 @@ inline void SetupFlowGrids(MainForm& form) {
 // A classic page's rows into the flow grid, kept in `state.flow`; false when the page ends the
 // query with its message.
 inline bool ShowFlowPage(MainForm& form, QueryState& state, const FlowPage& page) {
-  FlowTable table;
-  table.page = page;
-  return FlowView(form).ShowRows(table, state.flow);
+  return FlowView(form).ShowRows(FlowTableOf(page), state.flow);
 }
 
 // The summary of a result whose source sent no headers of its own.
