@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/WatchPage.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeySequence>
-#include <QLineEdit>
-#include <QMenu>
 #include <QSettings>
-#include <QShortcut>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
 
-#include "components/DesignTabWidget.h"
 #include "components/QtBridge.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
