@@ -2,7 +2,9 @@
 // The watchlist page at its bound: a refresh of 500 codes applied to the page's model and the
 // grid repainted, as the window's thread does after each refresh, in the list's order and
 // sorted by a column (the proxy then sorts again); and what the page adds to resident memory,
-// built on the shown main window's own tab page, filled and painted, as the counter page_rss_mb.
+// built on a shown workspace window's page, filled and painted, as the counter page_rss_mb; the
+// workspace's window opened the first time with its watchlist page, to its first paint; and one
+// resize of a workspace holding 500 codes, to its repaint.
 // Run that one alone (--benchmark_filter=PageResidentMemory): memory an earlier benchmark freed
 // would be counted as reused.
 #include <benchmark/benchmark.h>
@@ -14,9 +16,14 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include "bench/OffscreenBenchmarks.h"
-#include "components/DesignTabWidget.h"
+
 #include "components/MainForm.h"
+#include "components/QtBridge.h"
+#include "components/WorkspaceWindow.h"
 #include "views/WatchView.h"
 
 namespace zembrin {
@@ -93,24 +100,71 @@ BENCHMARK(ApplyRefresh)
     ->UseRealTime();
 
 void PageResidentMemory(benchmark::State& state) {
-  // The window is up and painted first: what Qt loads once for any window is not the page's.
+  // A window is up and painted first: what Qt loads once for any window is not the page's.
   MainForm form;
   form.Show();
   form.窗口.Widget()->repaint();
-  auto* tabs = qobject_cast<DesignTabWidget*>(form.高级选择夹1.Widget());
-  QWidget* tabPage = tabs->Page(tabs->PageCount() - 1);
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+  WorkspaceWindow window(settings);
+  window.Present();
+  QWidget* page = window.AddPage(Utf8ToQString(u8"自选股"));
   for (auto _ : state) {
     const long before = ResidentKb();
-    auto view = std::make_unique<WatchView>(tabPage);
+    auto view = std::make_unique<WatchView>(page);
     const std::vector<Text> codes = Codes();
     view->Model().SetCodes(codes);
     view->Model().Apply(Refresh(codes, 1), codes, kNow);
-    tabs->SetCurrentPage(tabs->PageCount() - 1);
-    form.窗口.Widget()->repaint();
+    window.repaint();
     state.counters["page_rss_mb"] = static_cast<double>(ResidentKb() - before) / 1024.0;
   }
 }
 BENCHMARK(PageResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The workspace's first opening beside a shown main window: its window and the watchlist's page
+// built, the kept list (empty here) set, shown and painted once.
+void OpenWorkspace(benchmark::State& state) {
+  MainForm form;
+  form.Show();
+  form.窗口.Widget()->repaint();
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+  for (auto _ : state) {
+    WorkspaceWindow window(settings);
+    WatchView view(window.AddPage(Utf8ToQString(u8"自选股")));
+    view.Model().SetCodes({});
+    window.Present();
+    window.repaint();
+    state.PauseTiming();
+    window.hide();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(OpenWorkspace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One resize of a workspace holding 500 codes, laid out and repainted.
+void ResizeWorkspace(benchmark::State& state) {
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+  WorkspaceWindow window(settings);
+  WatchView view(window.AddPage(Utf8ToQString(u8"自选股")));
+  const std::vector<Text> codes = Codes();
+  view.Model().SetCodes(codes);
+  view.Model().Apply(Refresh(codes, 1), codes, kNow);
+  window.Present();
+  window.resize(kWorkspaceWidth, kWorkspaceHeight);
+  QApplication::processEvents();
+  int turn = 0;
+  for (auto _ : state) {
+    turn ^= 1;
+    window.resize(kWorkspaceWidth - 120 * turn, kWorkspaceHeight - 80 * turn);
+    QApplication::sendPostedEvents();
+    window.repaint();
+  }
+  state.counters["rows"] = static_cast<double>(view.Model().rowCount());
+}
+BENCHMARK(ResizeWorkspace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zembrin

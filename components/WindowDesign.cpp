@@ -278,7 +278,6 @@ constexpr std::array kTabPages = std::to_array<TabPageDesign>({
     {u8"散户帐号", u8"超赢散户帐号数趋势", true},
     {u8"净流趋势", u8"资金净流向趋势", true},
     {u8"模拟实盘", u8"盘中实时提示,不构成交易依据,否则责任自负!", false},
-    {u8"自选股", u8"自选股: 交易时段内自动刷新", true},
 });
 
 constexpr std::u8string_view kNoticeStyleSheet =

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/WatchPage.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeySequence>
-#include <QLineEdit>
-#include <QMenu>
 #include <QSettings>
-#include <QShortcut>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
 
-#include "components/DesignTabWidget.h"
 #include "components/QtBridge.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
@@ -30,13 +24,26 @@
 namespace zembrin {
 namespace {
 
-QSettings& ProgramSettings() {
-  static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
-  return settings;
-}
-
 const QString kListKey = QStringLiteral("watchlist/codes");
 const QString kIntervalKey = QStringLiteral("watchlist/interval");
+const QString kWidthsKey = QStringLiteral("watchlist/columnWidths");
+
+std::vector<int> KeptWidths(QSettings& settings) {
+  std::vector<int> widths;
+  const QStringList kept = settings.value(kWidthsKey).toStringList();
+  for (const QString& width : kept) {
+    bool number = false;
+    const int pixels = width.toInt(&number);
+    widths.push_back(number ? pixels : 0);  // not a number: left as it is, as a 0 is
+  }
+  return widths;
+}
+
+void KeepWidths(QSettings& settings, const std::vector<int>& widths) {
+  QStringList kept;
+  for (const int width : widths) kept << QString::number(width);
+  settings.setValue(kWidthsKey, kept);
+}
 
 WatchStorage StoreStorage(WindowStore* store) {
   WatchStorage storage;
@@ -137,15 +144,6 @@ class ShownFilter : public QObject {
   std::function<void()> shown_, hidden_;
 };
 
-int PageOf(DesignTabWidget* tabs) {
-  if (tabs == nullptr) return -1;
-  const QString caption = Utf8ToQString(kWatchPageCaption);
-  for (int page = 0; page < tabs->PageCount(); ++page) {
-    if (tabs->PageCaption(page) == caption) return page;
-  }
-  return -1;
-}
-
 // A file dialog that does not block: the window's loop goes on while it is open.
 void AskFile(QWidget* parent, bool save, std::function<void(const QString&)> chosen) {
   auto* dialog = new QFileDialog(parent, Utf8ToQString(save ? u8"导出自选股" : u8"导入自选股"));
@@ -159,6 +157,11 @@ void AskFile(QWidget* parent, bool save, std::function<void(const QString&)> cho
 }
 
 }  // namespace
+
+QSettings& ProgramSettings() {
+  static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
+  return settings;
+}
 
 void ImportWatchFile(WatchPanel& panel, const std::string& path) {
   const store::UserFileRead read = store::ReadUserFile(path, kMaxWatchFileBytes);
@@ -200,18 +203,17 @@ struct WatchPage::Parts {
   std::unique_ptr<WatchPanel> panel;
 };
 
-WatchPage::WatchPage(MainForm& form, QueryState& state, const EntryPoints& entries,
+WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
                      const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
                      WindowStore* store, QSettings* settings)
     : form_(form), state_(state), entries_(entries) {
   if (settings == nullptr) settings = &ProgramSettings();
-  auto* tabs = qobject_cast<DesignTabWidget*>(form.高级选择夹1.Widget());
-  pageIndex_ = PageOf(tabs);
-  QWidget* page = pageIndex_ >= 0 ? tabs->Page(pageIndex_) : nullptr;
-  if (page == nullptr) return;
   parts_ = std::make_unique<Parts>(page, sites, fetcher, store);
   Parts* parts = parts_.get();
   parts->view.SetIntervalSeconds(settings->value(kIntervalKey, kDefaultWatchInterval).toInt());
+  parts->view.SetColumnWidths(KeptWidths(*settings));
+  parts->view.OnColumnResized(
+      [parts, settings] { KeepWidths(*settings, parts->view.ColumnWidths()); });
   WatchPanelOptions options;
   options.source = [parts, &source]() -> MarketSource& {
     if (source.Live()) return parts->live;
@@ -239,7 +241,6 @@ WatchPage::WatchPage(MainForm& form, QueryState& state, const EntryPoints& entri
   parts->view.SetEvents(std::move(events));
   page->installEventFilter(new ShownFilter(
       page, [panel] { panel->Shown(); }, [panel] { panel->Stop(); }));
-  BindMenus();
 }
 
 WatchPage::~WatchPage() = default;
@@ -256,38 +257,6 @@ void WatchPage::Open(const Text& code) {
   form_.编辑框_股票代码.SetContent(code);
   form_.高级选择夹1.SetCurrentPage(0);
   OnQueryClicked(form_, state_, entries_);
-}
-
-void WatchPage::BindMenus() {
-  WatchPanel* panel = parts_->panel.get();
-  MainForm* form = &form_;
-  const auto addShown = [panel, form] { panel->Add(TrimSpaces(form->编辑框_股票代码.Content())); };
-  const QString caption = Utf8ToQString(u8"加入自选\tCtrl+D");
-  if (QWidget* window = form_.窗口.Widget()) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), window);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, window, addShown);
-  }
-  if (auto* edit = qobject_cast<QLineEdit*>(form_.编辑框_股票代码.Widget())) {
-    edit->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(edit, &QWidget::customContextMenuRequested, edit,
-                     [edit, caption, addShown](const QPoint& at) {
-                       QMenu* menu = edit->createStandardContextMenu();
-                       menu->setAttribute(Qt::WA_DeleteOnClose);
-                       menu->addSeparator();
-                       QObject::connect(menu->addAction(caption), &QAction::triggered, menu,
-                                        addShown);
-                       menu->popup(edit->mapToGlobal(at));
-                     });
-  }
-  if (QWidget* grid = form_.高级表格.Widget()) {
-    auto* action = new QAction(caption, grid);
-    QObject::connect(action, &QAction::triggered, grid, addShown);
-    grid->addAction(action);
-    if (grid->contextMenuPolicy() == Qt::DefaultContextMenu) {
-      grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
-  }
 }
 
 }  // namespace zembrin

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The watchlist page of the main window, bound: its view on the 自选股 tab page, the panel
-// behind it with the list kept in the store (or the settings without one), Ctrl+D and the
-// "加入自选" entries of the code box's and the flow grid's menus, the page's import and export,
-// and a row opened on the first page through the query button's handler.
+// The watchlist page of the workspace, bound: its view on the page, the panel behind it with the
+// list kept in the store (or the settings without one), the page's import and export, its
+// columns' widths, and a row opened on the main window's first page through the query button's
+// handler.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "shell/EntryPoints.h"
 
 class QSettings;
+class QWidget;
 
 namespace zembrin {
 
@@ -22,7 +23,7 @@ class WatchView;
 class WindowStore;
 struct SiteSettings;
 
-// The caption of the watchlist's tab page, after the designed ones.
+// The caption of the watchlist's page, the workspace's first.
 inline constexpr std::u8string_view kWatchPageCaption = u8"自选股";
 
 // Where the page keeps its list: the store's table when both of the store's connections are
@@ -35,11 +36,15 @@ WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings);
 void ImportWatchFile(WatchPanel& panel, const std::string& path);
 void ExportWatchFile(WatchPanel& panel, const std::string& path);
 
+// The program's own settings, which the workspace keeps its places in too.
+QSettings& ProgramSettings();
+
 class WatchPage {
  public:
-  // Everything handed in outlives the page; without a `store` the list is kept in `settings`
-  // (the program's own when null), which keep the interval too.
-  WatchPage(MainForm& form, QueryState& state, const EntryPoints& entries,
+  // Builds on `page`, which owns the controls. Everything handed in outlives the page; without a
+  // `store` the list is kept in `settings` (the program's own when null), which keep the
+  // interval and the columns' widths too.
+  WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
             const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
             WindowStore* store, QSettings* settings = nullptr);
   ~WatchPage();
@@ -48,18 +53,14 @@ class WatchPage {
 
   WatchPanel& Panel();
   WatchView& View();
-  // The tab page's index on 高级选择夹1, -1 when the design has none.
-  int PageIndex() const { return pageIndex_; }
 
  private:
   struct Parts;
   void Open(const Text& code);
-  void BindMenus();
 
   MainForm& form_;
   QueryState& state_;
   const EntryPoints& entries_;
-  int pageIndex_ = -1;
   std::unique_ptr<Parts> parts_;
 };
 

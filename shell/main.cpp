@@ -33,7 +33,7 @@
 #include "shell/RealEntryPoints.h"
 #include "shell/SecurityList.h"
 #include "shell/SourceSwitch.h"
-#include "shell/WatchPage.h"
+#include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "store/StorePath.h"
@@ -222,8 +222,8 @@ int main(int argc, char** argv) {
   };
   entries.KeepBoardChoice = [&form] { zembrin::SaveBoardChoice(form); };
   zembrin::ConnectHandlers(form, state, entries);
-  const zembrin::WatchPage watchPage(form, state, entries, source, sites, liveFetcher,
-                                     &marketStore);
+  // Built when first opened; until then only its ways in are bound on the main window.
+  zembrin::Workspace workspace(form, state, entries, source, sites, liveFetcher, &marketStore);
   const zembrin::KeyboardHabits keyboard(form);
   const zembrin::CodeCompleter completer(qobject_cast<QLineEdit*>(form.编辑框_股票代码.Widget()),
                                          securities.Lookup());

@@ -2,6 +2,7 @@
 #include "views/WatchView.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -23,11 +24,23 @@ void Name(QWidget* widget, std::u8string_view name) {
   widget->setAccessibleDescription(Utf8ToQString(name));
 }
 
-// The other grids' look: white-on-black cells between dark-red lines.
+QString Rgb(Colour colour) {
+  return QStringLiteral("#%1%2%3")
+      .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+// The designed grids' look: cells on black between dark-red lines, yellow headers on black.
 QString GridStyle() {
   return QStringLiteral(
-      "QTableView { background-color: black; border: none; gridline-color: #800000; }"
-      "QTableView::item:selected { background-color: #000080; }");
+             "QTableView { background-color: black; border: none; gridline-color: #800000; }"
+             "QTableView::item:selected { background-color: #000080; }"
+             "QHeaderView::section { background-color: black; color: %1;"
+             " border: none; border-right: 1px solid #800000; border-bottom: 1px solid #800000;"
+             " padding: 0 4px; }"
+             "QTableCornerButton::section { background-color: black; border: none; }")
+      .arg(Rgb(kHeadingColour));
 }
 
 void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context,
@@ -54,7 +67,6 @@ WatchView::WatchView(QWidget* page)
 
   QTableView* grid = 高级表格_自选;
   Name(grid, u8"高级表格_自选");
-  grid->setGeometry(1, 22, 596, 238);
   grid->setModel(proxy_);
   grid->setStyleSheet(GridStyle());
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -69,10 +81,14 @@ WatchView::WatchView(QWidget* page)
   grid->setDefaultDropAction(Qt::CopyAction);
   grid->verticalHeader()->setDefaultSectionSize(20);
   grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setDefaultSectionSize(64);
-  grid->setColumnWidth(WatchModel::kMainNet, 90);
-  grid->setColumnWidth(WatchModel::kSuperLargeNet, 90);
-  grid->setColumnWidth(WatchModel::kMainNet5Day, 100);
+  // Each column as wide as its whole caption (the data are narrower); the last takes the rest.
+  QHeaderView* header = grid->horizontalHeader();
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setMinimumSectionSize(kMinWatchColumnWidth);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  header->resizeSections(QHeaderView::ResizeToContents);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid, &QTableView::doubleClicked, grid,
                    [this](const QModelIndex& index) { OpenRow(index); });
@@ -89,11 +105,9 @@ WatchView::WatchView(QWidget* page)
   });
 
   Name(标签_自选状态, u8"标签_自选状态");
-  标签_自选状态->setGeometry(4, 263, 470, 20);
   标签_自选状态->setStyleSheet(QStringLiteral("color: #FFFF50;"));
 
   Name(组合框_刷新, u8"组合框_刷新");
-  组合框_刷新->setGeometry(500, 262, 94, 22);
   for (const int seconds : kWatchIntervals) {
     组合框_刷新->addItem(QString::number(seconds) + Utf8ToQString(u8" 秒"), seconds);
   }
@@ -101,6 +115,46 @@ WatchView::WatchView(QWidget* page)
   QObject::connect(组合框_刷新, &QComboBox::activated, 组合框_刷新, [this](int) {
     if (events_.intervalChosen) events_.intervalChosen(IntervalSeconds());
   });
+
+  auto* statusRow = new QHBoxLayout;
+  statusRow->setContentsMargins(4, 2, 4, 2);
+  statusRow->addWidget(标签_自选状态, 1);
+  statusRow->addWidget(组合框_刷新);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(grid, 1);
+  layout->addLayout(statusRow);
+}
+
+std::vector<int> WatchView::ColumnWidths() const {
+  std::vector<int> widths;
+  const QHeaderView* header = 高级表格_自选->horizontalHeader();
+  for (int column = 0; column < header->count(); ++column) {
+    widths.push_back(header->sectionSize(column));
+  }
+  return widths;
+}
+
+void WatchView::SetColumnWidths(std::span<const int> widths) {
+  QHeaderView* header = 高级表格_自选->horizontalHeader();
+  // The last column takes what the others leave: a width kept for it would be the window's.
+  const int last = header->count() - 1;
+  for (int column = 0; column < last && column < static_cast<int>(widths.size()); ++column) {
+    const int width = widths[static_cast<std::size_t>(column)];
+    if (width >= kMinWatchColumnWidth && width <= kMaxWatchColumnWidth) {
+      header->resizeSection(column, width);
+    }
+  }
+}
+
+void WatchView::OnColumnResized(std::function<void()> resized) {
+  QHeaderView* header = 高级表格_自选->horizontalHeader();
+  QObject::connect(header, &QHeaderView::sectionResized, header,
+                   [header, resized = std::move(resized)](int column, int, int) {
+                     // The stretched last column follows the window, not the user.
+                     if (column < header->count() - 1 && resized) resized();
+                   });
 }
 
 std::vector<std::size_t> WatchView::SelectedRows() const {

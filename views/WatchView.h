@@ -23,6 +23,9 @@ namespace zembrin {
 // The intervals 组合框_刷新 offers, in seconds; the default is the second.
 inline constexpr int kWatchIntervals[] = {5, 10, 30, 60};
 inline constexpr int kDefaultWatchInterval = 10;
+// The widths a kept column width may have, in pixels.
+inline constexpr int kMinWatchColumnWidth = 16;
+inline constexpr int kMaxWatchColumnWidth = 1200;
 
 class WatchView {
  public:
@@ -35,7 +38,8 @@ class WatchView {
     std::function<void(int seconds)> intervalChosen;
   };
 
-  // Builds the controls on `page` (a tab page of 高级选择夹1), which owns them.
+  // Builds the controls on `page` (the workspace's page), which owns them and lays them out:
+  // the grid takes what the status row leaves.
   explicit WatchView(QWidget* page);
 
   void SetEvents(Events events) { events_ = std::move(events); }
@@ -47,6 +51,12 @@ class WatchView {
   Text Status() const;
   int IntervalSeconds() const;
   void SetIntervalSeconds(int seconds);  // an interval not offered selects the default
+  // The columns' widths, in model order; a width outside what a column can sensibly have (a
+  // saved 0, or wider than any screen) leaves that column as it is.
+  std::vector<int> ColumnWidths() const;
+  void SetColumnWidths(std::span<const int> widths);
+  // Told after the user resized a column.
+  void OnColumnResized(std::function<void()> resized);
   // Back to the list's own order, as after a drag.
   void ClearSort();
   bool Visible() const;

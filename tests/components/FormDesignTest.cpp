@@ -180,14 +180,14 @@ TEST(FormDesign, TabPagesCarryTheirCaptionsAndTooltips) {
       {u8"持仓明细", u8"超赢帐号持仓明细"},
       {u8"散户帐号", u8"超赢散户帐号数趋势"},
       {u8"净流趋势", u8"资金净流向趋势"},
-      {u8"模拟实盘", u8"盘中实时提示,不构成交易依据,否则责任自负!"},
-      {u8"自选股", u8"自选股: 交易时段内自动刷新"}};
-  ASSERT_EQ(tabs->PageCount(), 8);
-  for (int i = 0; i < 8; ++i) {
+      {u8"模拟实盘", u8"盘中实时提示,不构成交易依据,否则责任自负!"}};
+  // The watchlist lives in the workspace, not on a tab page of this window.
+  ASSERT_EQ(tabs->PageCount(), 7);
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(form.高级选择夹1.PageCaption(i), Gbk(pages[i].first)) << i;
     EXPECT_EQ(tabs->TabBar()->tabToolTip(i), Q(pages[i].second)) << i;
   }
-  EXPECT_EQ(form.高级选择夹1.PageCaption(8), "");
+  EXPECT_EQ(form.高级选择夹1.PageCaption(7), "");
 }
 
 TEST(FormDesign, DesignFacesMapToInstalledKaiAndSongFaces) {

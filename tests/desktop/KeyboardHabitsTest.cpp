@@ -157,16 +157,16 @@ TEST_F(KeyboardHabitsTest, CtrlTabStepsThroughTheShownPagesAsTheUserWould) {
   const auto ctrl = Qt::ControlModifier;
   const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
   const TabRow rows[] = {
-      {"forward, past the hidden trading page and round", false, 4, Qt::Key_Tab, ctrl, {5, 7, 0}},
+      {"forward, past the hidden trading page and round", false, 4, Qt::Key_Tab, ctrl, {5, 0, 1}},
       {"backward, round and past the hidden trading page",
        false,
        1,
        Qt::Key_Backtab,
        ctrlShift,
-       {0, 7, 5}},
-      {"backward as Tab with Shift", false, 0, Qt::Key_Tab, ctrlShift, {7}},
-      {"forward onto the shown trading page", true, 5, Qt::Key_Tab, ctrl, {6, 7, 0}},
-      {"backward onto the shown trading page", true, 0, Qt::Key_Backtab, ctrlShift, {7, 6, 5}},
+       {0, 5, 4}},
+      {"backward as Tab with Shift", false, 0, Qt::Key_Tab, ctrlShift, {5}},
+      {"forward onto the shown trading page", true, 5, Qt::Key_Tab, ctrl, {6, 0, 1}},
+      {"backward onto the shown trading page", true, 0, Qt::Key_Backtab, ctrlShift, {6, 5, 4}},
   };
   for (const TabRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The watchlist page in a whole live window against the simulator: codes added from the first
-// page, the page refreshed when it is shown, a row opened on the first page, and the list kept
-// in the store across a restart of the page.
+// The watchlist page of the workspace beside a whole live main window against the simulator:
+// codes added from the main window's first page, the page refreshed when it is shown, a row
+// opened on the main window's first page, and the list kept in the store across a restart.
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
 
 #include <sys/stat.h>
 #include <QAction>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableView>
@@ -15,12 +18,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QTabWidget>
 #include "components/QtBridge.h"
+#include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
+#include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/LiveMarketSource.h"
 #include "sources/WindowStore.h"
@@ -47,24 +53,36 @@ class WatchWindow : public testing::FormWithSimulator {
   }
   void TearDown() override {
     testing::SettleQueries();
-    page.reset();
+    workspace.reset();
     store.reset();
     entries.StopGraphics();
     FormWithSimulator::TearDown();
   }
+  // A main window's workspace, as at a start: not built until it is needed.
   void OpenPage() {
-    page.reset();
+    workspace.reset();
     store.reset();
     store = std::make_unique<WindowStore>(store::StoreLocation{
         true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}});
-    page = std::make_unique<WatchPage>(form, state, entries, source, sites, *fetcher, store.get(),
-                                       &settings);
+    workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
+                                            store.get(), &settings);
+  }
+  QShortcut* MainWindowShortcut(const QKeySequence& keys) {
+    for (QShortcut* shortcut : form.窗口.Widget()->findChildren<QShortcut*>()) {
+      if (shortcut->key() == keys) return shortcut;
+    }
+    return nullptr;
   }
   void AddShownCode() {
-    auto* shortcut = form.窗口.Widget()->findChild<QShortcut*>();
+    QShortcut* shortcut = MainWindowShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     ASSERT_NE(shortcut, nullptr);
-    ASSERT_EQ(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_D));
     Q_EMIT shortcut->activated();
+  }
+  WatchPage* Page() { return &workspace->Watch(); }
+  // The workspace shown with its watchlist page chosen.
+  void ShowWatchPage() {
+    workspace->Open();
+    workspace->Window().Tabs()->setCurrentIndex(0);
   }
   QAction* GridAction() {
     for (QAction* action : form.高级表格.Widget()->actions()) {
@@ -80,29 +98,29 @@ class WatchWindow : public testing::FormWithSimulator {
   SourceSwitch source{DataSource::kLive, nullptr};
   EntryPoints entries;
   std::unique_ptr<WindowStore> store;
-  std::unique_ptr<WatchPage> page;
+  std::unique_ptr<Workspace> workspace;
 };
 
 TEST_F(WatchWindow, CodesFromTheFirstPageAreShownAndOpenedAgain) {
-  ASSERT_GE(page->PageIndex(), 0);
-  EXPECT_EQ(form.高级选择夹1.PageCaption(page->PageIndex()), Gbk(u8"自选股"));
   TypeCode("600519");
   AddShownCode();
   TypeCode("000001");
   ASSERT_NE(GridAction(), nullptr);
   GridAction()->trigger();
-  EXPECT_EQ(page->Panel().List().Codes(), (std::vector<Text>{"600519", "000001"}));
+  EXPECT_EQ(Page()->Panel().List().Codes(), (std::vector<Text>{"600519", "000001"}));
+  EXPECT_FALSE(workspace->Window().isVisible()) << "adding opens no window";
 
   form.Show();
-  form.高级选择夹1.SetCurrentPage(page->PageIndex());
+  ShowWatchPage();
+  EXPECT_EQ(workspace->Window().Tabs()->tabText(0), Utf8ToQString(u8"自选股"));
   testing::SettleQueries();
-  const QAbstractItemModel* grid = page->View().高级表格_自选->model();
+  const QAbstractItemModel* grid = Page()->View().高级表格_自选->model();
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->index(0, WatchModel::kName).data().toString(), Utf8ToQString(u8"贵州茅台"));
   EXPECT_NE(grid->index(1, WatchModel::kMainNet).data().toString(), QStringLiteral("--"));
 
   const QModelIndex second = grid->index(1, WatchModel::kPrice);
-  Q_EMIT page->View().高级表格_自选->doubleClicked(second);
+  Q_EMIT Page()->View().高级表格_自选->doubleClicked(second);
   testing::SettleQueries();
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), 0);
   EXPECT_EQ(form.编辑框_股票代码.Content(), "000001");
@@ -112,26 +130,139 @@ TEST_F(WatchWindow, CodesFromTheFirstPageAreShownAndOpenedAgain) {
 TEST_F(WatchWindow, TheListAndTheIntervalOutliveThePage) {
   TypeCode("sz300750");
   AddShownCode();
-  page->Panel().SetInterval(30);
+  Page()->Panel().SetInterval(30);
   store->Flush();
   OpenPage();
-  EXPECT_EQ(page->Panel().List().Codes(), (std::vector<Text>{"300750"}));
-  EXPECT_EQ(page->Panel().IntervalSeconds(), 30);
+  EXPECT_EQ(Page()->Panel().List().Codes(), (std::vector<Text>{"300750"}));
+  EXPECT_EQ(Page()->Panel().IntervalSeconds(), 30);
 }
 
-// A refresh hanging on a silent service ends when the page is left.
+// A refresh hanging on a silent service ends when the page is left: its window closed.
 TEST_F(WatchWindow, LeavingThePageEndsItsRefresh) {
   TypeCode("600519");
   AddShownCode();
   ASSERT_TRUE(simulator.SetFault("livepush", "delay", 600000));
   form.Show();
-  form.高级选择夹1.SetCurrentPage(page->PageIndex());
+  ShowWatchPage();
   QCoreApplication::processEvents();
-  ASSERT_TRUE(page->Panel().Refreshing());  // shown: its request waits on the silent service
-  form.高级选择夹1.SetCurrentPage(0);
+  ASSERT_TRUE(Page()->Panel().Refreshing());  // shown: its request waits on the silent service
+  workspace->Window().close();
   testing::SettleQueries();
-  EXPECT_FALSE(page->Panel().Refreshing());
-  EXPECT_EQ(page->View().Status(), Gbk(u8"刷新已停止"));
+  EXPECT_FALSE(Page()->Panel().Refreshing());
+  EXPECT_EQ(Page()->View().Status(), Gbk(u8"刷新已停止"));
+}
+
+// The workspace costs nothing until it is opened, from the button or F2, and then is one window
+// however often it is opened.
+TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
+  EXPECT_FALSE(workspace->Built());
+  QPushButton* button = workspace->Button();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), Utf8ToQString(u8"工作台"));
+  form.Show();
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_FALSE(workspace->Built()) << "showing the main window builds nothing";
+  QShortcut* f2 = MainWindowShortcut(QKeySequence(Qt::Key_F2));
+  ASSERT_NE(f2, nullptr);
+  const std::function<void()> ways[] = {[button] { button->click(); },
+                                        [f2] { Q_EMIT f2->activated(); }};
+  const WorkspaceWindow* first = nullptr;
+  for (const auto& open : ways) {
+    open();
+    ASSERT_TRUE(workspace->Built());
+    EXPECT_TRUE(workspace->Window().isVisible());
+    EXPECT_EQ(workspace->Window().windowTitle(), Utf8ToQString(u8"Zembrin 工作台"));
+    if (first == nullptr) first = &workspace->Window();
+    EXPECT_EQ(&workspace->Window(), first);
+    EXPECT_EQ(workspace->Window().Tabs()->count(), 1);
+    workspace->Window().close();
+  }
+}
+
+// The button sits in free space of the designed window: it covers no designed control.
+TEST_F(WatchWindow, TheWorkspaceButtonCoversNoDesignedControl) {
+  form.Show();
+  QWidget* window = form.窗口.Widget();
+  const QRect place = workspace->Button()->geometry();
+  EXPECT_TRUE(window->rect().contains(place));
+  for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control == workspace->Button() || !control->isVisibleTo(window)) continue;
+    EXPECT_FALSE(control->geometry().intersects(place)) << control->objectName().toStdString();
+  }
+}
+
+// F1 in either window lists the keys of both, in one message.
+TEST_F(WatchWindow, F1ListsTheKeysOfBothWindows) {
+  QShortcut* mainF1 = MainWindowShortcut(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(mainF1, nullptr);
+  Q_EMIT mainF1->activated();
+  QShortcut* workspaceF1 = nullptr;
+  for (QShortcut* shortcut : workspace->Window().findChildren<QShortcut*>()) {
+    if (shortcut->key() == QKeySequence(Qt::Key_F1)) workspaceF1 = shortcut;
+  }
+  ASSERT_NE(workspaceF1, nullptr);
+  Q_EMIT workspaceF1->activated();
+  ASSERT_EQ(dialogs.messages.size(), 2U);
+  for (const auto& message : dialogs.messages) {
+    const std::string text = GbkToUtf8(message.text);
+    for (const char* key : {"Ctrl+D", "F2", "Ctrl+1..9", "Delete", "F5", "Ctrl+Tab"}) {
+      EXPECT_NE(text.find(key), std::string::npos) << key;
+    }
+  }
+}
+
+// Enter on a row opens it as a double-click does: the main window queries it as if typed.
+TEST_F(WatchWindow, EnterOnARowMakesItTheCurrentStock) {
+  Page()->Panel().Import("600519\n000001\n");
+  form.Show();
+  ShowWatchPage();
+  testing::SettleQueries();
+  QTableView* grid = Page()->View().高级表格_自选;
+  grid->setCurrentIndex(grid->model()->index(0, WatchModel::kName));
+  grid->setFocus();
+  for (QShortcut* shortcut : grid->findChildren<QShortcut*>()) {
+    if (shortcut->key() == QKeySequence(Qt::Key_Return)) Q_EMIT shortcut->activated();
+  }
+  testing::SettleQueries();
+  EXPECT_EQ(form.编辑框_股票代码.Content(), "600519");
+  EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"贵州茅台"));
+}
+
+// The grid at the workspace's default size: captions whole, no horizontal scroll bar, the
+// designed colours; widths the user sets are kept, and kept widths no column can have are not.
+TEST_F(WatchWindow, TheGridShowsWholeCaptionsAndKeepsSensibleWidths) {
+  settings.setValue(QStringLiteral("watchlist/columnWidths"),
+                    QStringList{QStringLiteral("0"), QStringLiteral("10000"), QStringLiteral("150"),
+                                QStringLiteral("x")});
+  OpenPage();
+  WorkspaceWindow& window = workspace->Window();
+  window.Present();
+  window.resize(kWorkspaceWidth, kWorkspaceHeight);
+  QCoreApplication::processEvents();
+  QTableView* grid = Page()->View().高级表格_自选;
+  QHeaderView* header = grid->horizontalHeader();
+  const int columns = header->count();
+  ASSERT_EQ(columns, WatchModel::kColumnCount);
+  EXPECT_GT(header->sectionSize(0), 0) << "a kept 0 is ignored";
+  EXPECT_LT(header->sectionSize(1), 1000) << "a kept 10 000 is ignored";
+  EXPECT_EQ(header->sectionSize(2), 150);
+  EXPECT_GT(header->sectionSize(3), 0) << "a width that is no number is ignored";
+  const QFontMetrics metrics(header->font());
+  for (int column = 0; column < columns; ++column) {
+    const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(caption))
+        << caption.toStdString();
+  }
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "no horizontal scrolling";
+  EXPECT_TRUE(grid->styleSheet().contains(QStringLiteral("#800000")));
+  EXPECT_TRUE(grid->styleSheet().contains(QStringLiteral("#ffff50")));
+
+  header->resizeSection(WatchModel::kName, 111);
+  const QStringList kept = settings.value(QStringLiteral("watchlist/columnWidths")).toStringList();
+  ASSERT_GT(kept.size(), WatchModel::kName);
+  EXPECT_EQ(kept[WatchModel::kName], QStringLiteral("111"));
+  OpenPage();
+  EXPECT_EQ(Page()->View().高级表格_自选->horizontalHeader()->sectionSize(WatchModel::kName), 111);
 }
 
 // Two windows, each with its own connections to one store file, edit the list in turn: every

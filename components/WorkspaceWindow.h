@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The workspace's window: a normal, resizable top-level window of tab pages on the designed
+// window's black, that comes back where the user left it. Ctrl+1..9 choose a page; Ctrl+Tab steps
+// through them (the tab widget's own).
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QSettings;
+class QTabWidget;
+
+namespace zembrin {
+
+inline constexpr std::u8string_view kWorkspaceTitle = u8"Zembrin 工作台";
+inline constexpr int kWorkspaceWidth = 960;
+inline constexpr int kWorkspaceHeight = 560;
+
+// Where a window kept at `saved` opens: there when most of its title row lies on one of
+// `screens`, else at `fallback`'s size (the saved size when it fits) centred on `primary`.
+QRect FittedGeometry(const QRect& saved, const QList<QRect>& screens, const QRect& primary,
+                     const QSize& fallback);
+
+class WorkspaceWindow : public QWidget {
+ public:
+  // Keeps its geometry in `settings`, which outlive the window.
+  explicit WorkspaceWindow(QSettings& settings);
+
+  QTabWidget* Tabs() const { return tabs_; }
+  // A page of its own, captioned `caption`, for a page's controls to be built on.
+  QWidget* AddPage(const QString& caption);
+  // Shown where it was left (on a screen that is there), raised and given the keyboard.
+  void Present();
+  void KeepGeometry();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void RestoreGeometry();
+
+  QSettings& settings_;
+  QTabWidget* tabs_;
+  bool placed_ = false;
+};
+
+}  // namespace zembrin

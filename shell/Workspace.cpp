@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/Workspace.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+
+#include "components/QtBridge.h"
+#include "components/WorkspaceWindow.h"
+#include "queries/WatchPanel.h"
+#include "shell/WatchPage.h"
+#include "text/Gbk.h"
+
+namespace zembrin {
+namespace {
+
+// In the free space of the designed top row, right of 标签_涨跌 and left of the code box, so
+// that no designed control moves or is covered.
+const QRect kButtonPlace(320, 32, 46, 20);
+
+void Shortcut(QWidget* on, const QKeySequence& keys, const std::function<void()>& run) {
+  auto* shortcut = new QShortcut(keys, on);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, on, run);
+}
+
+class CloseFilter : public QObject {
+ public:
+  CloseFilter(QObject* parent, std::function<void()> closed)
+      : QObject(parent), closed_(std::move(closed)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && closed_) closed_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> closed_;
+};
+
+}  // namespace
+
+std::u8string_view ShortcutList() {
+  return u8"主窗口:\n"
+         u8"  数字或字母\t输入证券代码\n"
+         u8"  Enter\t查询\n"
+         u8"  Ctrl+Tab / Ctrl+Shift+Tab\t下一页 / 上一页\n"
+         u8"  Ctrl+D\t加入自选\n"
+         u8"  F2\t打开工作台\n"
+         u8"  Ctrl+C\t复制表格\n"
+         u8"工作台:\n"
+         u8"  Ctrl+1..9\t选择页\n"
+         u8"  Ctrl+Tab / Ctrl+Shift+Tab\t下一页 / 上一页\n"
+         u8"  Enter 或双击\t在主窗口查询该行\n"
+         u8"  Delete\t删除选中\n"
+         u8"  F5\t立即刷新\n"
+         u8"两个窗口:\n"
+         u8"  F1\t本列表";
+}
+
+Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entries,
+                     const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+                     WindowStore* store, QSettings* settings)
+    : form_(form),
+      state_(state),
+      entries_(entries),
+      source_(source),
+      sites_(sites),
+      fetcher_(fetcher),
+      store_(store),
+      settings_(settings != nullptr ? settings : &ProgramSettings()) {
+  BindMainWindow();
+}
+
+Workspace::~Workspace() {
+  if (window_ != nullptr && window_->isVisible()) window_->KeepGeometry();
+  watch_.reset();  // its panel talks to the view on the window's page
+}
+
+void Workspace::Open() {
+  Window().Present();
+}
+
+WorkspaceWindow& Workspace::Window() {
+  if (window_ == nullptr) Build();
+  return *window_;
+}
+
+WatchPage& Workspace::Watch() {
+  if (window_ == nullptr) Build();
+  return *watch_;
+}
+
+void Workspace::Build() {
+  window_ = std::make_unique<WorkspaceWindow>(*settings_);
+  QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
+  watch_ = std::make_unique<WatchPage>(page, form_, state_, entries_, source_, sites_, fetcher_,
+                                       store_, settings_);
+  WorkspaceWindow* window = window_.get();
+  Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
+}
+
+void Workspace::AddShownCode() {
+  Watch().Panel().Add(TrimSpaces(form_.编辑框_股票代码.Content()));
+}
+
+void Workspace::ShowShortcuts() {
+  const std::u8string_view list = ShortcutList();
+  form_.Dialogs().ShowMessage(
+      Utf8ToGbk(std::string_view(reinterpret_cast<const char*>(list.data()), list.size())),
+      Gbk(u8"快捷键"), MessageButtons::kOk);
+}
+
+void Workspace::BindMainWindow() {
+  QWidget* window = form_.窗口.Widget();
+  if (window == nullptr) return;
+  button_ = new QPushButton(Utf8ToQString(kWorkspaceButtonCaption), window);
+  button_->setObjectName(QStringLiteral("按钮_工作台"));
+  button_->setAccessibleDescription(button_->objectName());
+  button_->setGeometry(kButtonPlace);
+  button_->setFocusPolicy(Qt::NoFocus);
+  button_->setToolTip(Utf8ToQString(u8"打开工作台 (F2)"));
+  QObject::connect(button_, &QPushButton::clicked, window, [this] { Open(); });
+  Shortcut(window, QKeySequence(Qt::Key_F2), [this] { Open(); });
+  // The workspace goes with the main window, or the program would go on without it.
+  window->installEventFilter(new CloseFilter(window, [this] {
+    if (window_ != nullptr && window_->isVisible()) window_->close();
+  }));
+  Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
+  Shortcut(window, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { AddShownCode(); });
+
+  const QString caption = Utf8ToQString(u8"加入自选\tCtrl+D");
+  const auto addShown = [this] { AddShownCode(); };
+  if (auto* edit = qobject_cast<QLineEdit*>(form_.编辑框_股票代码.Widget())) {
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(edit, &QWidget::customContextMenuRequested, edit,
+                     [edit, caption, addShown](const QPoint& at) {
+                       QMenu* menu = edit->createStandardContextMenu();
+                       menu->setAttribute(Qt::WA_DeleteOnClose);
+                       menu->addSeparator();
+                       QObject::connect(menu->addAction(caption), &QAction::triggered, menu,
+                                        addShown);
+                       menu->popup(edit->mapToGlobal(at));
+                     });
+  }
+  if (QWidget* grid = form_.高级表格.Widget()) {
+    auto* action = new QAction(caption, grid);
+    QObject::connect(action, &QAction::triggered, grid, addShown);
+    grid->addAction(action);
+    if (grid->contextMenuPolicy() == Qt::DefaultContextMenu) {
+      grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+  }
+}
+
+}  // namespace zembrin
