@@ -7,35 +7,11 @@
 #include "live/Readers.h"
 
 namespace zembrin::live {
-namespace {
-
-// The klines array of a reply's data object, or nullptr when the reply has no data object.
-// A data object without klines is an answer with no rows.
-std::optional<const nlohmann::json*> Klines(const nlohmann::json& reply) {
-  const nlohmann::json* data = Member(reply, "data");
-  if (data == nullptr || !data->is_object()) return std::nullopt;
-  const nlohmann::json* klines = Member(*data, "klines");
-  if (klines == nullptr || !klines->is_array()) return nullptr;
-  return klines;
-}
-
-TextArray Columns(const nlohmann::json& row) {
-  if (!row.is_string()) return {};
-  const std::string& text = row.get_ref<const std::string&>();
-  if (text.size() > 1024) return {};  // a row is about 120 bytes
-  return SplitText(text, ",");
-}
-
-Figure Column(const TextArray& columns, int index) {
-  return FigureFromText(PieceAt(columns, index));
-}
-
-}  // namespace
 
 std::optional<FlowHistory> ReadFlowHistory(std::string_view body) {
   const std::optional<nlohmann::json> reply = ParseObject(body);
   if (!reply) return std::nullopt;
-  const std::optional<const nlohmann::json*> klines = Klines(*reply);
+  const std::optional<const nlohmann::json*> klines = DataRows(*reply, "klines");
   if (!klines) return std::nullopt;
   FlowHistory history;
   history.name = TextOf(Member(*Member(*reply, "data"), "name"));
@@ -43,7 +19,7 @@ std::optional<FlowHistory> ReadFlowHistory(std::string_view body) {
   DroppedRows dropped("flow history");
   for (const nlohmann::json& row : **klines) {
     if (CountOf(history.days) == kMaxFlowDays) break;
-    const TextArray columns = Columns(row);
+    const TextArray columns = RowColumns(row);
     const Text& date = PieceAt(columns, 0);
     if (date.size() != 10 || DateOf(date).empty()) {
       dropped.Note(date);
@@ -51,18 +27,18 @@ std::optional<FlowHistory> ReadFlowHistory(std::string_view body) {
     }
     FlowDay day;
     day.date = date;
-    day.mainNet = Column(columns, 1);
-    day.smallNet = Column(columns, 2);
-    day.mediumNet = Column(columns, 3);
-    day.largeNet = Column(columns, 4);
-    day.superLargeNet = Column(columns, 5);
-    day.mainPercent = Column(columns, 6);
-    day.smallPercent = Column(columns, 7);
-    day.mediumPercent = Column(columns, 8);
-    day.largePercent = Column(columns, 9);
-    day.superLargePercent = Column(columns, 10);
-    day.close = Column(columns, 11);
-    day.changePercent = Column(columns, 12);
+    day.mainNet = ColumnFigure(columns, 1);
+    day.smallNet = ColumnFigure(columns, 2);
+    day.mediumNet = ColumnFigure(columns, 3);
+    day.largeNet = ColumnFigure(columns, 4);
+    day.superLargeNet = ColumnFigure(columns, 5);
+    day.mainPercent = ColumnFigure(columns, 6);
+    day.smallPercent = ColumnFigure(columns, 7);
+    day.mediumPercent = ColumnFigure(columns, 8);
+    day.largePercent = ColumnFigure(columns, 9);
+    day.superLargePercent = ColumnFigure(columns, 10);
+    day.close = ColumnFigure(columns, 11);
+    day.changePercent = ColumnFigure(columns, 12);
     history.days.push_back(std::move(day));
   }
   return history;
@@ -71,14 +47,14 @@ std::optional<FlowHistory> ReadFlowHistory(std::string_view body) {
 std::optional<std::vector<FlowMinute>> ReadFlowMinutes(std::string_view body) {
   const std::optional<nlohmann::json> reply = ParseObject(body);
   if (!reply) return std::nullopt;
-  const std::optional<const nlohmann::json*> klines = Klines(*reply);
+  const std::optional<const nlohmann::json*> klines = DataRows(*reply, "klines");
   if (!klines) return std::nullopt;
   std::vector<FlowMinute> minutes;
   if (*klines == nullptr) return minutes;
   DroppedRows dropped("intraday flow");
   for (const nlohmann::json& row : **klines) {
     if (CountOf(minutes) == kMaxFlowMinutes) break;
-    const TextArray columns = Columns(row);
+    const TextArray columns = RowColumns(row);
     const Text& time = PieceAt(columns, 0);
     if (!IsMinuteStamp(time)) {
       dropped.Note(time);
@@ -86,11 +62,11 @@ std::optional<std::vector<FlowMinute>> ReadFlowMinutes(std::string_view body) {
     }
     FlowMinute minute;
     minute.time = time;
-    minute.mainNet = Column(columns, 1);
-    minute.smallNet = Column(columns, 2);
-    minute.mediumNet = Column(columns, 3);
-    minute.largeNet = Column(columns, 4);
-    minute.superLargeNet = Column(columns, 5);
+    minute.mainNet = ColumnFigure(columns, 1);
+    minute.smallNet = ColumnFigure(columns, 2);
+    minute.mediumNet = ColumnFigure(columns, 3);
+    minute.largeNet = ColumnFigure(columns, 4);
+    minute.superLargeNet = ColumnFigure(columns, 5);
     minutes.push_back(std::move(minute));
   }
   return minutes;

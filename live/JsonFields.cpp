@@ -110,4 +110,23 @@ void DroppedRows::Note(const nlohmann::json* value) {
   Note(value->is_string() ? value->get_ref<const std::string&>() : value->dump());
 }
 
+std::optional<const nlohmann::json*> DataRows(const nlohmann::json& reply, std::string_view name) {
+  const nlohmann::json* data = Member(reply, "data");
+  if (data == nullptr || !data->is_object()) return std::nullopt;
+  const nlohmann::json* rows = Member(*data, name);
+  if (rows == nullptr || !rows->is_array()) return nullptr;
+  return rows;
+}
+
+TextArray RowColumns(const nlohmann::json& row) {
+  if (!row.is_string()) return {};
+  const std::string& text = row.get_ref<const std::string&>();
+  if (text.size() > 1024) return {};  // a row is about 100 to 120 bytes
+  return SplitText(text, ",");
+}
+
+Figure ColumnFigure(const TextArray& columns, int index) {
+  return FigureFromText(PieceAt(columns, index));
+}
+
 }  // namespace zembrin::live

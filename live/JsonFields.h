@@ -45,6 +45,17 @@ Text DateOf(std::string_view text);
 // "2024-06-19 09:31": a day DateOf accepts, one space, and a time of that day.
 bool IsMinuteStamp(std::string_view text);
 
+// The rows array `name` of a reply's data object: nullopt when the reply has no data object,
+// nullptr when the data object lacks the rows (an answer with none).
+std::optional<const nlohmann::json*> DataRows(const nlohmann::json& reply, std::string_view name);
+
+// The comma-separated columns of one row of such an array ("2024-06-19,1.5,..."); none for a
+// row that is no string or far longer than any the services send.
+TextArray RowColumns(const nlohmann::json& row);
+
+// The figure in column `index` (1-based) of `columns`.
+Figure ColumnFigure(const TextArray& columns, int index);
+
 // Seconds since the epoch from 1990 up to the end of today (China time); nullopt otherwise.
 std::optional<long long> MarketSecondsOf(const nlohmann::json* value);
 

@@ -12,27 +12,6 @@
 namespace zembrin::live {
 namespace {
 
-// The rows of a reply's data member `name`; nullopt when the reply has no data object, nullptr
-// when the data object lacks the rows (an answer with none).
-std::optional<const nlohmann::json*> RowsOf(const nlohmann::json& reply, std::string_view name) {
-  const nlohmann::json* data = Member(reply, "data");
-  if (data == nullptr || !data->is_object()) return std::nullopt;
-  const nlohmann::json* rows = Member(*data, name);
-  if (rows == nullptr || !rows->is_array()) return nullptr;
-  return rows;
-}
-
-TextArray Columns(const nlohmann::json& row) {
-  if (!row.is_string()) return {};
-  const std::string& text = row.get_ref<const std::string&>();
-  if (text.size() > 1024) return {};  // a row is about 100 bytes
-  return SplitText(text, ",");
-}
-
-Figure Column(const TextArray& columns, int index) {
-  return FigureFromText(PieceAt(columns, index));
-}
-
 Figure Positive(Figure value) {
   return value && *value > 0 ? value : std::nullopt;
 }
@@ -66,8 +45,8 @@ const char* FaultOf(const TextArray& columns, std::string_view last) {
   const Text& date = PieceAt(columns, 0);
   if (date.size() != 10 || DateOf(date).empty()) return "no market day";
   if (!last.empty() && date <= last) return "date out of order";
-  const Figure open = Column(columns, 1), close = Column(columns, 2);
-  const Figure high = Column(columns, 3), low = Column(columns, 4);
+  const Figure open = ColumnFigure(columns, 1), close = ColumnFigure(columns, 2);
+  const Figure high = ColumnFigure(columns, 3), low = ColumnFigure(columns, 4);
   if (!open || !close || !high || !low) return "price missing";
   if (*open <= 0 || *close <= 0 || *high <= 0 || *low <= 0) return "price not above zero";
   if (*high < *low) return "high below low";
@@ -78,16 +57,16 @@ const char* FaultOf(const TextArray& columns, std::string_view last) {
 DailyCandle CandleOf(const TextArray& columns) {
   DailyCandle day;
   day.date = PieceAt(columns, 0);
-  day.open = *Column(columns, 1);
-  day.close = *Column(columns, 2);
-  day.high = *Column(columns, 3);
-  day.low = *Column(columns, 4);
-  day.volume = Column(columns, 5);
-  day.amount = Column(columns, 6);
-  day.amplitudePercent = Column(columns, 7);
-  day.changePercent = Column(columns, 8);
-  day.change = Column(columns, 9);
-  day.turnoverPercent = Column(columns, 10);
+  day.open = *ColumnFigure(columns, 1);
+  day.close = *ColumnFigure(columns, 2);
+  day.high = *ColumnFigure(columns, 3);
+  day.low = *ColumnFigure(columns, 4);
+  day.volume = ColumnFigure(columns, 5);
+  day.amount = ColumnFigure(columns, 6);
+  day.amplitudePercent = ColumnFigure(columns, 7);
+  day.changePercent = ColumnFigure(columns, 8);
+  day.change = ColumnFigure(columns, 9);
+  day.turnoverPercent = ColumnFigure(columns, 10);
   return day;
 }
 
@@ -109,14 +88,14 @@ std::optional<Text> DailyCandlesUrl(std::string_view base, std::string_view code
 std::optional<CandleHistory> ReadDailyCandles(std::string_view body) {
   const std::optional<nlohmann::json> reply = ParseObject(body);
   if (!reply) return std::nullopt;
-  const std::optional<const nlohmann::json*> klines = RowsOf(*reply, "klines");
+  const std::optional<const nlohmann::json*> klines = DataRows(*reply, "klines");
   if (!klines) return std::nullopt;
   CandleHistory history;
   history.name = TextOf(Member(*Member(*reply, "data"), "name"));
   if (*klines == nullptr) return history;
   DroppedCandles dropped;
   for (const nlohmann::json& row : **klines) {
-    const TextArray columns = Columns(row);
+    const TextArray columns = RowColumns(row);
     const std::string_view last =
         history.days.empty() ? std::string_view() : std::string_view(history.days.back().date);
     if (const char* fault = FaultOf(columns, last)) {
@@ -144,7 +123,7 @@ std::optional<Text> TrendsUrl(std::string_view base, std::string_view code) {
 std::optional<TrendDay> ReadTrends(std::string_view body) {
   const std::optional<nlohmann::json> reply = ParseObject(body);
   if (!reply) return std::nullopt;
-  const std::optional<const nlohmann::json*> trends = RowsOf(*reply, "trends");
+  const std::optional<const nlohmann::json*> trends = DataRows(*reply, "trends");
   if (!trends) return std::nullopt;
   const nlohmann::json& data = *Member(*reply, "data");
   TrendDay day;
@@ -155,7 +134,7 @@ std::optional<TrendDay> ReadTrends(std::string_view body) {
   DroppedRows dropped("intraday price");
   for (const nlohmann::json& row : **trends) {
     if (CountOf(day.minutes) == kMaxTrendMinutes) break;
-    const TextArray columns = Columns(row);
+    const TextArray columns = RowColumns(row);
     const Text& time = PieceAt(columns, 0);
     if (!IsMinuteStamp(time)) {
       dropped.Note(time);
@@ -163,10 +142,10 @@ std::optional<TrendDay> ReadTrends(std::string_view body) {
     }
     TrendMinute minute;
     minute.time = time;
-    minute.price = Positive(Column(columns, 2));
-    minute.volume = Column(columns, 5);
-    minute.amount = Column(columns, 6);
-    minute.average = Positive(Column(columns, 7));
+    minute.price = Positive(ColumnFigure(columns, 2));
+    minute.volume = ColumnFigure(columns, 5);
+    minute.amount = ColumnFigure(columns, 6);
+    minute.average = Positive(ColumnFigure(columns, 7));
     day.minutes.push_back(std::move(minute));
   }
   return day;

@@ -15,28 +15,6 @@ namespace {
 
 using live::Json;
 
-// The stock a secid names, or nullptr when the code is unknown or the market is not its own:
-// the service answers a wrong market with no data.
-const Stock* StockOfSecid(const std::string& secid) {
-  const std::size_t dot = secid.find('.');
-  if (dot == std::string::npos) return nullptr;
-  const Stock* stock = live::StockByCode(secid.substr(dot + 1));
-  if (stock == nullptr || secid.substr(0, dot) != live::MarketNumber(*stock)) return nullptr;
-  return stock;
-}
-
-Json Envelope(Json data) {
-  Json body;
-  body["rc"] = 0;
-  body["rt"] = 0;
-  body["svr"] = 0;
-  body["lt"] = 1;
-  body["full"] = 0;
-  body["dlmkts"] = "";
-  body["data"] = std::move(data);
-  return body;
-}
-
 // The intraday reply names the session's trading periods before its rows; the daily one does not.
 Json FlowData(const Stock& stock, Json klines, Json tradePeriods = nullptr) {
   Json data;
@@ -86,8 +64,9 @@ std::string MinuteRow(const DayState& state) {
 
 SimAnswer LiveDayFlowAnswer(const SimRequest& request, const MarketMoment& moment,
                             Variant variant) {
-  const Stock* stock = StockOfSecid(live::Param(request, "secid"));
-  if (stock == nullptr || variant == Variant::kNoData) return live::JsonAnswer(Envelope(nullptr));
+  const Stock* stock = live::StockOfSecid(live::Param(request, "secid"));
+  if (stock == nullptr || variant == Variant::kNoData)
+    return live::JsonAnswer(live::PushEnvelope(nullptr, 0));
   // lmt=0 (or none) asks for everything the service keeps; a positive lmt for the newest days.
   const int days = std::min(
       kLiveFlowDays, live::Count(live::Param(request, "lmt"), 1, 100000).value_or(kLiveFlowDays));
@@ -96,13 +75,14 @@ SimAnswer LiveDayFlowAnswer(const SimRequest& request, const MarketMoment& momen
   std::reverse(states.begin(), states.end());
   Json klines = Json::array();
   for (const DayState& day : states) klines.push_back(DayRow(day));
-  return live::JsonAnswer(Envelope(FlowData(*stock, std::move(klines))));
+  return live::JsonAnswer(live::PushEnvelope(FlowData(*stock, std::move(klines)), 0));
 }
 
 SimAnswer LiveMinuteFlowAnswer(const SimRequest& request, const MarketMoment& moment,
                                Variant variant) {
-  const Stock* stock = StockOfSecid(live::Param(request, "secid"));
-  if (stock == nullptr || variant == Variant::kNoData) return live::JsonAnswer(Envelope(nullptr));
+  const Stock* stock = live::StockOfSecid(live::Param(request, "secid"));
+  if (stock == nullptr || variant == Variant::kNoData)
+    return live::JsonAnswer(live::PushEnvelope(nullptr, 0));
   std::vector<int> minutes;
   const int last =
       variant == Variant::kSingleRow ? std::min(1, moment.sessionMinute) : moment.sessionMinute;
@@ -111,8 +91,8 @@ SimAnswer LiveMinuteFlowAnswer(const SimRequest& request, const MarketMoment& mo
   for (const DayState& state : SessionStates(*stock, moment, minutes)) {
     klines.push_back(MinuteRow(state));
   }
-  return live::JsonAnswer(
-      Envelope(FlowData(*stock, std::move(klines), live::TradePeriods(moment.sessionDay))));
+  return live::JsonAnswer(live::PushEnvelope(
+      FlowData(*stock, std::move(klines), live::TradePeriods(moment.sessionDay)), 0));
 }
 
 }  // namespace zembrin::sim

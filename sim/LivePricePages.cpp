@@ -18,26 +18,6 @@ namespace {
 
 using live::Json;
 
-const Stock* StockOfSecid(const std::string& secid) {
-  const std::size_t dot = secid.find('.');
-  if (dot == std::string::npos) return nullptr;
-  const Stock* stock = live::StockByCode(secid.substr(dot + 1));
-  if (stock == nullptr || secid.substr(0, dot) != live::MarketNumber(*stock)) return nullptr;
-  return stock;
-}
-
-Json Envelope(Json data) {
-  Json body;
-  body["rc"] = 0;
-  body["rt"] = 17;
-  body["svr"] = 0;
-  body["lt"] = 1;
-  body["full"] = 0;
-  body["dlmkts"] = "";
-  body["data"] = std::move(data);
-  return body;
-}
-
 // Volume in lots of a hundred shares: turnover is a percentage of the tradable shares (亿).
 std::string CandleRow(const Stock& stock, const DayState& day) {
   const double shares = day.turnover / 100.0 * stock.floatShares * 1e8;
@@ -57,11 +37,11 @@ std::string CandleRow(const Stock& stock, const DayState& day) {
 
 SimAnswer LiveCandlesAnswer(const SimRequest& request, const MarketMoment& moment,
                             Variant variant) {
-  const Stock* stock = StockOfSecid(live::Param(request, "secid"));
+  const Stock* stock = live::StockOfSecid(live::Param(request, "secid"));
   const std::string klt = live::Param(request, "klt");
   // Only daily candles are served; weeks, months and minutes are not the program's to ask.
   if (stock == nullptr || (!klt.empty() && klt != "101") || variant == Variant::kNoData) {
-    return live::JsonAnswer(Envelope(nullptr));
+    return live::JsonAnswer(live::PushEnvelope(nullptr, 17));
   }
   const int days =
       std::min(kLiveCandleDays,
@@ -79,12 +59,13 @@ SimAnswer LiveCandlesAnswer(const SimRequest& request, const MarketMoment& momen
   data["dktotal"] = klines.size();
   data["preKPrice"] = live::Round(states.front().prevClose, 2);
   data["klines"] = std::move(klines);
-  return live::JsonAnswer(Envelope(std::move(data)));
+  return live::JsonAnswer(live::PushEnvelope(std::move(data), 17));
 }
 
 SimAnswer LiveTrendsAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant) {
-  const Stock* stock = StockOfSecid(live::Param(request, "secid"));
-  if (stock == nullptr || variant == Variant::kNoData) return live::JsonAnswer(Envelope(nullptr));
+  const Stock* stock = live::StockOfSecid(live::Param(request, "secid"));
+  if (stock == nullptr || variant == Variant::kNoData)
+    return live::JsonAnswer(live::PushEnvelope(nullptr, 17));
   std::vector<int> minutes;
   const int last = variant == Variant::kSingleRow ? 0 : moment.sessionMinute;
   for (int minute = 0; minute <= last; ++minute) minutes.push_back(minute);
@@ -128,7 +109,7 @@ SimAnswer LiveTrendsAnswer(const SimRequest& request, const MarketMoment& moment
   data["prePrice"] = previousClose;
   data["tradePeriods"] = live::TradePeriods(moment.sessionDay);
   data["trends"] = std::move(trends);
-  return live::JsonAnswer(Envelope(std::move(data)));
+  return live::JsonAnswer(live::PushEnvelope(std::move(data), 17));
 }
 
 }  // namespace zembrin::sim

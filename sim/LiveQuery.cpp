@@ -289,4 +289,24 @@ double CloseOn(const Stock& stock, DayNumber tradingDay) {
   return RecentDays(stock, MarketMoment{tradingDay, kSessionMinutes}, 1).front().price;
 }
 
+const Stock* StockOfSecid(const std::string& secid) {
+  const std::size_t dot = secid.find('.');
+  if (dot == std::string::npos) return nullptr;
+  const Stock* stock = StockByCode(secid.substr(dot + 1));
+  if (stock == nullptr || secid.substr(0, dot) != MarketNumber(*stock)) return nullptr;
+  return stock;
+}
+
+Json PushEnvelope(Json data, int rt) {
+  Json body;
+  body["rc"] = 0;
+  body["rt"] = rt;
+  body["svr"] = 0;
+  body["lt"] = 1;
+  body["full"] = 0;
+  body["dlmkts"] = "";
+  body["data"] = std::move(data);
+  return body;
+}
+
 }  // namespace zembrin::sim::live

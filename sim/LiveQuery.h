@@ -38,6 +38,9 @@ const Stock* StockByCode(std::string_view code);
 
 // "1" Shanghai, "0" Shenzhen and Beijing: the market number in a secid.
 std::string_view MarketNumber(const Stock& stock);
+// The stock a secid ("1.600519") names, or nullptr when the code is unknown or the market is not
+// its own: the services answer a wrong market with no data.
+const Stock* StockOfSecid(const std::string& secid);
 // "SH", "SZ" (and "BJ"): the suffix of a SECUCODE.
 std::string_view ExchangeSuffix(const Stock& stock);
 // "1" Shanghai, "51" Shenzhen, "62" Beijing: field 0 of quote service 1's line.
@@ -67,6 +70,8 @@ struct Buckets {
 Buckets BucketsOf(const Flows& flows);
 
 SimAnswer JsonAnswer(const Json& body);
+// The push services' envelope around `data`; `rt` is the service's own reply type.
+Json PushEnvelope(Json data, int rt);
 
 // The services' stamp of the session day's trading periods, as the intraday flow carries it:
 // {"pre":null,"after":null,"periods":[{"b":202612110930,"e":202612111130},{"b":…1300,"e":…1500}]}.
