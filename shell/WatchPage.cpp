@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QSettings>
 #include <QStringList>
 #include <algorithm>
@@ -201,6 +202,8 @@ struct WatchPage::Parts {
   ClassicSource classic;
   LiveMarketSource live;
   std::unique_ptr<WatchPanel> panel;
+  // Lives with the page it watches, which may outlive the panel: it goes with the panel.
+  QPointer<QObject> shownFilter;
 };
 
 WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
@@ -239,11 +242,15 @@ WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const Ent
     });
   };
   parts->view.SetEvents(std::move(events));
-  page->installEventFilter(new ShownFilter(
-      page, [panel] { panel->Shown(); }, [panel] { panel->Stop(); }));
+  parts->shownFilter = new ShownFilter(
+      page, [panel] { panel->Shown(); }, [panel] { panel->Stop(); });
+  page->installEventFilter(parts->shownFilter);
 }
 
-WatchPage::~WatchPage() = default;
+// The page is hidden after the panel has gone when its window closes later.
+WatchPage::~WatchPage() {
+  delete parts_->shownFilter.data();
+}
 
 WatchPanel& WatchPage::Panel() {
   return *parts_->panel;
