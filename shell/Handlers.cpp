@@ -109,6 +109,12 @@ void OnNoticeTick(MainForm& form) {
   if (notice.Left() + notice.Width() == 0) notice.SetLeft(form.外形框_滚动通告.Width());
 }
 
+void MakeCurrent(MainForm& form, QueryState& state, const EntryPoints& entries, const Text& code) {
+  form.编辑框_股票代码.SetContent(code);
+  form.高级选择夹1.SetCurrentPage(0);
+  OnQueryClicked(form, state, entries);
+}
+
 void ShowTradingPage(MainForm& form) {
   form.高级选择夹1.SetPageHidden(kTradingPage, false);
   form.外形框_滚动通告.SetLeft(kNarrowNoticeFrameLeft);

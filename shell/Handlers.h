@@ -25,6 +25,10 @@ QCoro::Task<> OnRefreshLabelPressed(MainForm& form, const EntryPoints& entries);
 void OnNoticeTick(MainForm& form);
 QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries);
 
+// What a double-click or Enter on a row of any workspace grid does: `code` becomes the current
+// stock, queried on the main window's first page as if it had been typed.
+void MakeCurrent(MainForm& form, QueryState& state, const EntryPoints& entries, const Text& code);
+
 void ShowTradingPage(MainForm& form);
 void HideTradingPage(MainForm& form);
 

@@ -92,6 +92,21 @@ void SourceSwitch::Toggle(MainForm& form, StatusLine& status) {
   current_ = Live() ? DataSource::kClassic : DataSource::kLive;
   if (save_) save_(current_);
   Show(form, status);
+  // A copy: a follower may unfollow while being told.
+  const auto followers = followers_;
+  for (const auto& [id, follower] : followers) {
+    if (followers_.contains(id)) follower(current_);
+  }
+}
+
+int SourceSwitch::Follow(Follower follower) {
+  const int id = nextFollower_++;
+  followers_.emplace(id, std::move(follower));
+  return id;
+}
+
+void SourceSwitch::Unfollow(int id) {
+  followers_.erase(id);
 }
 
 void SourceSwitch::Show(MainForm& form, StatusLine& status) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -38,8 +39,14 @@ class SourceSwitch {
   DataSource Current() const { return current_; }
   bool Live() const { return current_ == DataSource::kLive; }
 
-  // The other source, saved as the choice for the next start and shown on the form.
+  // The other source, saved as the choice for the next start and shown on the form; then every
+  // follower is told.
   void Toggle(MainForm& form, StatusLine& status);
+  // The workspace's pages follow the choice made on the main window. A follower is dropped with
+  // Unfollow before what it calls goes.
+  using Follower = std::function<void(DataSource)>;
+  int Follow(Follower follower);
+  void Unfollow(int id);
   // The label as the current source has it; the status line starts over, naming the live
   // source while it is the one read.
   void Show(MainForm& form, StatusLine& status) const;
@@ -47,6 +54,8 @@ class SourceSwitch {
  private:
   DataSource current_;
   Save save_;
+  std::map<int, Follower> followers_;
+  int nextFollower_ = 0;
 };
 
 class LiveFetcher;

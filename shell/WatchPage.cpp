@@ -204,10 +204,12 @@ struct WatchPage::Parts {
   std::unique_ptr<WatchPanel> panel;
   // Lives with the page it watches, which may outlive the panel: it goes with the panel.
   QPointer<QObject> shownFilter;
+  SourceSwitch* source = nullptr;
+  int sourceFollower = -1;
 };
 
 WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
-                     const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+                     SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
                      WindowStore* store, QSettings* settings)
     : form_(form), state_(state), entries_(entries) {
   if (settings == nullptr) settings = &ProgramSettings();
@@ -245,10 +247,15 @@ WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const Ent
   parts->shownFilter = new ShownFilter(
       page, [panel] { panel->Shown(); }, [panel] { panel->Stop(); });
   page->installEventFilter(parts->shownFilter);
+  // A refresh under way reads the source it started with: the switch ends it at once rather than
+  // at the panel's next tick.
+  parts->source = &source;
+  parts->sourceFollower = source.Follow([panel](DataSource) { panel->Stop(); });
 }
 
 // The page is hidden after the panel has gone when its window closes later.
 WatchPage::~WatchPage() {
+  parts_->source->Unfollow(parts_->sourceFollower);
   delete parts_->shownFilter.data();
 }
 
@@ -261,9 +268,7 @@ WatchView& WatchPage::View() {
 }
 
 void WatchPage::Open(const Text& code) {
-  form_.编辑框_股票代码.SetContent(code);
-  form_.高级选择夹1.SetCurrentPage(0);
-  OnQueryClicked(form_, state_, entries_);
+  MakeCurrent(form_, state_, entries_, code);
 }
 
 }  // namespace zembrin

@@ -45,7 +45,7 @@ class WatchPage {
   // `store` the list is kept in `settings` (the program's own when null), which keep the
   // interval and the columns' widths too.
   WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
-            const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+            SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
             WindowStore* store, QSettings* settings = nullptr);
   ~WatchPage();
   WatchPage(const WatchPage&) = delete;

@@ -65,7 +65,7 @@ std::u8string_view ShortcutList() {
 }
 
 Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entries,
-                     const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+                     SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
                      WindowStore* store, QSettings* settings)
     : form_(form),
       state_(state),

@@ -32,9 +32,9 @@ std::u8string_view ShortcutList();
 class Workspace {
  public:
   // Everything handed in outlives the workspace; `settings` as WatchPage takes them.
-  Workspace(MainForm& form, QueryState& state, const EntryPoints& entries,
-            const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-            WindowStore* store, QSettings* settings = nullptr);
+  Workspace(MainForm& form, QueryState& state, const EntryPoints& entries, SourceSwitch& source,
+            const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
+            QSettings* settings = nullptr);
   ~Workspace();
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
@@ -56,7 +56,7 @@ class Workspace {
   MainForm& form_;
   QueryState& state_;
   const EntryPoints& entries_;
-  const SourceSwitch& source_;
+  SourceSwitch& source_;
   const SiteSettings& sites_;
   LiveFetcher& fetcher_;
   WindowStore* store_;

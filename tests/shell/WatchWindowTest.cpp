@@ -152,6 +152,21 @@ TEST_F(WatchWindow, LeavingThePageEndsItsRefresh) {
   EXPECT_EQ(Page()->View().Status(), Gbk(u8"刷新已停止"));
 }
 
+// The same, when the main window switches the source: the page stays shown, the refresh ends.
+TEST_F(WatchWindow, SwitchingTheSourceEndsItsRefresh) {
+  TypeCode("600519");
+  AddShownCode();
+  ASSERT_TRUE(simulator.SetFault("livepush", "delay", 600000));
+  form.Show();
+  ShowWatchPage();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Page()->Panel().Refreshing());
+  source.Toggle(form, state.status);
+  testing::SettleQueries();
+  EXPECT_FALSE(Page()->Panel().Refreshing());
+  EXPECT_EQ(Page()->View().Status(), Gbk(u8"刷新已停止"));
+}
+
 // The workspace costs nothing until it is opened, from the button or F2, and then is one window
 // however often it is opened.
 TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {

@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string_view>
 
+#include "FixturePath.h"
 #include "text/Text.h"
 
 namespace zembrin::testing {
 
-// Found beside this file, so that a test runs from any working folder.
+// Found by its full path, so that a test runs from any working folder.
 inline Bytes ReadFixture(std::string_view name) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / name;
+  const std::filesystem::path path = std::filesystem::path(ZEMBRIN_TEST_FIXTURES) / name;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << "missing fixture " << path.string();
   std::ostringstream bytes;
