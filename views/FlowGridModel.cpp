@@ -25,18 +25,13 @@ bool Signed(int column) {
 }  // namespace
 
 FlowGridModel::FlowGridModel(QColor textColour, int rows, int columns)
-    : GridModel(nullptr, textColour, rows, columns), rows_(static_cast<std::size_t>(rows)) {}
-
-const FlowGridModel::Row* FlowGridModel::RowAt(int row, int column) const {
-  if (column >= kFlowColumns || row >= CountOf(rows_)) return nullptr;
-  return &rows_[static_cast<std::size_t>(row)];
-}
+    : GridModel(nullptr, textColour, rows, columns), rows_(rows) {}
 
 void FlowGridModel::ShowRows(const FlowResult& flow) {
   ChangeCells([&] {
-    const int last = std::min(flow.rowMatches, CountOf(rows_) - 1);
+    const int last = std::min(flow.rowMatches, rows_.Count() - 1);
     for (int row = 1; row <= last; ++row) {
-      Row& shown = rows_[static_cast<std::size_t>(row)];
+      Row& shown = rows_[row];
       for (int column = 0; column < kFlowColumns; ++column) {
         const auto at = static_cast<std::size_t>(column);
         const Text text = FlowGridText(flow, row, column);
@@ -52,62 +47,58 @@ void FlowGridModel::ShowRows(const FlowResult& flow) {
 
 void FlowGridModel::LayOut(const FlowHeaders& headers) {
   ChangeCells([&] {
-    if (rows_.empty()) return;
-    rows_.front().texts = headers;
+    if (rows_.Empty()) return;
+    rows_.Front().texts = headers;
     for (Row& row : rows_) row.laidOut = true;
   });
 }
 
 void FlowGridModel::ColourSigns(const FlowResult& flow) {
   ChangeCells([&] {
-    for (int row = 1; row < CountOf(rows_); ++row) {
-      Row& coloured = rows_[static_cast<std::size_t>(row)];
+    for (int row = 1; row < rows_.Count(); ++row) {
+      Row& coloured = rows_[row];
       coloured.signed_ = true;
       coloured.falls = 0;
       for (const int column : kSignedColumns) {
-        if (FlowGridFalls(flow, row, column))
-          coloured.falls |= static_cast<std::uint16_t>(1u << column);
+        if (FlowGridFalls(flow, row, column)) coloured.MarkFalling(column);
       }
     }
   });
 }
 
 QString FlowGridModel::DisplayOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
-  return at ? at->texts[static_cast<std::size_t>(column)] : QString();
+  return rows_.Text(row, column);
 }
 
 std::optional<QColor> FlowGridModel::ForegroundOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
+  const Row* at = rows_.At(row, column);
   if (at == nullptr) return std::nullopt;
   if (at->laidOut && (row == 0 || column == kDateColumn)) return ColourToQColor(kHeadingColour);
   if (at->laidOut && Muted(column)) return ColourToQColor(kUnchangedColour);
   if (at->signed_ && row > 0 && Signed(column)) {
-    return ColourToQColor((at->falls >> column) & 1u ? kFallingColour : kRisingColour);
+    return ColourToQColor(at->Falls(column) ? kFallingColour : kRisingColour);
   }
   return std::nullopt;
 }
 
 Qt::Alignment FlowGridModel::AlignmentOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
+  const Row* at = rows_.At(row, column);
   if (at == nullptr || !at->laidOut) return kLeft;
   if (row == 0) return Qt::AlignCenter;
   return row <= kLastAlignedFlowRow ? kRight : kLeft;
 }
 
 QString FlowGridModel::ToolTipOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
-  return at ? at->toolTips[static_cast<std::size_t>(column)] : QString();
+  return rows_.ToolTip(row, column);
 }
 
 std::optional<double> FlowGridModel::NumberOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
-  return at ? at->numbers[static_cast<std::size_t>(column)] : std::nullopt;
+  return rows_.Number(row, column);
 }
 
 void FlowGridModel::Reshaping(int rows, int) {
-  // A row cut off is gone with all it showed; one added is empty and not laid out.
-  rows_.resize(static_cast<std::size_t>(rows));
+  // A row added is empty and not laid out.
+  rows_.Resize(rows);
 }
 
 TrendGridModel::TrendGridModel(QColor textColour, int rows, int columns)

@@ -7,12 +7,12 @@
 
 #include <QString>
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "components/GridModel.h"
 #include "pages/FlowTable.h"
+#include "views/FiguredRows.h"
 
 namespace zembrin {
 
@@ -42,17 +42,12 @@ class FlowGridModel : public GridModel {
   void Reshaping(int rows, int columns) override;
 
  private:
-  struct Row {
-    std::array<QString, kFlowColumns> texts;
-    std::array<QString, kFlowColumns> toolTips;
-    std::array<std::optional<double>, kFlowColumns> numbers;
-    bool laidOut = false;     // by the last layout that found the row in the grid
-    bool signed_ = false;     // coloured by sign
-    std::uint16_t falls = 0;  // a bit per column
+  struct Row : FiguredRow<kFlowColumns> {
+    bool laidOut = false;  // by the last layout that found the row in the grid
+    bool signed_ = false;  // coloured by sign
   };
-  const Row* RowAt(int row, int column) const;
 
-  std::vector<Row> rows_;  // row 0 is the header row
+  FiguredRows<Row> rows_;  // row 0 is the header row
 };
 
 // The trend grid: the days (or times) of the flow rows over its columns in row 0, right-aligned.

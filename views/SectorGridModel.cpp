@@ -17,22 +17,17 @@ constexpr int kFirstSignedColumn = 2;  // before it the board's name and its sto
 }  // namespace
 
 SectorGridModel::SectorGridModel(QColor textColour, int rows, int columns)
-    : GridModel(nullptr, textColour, rows, columns), rows_(static_cast<std::size_t>(rows)) {}
-
-const SectorGridModel::Row* SectorGridModel::RowAt(int row, int column) const {
-  if (column >= kSectorColumns || row >= CountOf(rows_)) return nullptr;
-  return &rows_[static_cast<std::size_t>(row)];
-}
+    : GridModel(nullptr, textColour, rows, columns), rows_(rows) {}
 
 void SectorGridModel::Show(const std::vector<SectorRow>& rows, const SectorHeaders& headers,
                            const QString& headerToolTip, bool liveNames) {
   ChangeCells([&] {
-    if (rows_.empty()) return;
-    rows_.front().texts = headers;
-    rows_.front().toolTips.fill(headerToolTip);
-    const int last = std::min(CountOf(rows), CountOf(rows_) - 1);
+    if (rows_.Empty()) return;
+    rows_.Front().texts = headers;
+    rows_.Front().toolTips.fill(headerToolTip);
+    const int last = std::min(CountOf(rows), rows_.Count() - 1);
     for (int i = 0; i < last; ++i) {
-      Row& shown = rows_[static_cast<std::size_t>(i + 1)];
+      auto& shown = rows_[i + 1];
       shown.falls = 0;
       for (int column = 0; column < kSectorColumns; ++column) {
         const auto at = static_cast<std::size_t>(column);
@@ -42,9 +37,7 @@ void SectorGridModel::Show(const std::vector<SectorRow>& rows, const SectorHeade
         const bool figure = column >= kFirstSignedColumn && !text.empty();
         shown.numbers[at] = figure ? std::optional<double>(cell.Value()) : std::nullopt;
         shown.toolTips[at] = GbkToQString(column == 0 && liveNames ? text : AmountToolTip(&cell));
-        if (column >= kFirstSignedColumn && CellFalls(cell)) {
-          shown.falls |= static_cast<std::uint16_t>(1u << column);
-        }
+        if (column >= kFirstSignedColumn && CellFalls(cell)) shown.MarkFalling(column);
       }
     }
     laidOut_ = true;
@@ -52,8 +45,7 @@ void SectorGridModel::Show(const std::vector<SectorRow>& rows, const SectorHeade
 }
 
 QString SectorGridModel::DisplayOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
-  return at ? at->texts[static_cast<std::size_t>(column)] : QString();
+  return rows_.Text(row, column);
 }
 
 std::optional<QColor> SectorGridModel::ForegroundOf(int row, int column) const {
@@ -61,9 +53,7 @@ std::optional<QColor> SectorGridModel::ForegroundOf(int row, int column) const {
   if (row == 0) return ColourToQColor(kHeadingColour);
   if (column == 0) return ColourToQColor(kNameColour);
   if (column == 1) return ColourToQColor(kCountColour);
-  const Row* at = RowAt(row, column);
-  const bool falls = at != nullptr && ((at->falls >> column) & 1u);
-  return ColourToQColor(falls ? kFallingColour : kRisingColour);
+  return ColourToQColor(rows_.Falls(row, column) ? kFallingColour : kRisingColour);
 }
 
 Qt::Alignment SectorGridModel::AlignmentOf(int row, int column) const {
@@ -72,17 +62,15 @@ Qt::Alignment SectorGridModel::AlignmentOf(int row, int column) const {
 }
 
 QString SectorGridModel::ToolTipOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
-  return at ? at->toolTips[static_cast<std::size_t>(column)] : QString();
+  return rows_.ToolTip(row, column);
 }
 
 std::optional<double> SectorGridModel::NumberOf(int row, int column) const {
-  const Row* at = RowAt(row, column);
-  return at ? at->numbers[static_cast<std::size_t>(column)] : std::nullopt;
+  return rows_.Number(row, column);
 }
 
 void SectorGridModel::Reshaping(int rows, int) {
-  rows_.resize(static_cast<std::size_t>(rows));
+  rows_.Resize(rows);
 }
 
 }  // namespace zembrin

@@ -5,12 +5,12 @@
 
 #include <QString>
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "components/GridModel.h"
 #include "pages/SectorPage.h"
+#include "views/FiguredRows.h"
 
 namespace zembrin {
 
@@ -35,16 +35,8 @@ class SectorGridModel : public GridModel {
   void Reshaping(int rows, int columns) override;
 
  private:
-  struct Row {
-    std::array<QString, kSectorColumns> texts;
-    std::array<QString, kSectorColumns> toolTips;
-    std::array<std::optional<double>, kSectorColumns> numbers;
-    std::uint16_t falls = 0;  // a bit per column
-  };
-  const Row* RowAt(int row, int column) const;
-
-  std::vector<Row> rows_;  // row 0 is the header row
-  bool laidOut_ = false;   // once a ranking has been shown
+  FiguredRows<FiguredRow<kSectorColumns>> rows_;  // row 0 is the header row
+  bool laidOut_ = false;                          // once a ranking has been shown
 };
 
 }  // namespace zembrin
