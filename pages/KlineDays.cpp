@@ -32,11 +32,12 @@ Text Amount(const std::optional<double>& yuan) {
   return FigureText(*yuan / 10000.0, PageCell::Form::kWan, FigureWidth::kLabel);
 }
 
+// Lots as the quote screens say them: whole lots, then 万手 and 亿手 with two places.
 Text Lots(const std::optional<double>& lots) {
   if (!lots || !std::isfinite(*lots) || *lots < 0) return NoFigure();
-  if (*lots < 10000) return JoinTexts(Places(*lots, 0), Gbk(u8"手"));
-  return JoinTexts(FigureText(*lots / 10000.0, PageCell::Form::kWan, FigureWidth::kLabel),
-                   Gbk(u8"手"));
+  if (*lots < 1e4) return JoinTexts(Places(*lots, 0), Gbk(u8"手"));
+  if (*lots < 1e8) return JoinTexts(Places(*lots / 1e4, 2), Gbk(u8"万手"));
+  return JoinTexts(Places(*lots / 1e8, 2), Gbk(u8"亿手"));
 }
 
 Text Change(const std::optional<double>& percent) {

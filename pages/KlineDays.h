@@ -52,8 +52,9 @@ KlineChart NewestDays(KlineChart chart, int days);
 std::vector<ChartDay> ChartDaysOf(std::span<const KlineDay> days);
 
 // What 标签_K线信息 says of a day (GBK): its date, open, high, low, close, change, volume in lots
-// and the two net figures, amounts as the live labels say them (万 below 1亿, then 亿), "--" for
-// a figure the day lacks, and "背离" last on a marked day.
+// (手, 万手 from ten thousand) and the two net figures, amounts as the live labels say them
+// (whole 万 below 1亿, then 亿 with one place), "--" for a figure the day lacks, and "背离" last on
+// a marked day.
 Text KlineInfoText(const KlineDay& day, Divergence mark);
 
 // What the label says of today's minutes (GBK): the day and time of the last minute, its price,
