@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The price-and-flow chart: one whole paint of a year of candles with their flow bars, volume,
-// averages and marks on the chart widget at a workspace's size; one crosshair step and the
-// repaint it causes; and a year of stored candles and flow days read and joined as the page
-// gets them when the store is current (no request).
+// averages and marks at a workspace's size; one crosshair step and the repaint of the chart
+// widget it causes (its picture kept, the crosshair drawn over it); and a year of stored candles
+// and flow days read and joined as the page gets them when the store is current (no request).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -88,12 +89,21 @@ Ground& TheGround() {
 
 void KlinePaintYear(benchmark::State& state) {
   Ground& ground = TheGround();
-  if (ground.chart.ShownCount() != kDays) state.SkipWithError("not a year in view");
+  const std::vector<ChartDay> days = ChartDaysOf(ground.chart.Days());
+  const KlineBands bands = KlineBandsFor(kWidth, kHeight);
+  std::size_t candles = 0;
   for (auto _ : state) {
-    ground.chart.render(&ground.surface);
-    benchmark::DoNotOptimize(ground.surface.constBits());
+    // The whole picture as the widget draws it when its days or view change: the averages and
+    // marks of the year, then every band.
+    std::vector<std::vector<std::optional<double>>> averages;
+    for (const int window : kAverageWindows) averages.push_back(MovingAverage(days, window));
+    const std::vector<Divergence> marks = DivergenceMarks(days);
+    ground.surface.fill(Qt::black);
+    QPainter painter(&ground.surface);
+    candles = PaintKline(painter, days, averages, marks, bands).candles.size();
   }
-  state.counters["candles"] = ground.chart.ShownCount();
+  if (candles != kDays) state.SkipWithError("not a year painted");
+  state.counters["candles"] = static_cast<double>(candles);
 }
 BENCHMARK(KlinePaintYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 

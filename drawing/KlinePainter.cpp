@@ -117,14 +117,13 @@ KlineBands KlineBandsFor(int width, int height) {
   return bands;
 }
 
-void PaintKline(QPainter& painter, std::span<const ChartDay> days,
-                std::span<const std::vector<std::optional<double>>> averages,
-                std::span<const Divergence> marks, const KlineBands& bands,
-                std::optional<int> crosshairDay, double crosshairY) {
+KlineLayout PaintKline(QPainter& painter, std::span<const ChartDay> days,
+                       std::span<const std::vector<std::optional<double>>> averages,
+                       std::span<const Divergence> marks, const KlineBands& bands) {
   Frames(painter, bands);
   Legend(painter, bands);
-  if (days.empty()) return;
-  const KlineLayout layout = LayOutKline(days, averages, bands);
+  KlineLayout layout = LayOutKline(days, averages, bands);
+  if (days.empty()) return layout;
 
   painter.setPen(QPen(kFrame, 1, Qt::DashLine));
   painter.drawLine(QPointF(bands.flow.left, layout.flowZeroY),
@@ -181,14 +180,13 @@ void PaintKline(QPainter& painter, std::span<const ChartDay> days,
                 FigureText(layout.volumeHigh / 10000.0, PageCell::Form::kWan, FigureWidth::kLabel),
                 Gbk(u8"手"))));
 
-  if (crosshairDay && *crosshairDay >= 0 && *crosshairDay < static_cast<int>(days.size())) {
-    const CandleShape& candle = layout.candles[static_cast<std::size_t>(*crosshairDay)];
-    const double y = crosshairY >= 0 ? crosshairY : candle.closeY;
-    painter.setPen(QPen(kCrosshair, 1, Qt::DotLine));
-    painter.drawLine(QPointF(candle.x, bands.price.top), QPointF(candle.x, bands.volume.Bottom()));
-    painter.drawLine(QPointF(bands.price.left, y),
-                     QPointF(bands.price.left + bands.price.width, y));
-  }
+  return layout;
+}
+
+void PaintCrosshair(QPainter& painter, const KlineBands& bands, double x, double y) {
+  painter.setPen(QPen(kCrosshair, 1, Qt::DotLine));
+  painter.drawLine(QPointF(x, bands.price.top), QPointF(x, bands.volume.Bottom()));
+  painter.drawLine(QPointF(bands.price.left, y), QPointF(bands.price.left + bands.price.width, y));
 }
 
 void PaintMinutes(QPainter& painter, const IntradayChart& minutes, const KlineBands& bands) {
@@ -249,26 +247,26 @@ void KlineChartWidget::SetDays(std::vector<KlineDay> days) {
   crosshair_.reset();
   first_ = static_cast<int>(days_.size()) - ShownCount();
   KeepInRange();
-  Changed();
+  Redraw();
 }
 
 void KlineChartWidget::SetShownCount(int count) {
   shown_ = std::max(kLeastShownDays, count);
   first_ = static_cast<int>(days_.size()) - ShownCount();
   KeepInRange();
-  Changed();
+  Redraw();
 }
 
 void KlineChartWidget::SetMinutes(IntradayChart minutes) {
   minutes_ = std::move(minutes);
-  if (minutesShown_) Changed();
+  if (minutesShown_) Redraw();
 }
 
 void KlineChartWidget::ShowMinutes(bool minutes) {
   if (minutesShown_ == minutes) return;
   minutesShown_ = minutes;
   crosshair_.reset();
-  Changed();
+  Redraw();
 }
 
 int KlineChartWidget::ShownCount() const {
@@ -290,9 +288,11 @@ void KlineChartWidget::MoveCrosshair(int days) {
     crosshair_ = std::clamp(*crosshair_ + days, 0, last);
   }
   crosshairY_ = -1;
+  const int before = first_;
   if (*crosshair_ < first_) first_ = *crosshair_;
   if (*crosshair_ >= first_ + ShownCount()) first_ = *crosshair_ - ShownCount() + 1;
   KeepInRange();
+  if (first_ != before) pictureValid_ = false;
   Changed();
 }
 
@@ -309,7 +309,7 @@ void KlineChartWidget::Scroll(int days) {
   if (first_ == before) return;
   if (crosshair_)
     crosshair_ = std::clamp(*crosshair_ + (first_ - before), first_, first_ + ShownCount() - 1);
-  Changed();
+  Redraw();
 }
 
 void KlineChartWidget::Zoom(int steps) {
@@ -324,7 +324,7 @@ void KlineChartWidget::Zoom(int steps) {
   first_ = end - ShownCount();
   KeepInRange();
   if (crosshair_) crosshair_ = std::clamp(*crosshair_, first_, first_ + ShownCount() - 1);
-  Changed();
+  Redraw();
 }
 
 void KlineChartWidget::KeepInRange() {
@@ -334,6 +334,11 @@ void KlineChartWidget::KeepInRange() {
 void KlineChartWidget::Changed() {
   update();
   if (changed_) changed_();
+}
+
+void KlineChartWidget::Redraw() {
+  pictureValid_ = false;
+  Changed();
 }
 
 void KlineChartWidget::SetCrosshairAt(double x, double y) {
@@ -350,26 +355,49 @@ void KlineChartWidget::SetCrosshairAt(double x, double y) {
   if (!same) Changed();
 }
 
-void KlineChartWidget::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing, false);
+void KlineChartWidget::DrawPicture() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  if (picture_.size() != pixels) {
+    picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(ratio);
+  }
+  picture_.fill(kBackground);
+  QPainter painter(&picture_);
   const KlineBands bands = KlineBandsFor(width(), height());
   if (minutesShown_) {
     PaintMinutes(painter, minutes_, bands);
-    return;
+    layout_ = {};
+  } else {
+    const auto first = static_cast<std::size_t>(first_);
+    const auto count = static_cast<std::size_t>(ShownCount());
+    std::vector<std::vector<std::optional<double>>> averages;
+    for (const auto& line : averages_) {
+      averages.emplace_back(line.begin() + static_cast<std::ptrdiff_t>(first),
+                            line.begin() + static_cast<std::ptrdiff_t>(first + count));
+    }
+    const std::span<const ChartDay> days(chartDays_.data() + first, count);
+    const std::span<const Divergence> marks(marks_.data() + first, count);
+    layout_ = PaintKline(painter, days, averages, marks, bands);
   }
-  const auto first = static_cast<std::size_t>(first_);
-  const auto count = static_cast<std::size_t>(ShownCount());
-  std::vector<std::vector<std::optional<double>>> averages;
-  for (const auto& line : averages_) {
-    averages.emplace_back(line.begin() + static_cast<std::ptrdiff_t>(first),
-                          line.begin() + static_cast<std::ptrdiff_t>(first + count));
-  }
-  const std::span<const ChartDay> days(chartDays_.data() + first, count);
-  const std::span<const Divergence> marks(marks_.data() + first, count);
-  std::optional<int> crosshair;
-  if (crosshair_) crosshair = *crosshair_ - first_;
-  PaintKline(painter, days, averages, marks, bands, crosshair, crosshairY_);
+  pictureValid_ = true;
+}
+
+void KlineChartWidget::paintEvent(QPaintEvent* /*event*/) {
+  if (!pictureValid_) DrawPicture();
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), picture_);
+  if (!crosshair_ || minutesShown_) return;
+  const int at = *crosshair_ - first_;
+  if (at < 0 || at >= static_cast<int>(layout_.candles.size())) return;
+  const CandleShape& candle = layout_.candles[static_cast<std::size_t>(at)];
+  PaintCrosshair(painter, KlineBandsFor(width(), height()), candle.x,
+                 crosshairY_ >= 0 ? crosshairY_ : candle.closeY);
+}
+
+void KlineChartWidget::resizeEvent(QResizeEvent* event) {
+  pictureValid_ = false;
+  QWidget::resizeEvent(event);
 }
 
 void KlineChartWidget::keyPressEvent(QKeyEvent* event) {

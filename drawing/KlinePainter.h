@@ -4,6 +4,7 @@
 // The widget keeps which days are in view; where each lies is pages/KlineLayout's.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -25,12 +26,15 @@ inline constexpr int kAverageWindows[] = {5, 10, 20};
 // top, beside a column on the right for the scales.
 KlineBands KlineBandsFor(int width, int height);
 
-// One paint of the days in view. `averages` hold one line per window, cut to those days;
-// `marks` one mark per day. A crosshair, when given, stands on its day's centre at height `y`.
-void PaintKline(QPainter& painter, std::span<const ChartDay> days,
-                std::span<const std::vector<std::optional<double>>> averages,
-                std::span<const Divergence> marks, const KlineBands& bands,
-                std::optional<int> crosshairDay = std::nullopt, double crosshairY = 0);
+// One paint of the days in view, without a crosshair; the layout it drew. `averages` hold one
+// line per window, cut to those days; `marks` one mark per day.
+KlineLayout PaintKline(QPainter& painter, std::span<const ChartDay> days,
+                       std::span<const std::vector<std::optional<double>>> averages,
+                       std::span<const Divergence> marks, const KlineBands& bands);
+
+// The crosshair over a painted chart: through x across every band, through y across the price
+// band.
+void PaintCrosshair(QPainter& painter, const KlineBands& bands, double x, double y);
 
 void PaintMinutes(QPainter& painter, const IntradayChart& minutes, const KlineBands& bands);
 
@@ -68,6 +72,7 @@ class KlineChartWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -75,6 +80,9 @@ class KlineChartWidget : public QWidget {
 
  private:
   void Changed();
+  // What the chart shows changed, not just the crosshair: the picture is drawn again.
+  void Redraw();
+  void DrawPicture();
   void KeepInRange();
   void SetCrosshairAt(double x, double y);
 
@@ -90,6 +98,11 @@ class KlineChartWidget : public QWidget {
   double crosshairY_ = -1;  // below zero: on the day's close
   std::function<void()> changed_;
   int wheelRest_ = 0;  // eighths of a degree not yet turned into a step
+  // The chart without its crosshair, as last drawn, and where its days lie: a crosshair move
+  // repaints this picture and two lines.
+  QImage picture_;
+  bool pictureValid_ = false;
+  KlineLayout layout_;
 };
 
 }  // namespace zembrin

@@ -21,6 +21,7 @@
 #include "market/Session.h"
 #include "pages/KlineDays.h"
 #include "shell/Handlers.h"
+#include "shell/PageShown.h"
 #include "shell/SourceSwitch.h"
 #include "sources/ClassicSource.h"
 #include "sources/LiveMarketSource.h"
@@ -32,23 +33,6 @@ namespace {
 
 const QString kDaysKey = QStringLiteral("kline/days");
 constexpr int kDefaultDays = 120;
-
-// Tells the page each time it becomes visible or hidden, however it was chosen.
-class ShownFilter : public QObject {
- public:
-  ShownFilter(QObject* parent, std::function<void()> shown, std::function<void()> hidden)
-      : QObject(parent), shown_(std::move(shown)), hidden_(std::move(hidden)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && shown_) shown_();
-    if (event->type() == QEvent::Hide && hidden_) hidden_();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> shown_, hidden_;
-};
 
 // A fetch of one kind under way: a newer one stops it and its answer is dropped.
 struct Asking {

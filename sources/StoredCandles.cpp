@@ -11,8 +11,6 @@
 #include "market/ChinaTime.h"
 #include "sources/LiveMarketSource.h"
 #include "sources/StoredLive.h"
-#include "store/FetchPolicy.h"
-#include "web/ReplyTape.h"
 
 namespace zembrin {
 namespace {
@@ -100,17 +98,9 @@ QCoro::Task<CandleAnswer> CandlesThroughStore(WindowStore* store, Text code,
   }
   const auto markOf = [&] { return StoredMark{stored->days.back().date, stored->fetchedAt}; };
   const long long now = store ? store->Now() : UnixNow();
-  // A run that records or replays asks the service every time, as the flow history does.
-  if (stored && !RepliesTaped()) {
-    std::optional<ChinaTime> lastFetch;
-    std::optional<DayEvidence> seen;
-    if (stored->fetchedAt) {
-      lastFetch = ChinaTimeAt(*stored->fetchedAt);
-      seen = DayEvidence{stored->days.back().date, *stored->fetchedAt};
-    }
-    if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, ChinaTimeAt(now), seen)) {
-      co_return CandleAnswer{StoreOrigin::kStored, {{}, stored->days, 0}, markOf()};
-    }
+  if (stored && StoredDaysCurrent(stored->newestClosedDay, stored->fetchedAt,
+                                  stored->days.back().date, now)) {
+    co_return CandleAnswer{StoreOrigin::kStored, {{}, stored->days, 0}, markOf()};
   }
   if (!fetch) co_return CandleAnswer{};
   const int asked =

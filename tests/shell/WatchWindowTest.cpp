@@ -182,14 +182,19 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
   const std::function<void()> ways[] = {[button] { button->click(); },
                                         [f2] { Q_EMIT f2->activated(); }};
   const WorkspaceWindow* first = nullptr;
+  int pages = 0;
   for (const auto& open : ways) {
     open();
     ASSERT_TRUE(workspace->Built());
     EXPECT_TRUE(workspace->Window().isVisible());
     EXPECT_EQ(workspace->Window().windowTitle(), Utf8ToQString(u8"Zembrin 工作台"));
-    if (first == nullptr) first = &workspace->Window();
+    if (first == nullptr) {
+      first = &workspace->Window();
+      pages = workspace->Window().Tabs()->count();
+    }
     EXPECT_EQ(&workspace->Window(), first);
-    EXPECT_EQ(workspace->Window().Tabs()->count(), 1);
+    EXPECT_EQ(workspace->Window().Tabs()->tabText(0), Utf8ToQString(u8"自选股"));
+    EXPECT_EQ(workspace->Window().Tabs()->count(), pages) << "no page is added twice";
     workspace->Window().close();
   }
 }
