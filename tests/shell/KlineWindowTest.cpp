@@ -7,7 +7,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "components/ExportActions.h"
 #include "components/LiveSourceNeeded.h"
 #include "components/QtBridge.h"
 #include "components/WorkspaceWindow.h"
@@ -224,6 +228,43 @@ TEST_F(KlineWindow, TheSecondOpenReadsTheCandlesFromTheStore) {
   EXPECT_EQ(Page().Code(), "600000") << "the page starts on the main window's code";
   EXPECT_EQ(Chart().Days(), first);
   EXPECT_EQ(CandleRequests(), 0) << "the closed days are all stored";
+}
+
+TEST_F(KlineWindow, TheMenuExportsTheDaysInViewAndThePicture) {
+  Query("600000");
+  ShowPage();
+  const int days = 60;
+  Page().DayChoice()->setCurrentIndex(Page().DayChoice()->findData(days));
+  Q_EMIT Page().DayChoice()->activated(Page().DayChoice()->findData(days));
+  QString answered;
+  SetSavePathAsker(
+      [&answered](QWidget*, const QString&, const QString&, const QString&) { return answered; });
+  const auto action = [this](std::u8string_view text) -> QAction* {
+    for (QAction* candidate : Chart().actions()) {
+      if (candidate->text() == Utf8ToQString(text)) return candidate;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(action(u8"导出CSV…"), nullptr);
+  ASSERT_NE(action(u8"保存图片…"), nullptr);
+
+  answered = folder.filePath(QStringLiteral("days.csv"));
+  action(u8"导出CSV…")->trigger();
+  QFile csv(answered);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QStringList lines =
+      QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), days + 1) << "a heading and the days in view";
+  EXPECT_TRUE(lines.front().contains(Utf8ToQString(u8"主力净流入(元)")));
+  EXPECT_TRUE(lines.back().startsWith(QString::fromLatin1(testing::kFixtureDate)));
+
+  answered = folder.filePath(QStringLiteral("chart.png"));
+  action(u8"保存图片…")->trigger();
+  const QImage picture(answered);
+  EXPECT_FALSE(picture.isNull());
+  EXPECT_GE(picture.width(), Chart().width());
+  SetSavePathAsker(nullptr);
+  EXPECT_EQ(dialogs.messages.size(), 2u) << "each save is told";
 }
 
 TEST_F(KlineWindow, TodaysMinutesComeWithTheDaysFlow) {
