@@ -33,6 +33,7 @@
 #include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
+#include "tests/shell/WorkspaceFixture.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
@@ -45,37 +46,13 @@ namespace {
 
 constexpr const char* kCandlePath = "/api/qt/stock/kline/get";
 
-class KlineWindow : public testing::FormWithSimulator {
+class KlineWindow : public testing::WorkspaceWithSimulator {
  protected:
+  // The day's close is past: the store's days of the simulator's day are closed.
   void SetUp() override {
-    FormWithSimulator::SetUp();
-    ASSERT_TRUE(folder.isValid());
-    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(pace));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher);
+    storeNow = [] { return store::ChinaSeconds(2026, 12, 11, 17, 0); };
+    WorkspaceWithSimulator::SetUp();
     entries.ToggleSource = [this] { source.Toggle(form, state.status); };
-    OnMainWindowCreated(form, entries);
-    OpenWorkspace();
-  }
-  void TearDown() override {
-    testing::SettleQueries();
-    workspace.reset();
-    store.reset();
-    entries.StopGraphics();
-    FormWithSimulator::TearDown();
-  }
-  // A main window's workspace as at a start, on the same store file; the day's close is past.
-  void OpenWorkspace() {
-    workspace.reset();
-    store.reset();
-    WindowStoreOptions options;
-    options.now = [] { return store::ChinaSeconds(2026, 12, 11, 17, 0); };
-    store = std::make_unique<WindowStore>(
-        store::StoreLocation{
-            true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}},
-        options);
-    workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
-                                            store.get(), &settings);
   }
   KlinePage& Page() { return workspace->Kline(); }
   KlineChartWidget& Chart() { return Page().Chart(); }
@@ -107,15 +84,6 @@ class KlineWindow : public testing::FormWithSimulator {
     return static_cast<int>(std::count_if(
         log.begin(), log.end(), [](const auto& request) { return request.path == kCandlePath; }));
   }
-
-  QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-  LiveMillis pace = 0;
-  std::optional<LiveFetcher> fetcher;
-  SourceSwitch source{DataSource::kLive, nullptr};
-  EntryPoints entries;
-  std::unique_ptr<WindowStore> store;
-  std::unique_ptr<Workspace> workspace;
 };
 
 TEST_F(KlineWindow, ThePageFollowsTheMainWindowsCodeAndKeepsItsDayRange) {
