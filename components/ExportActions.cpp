@@ -87,20 +87,20 @@ QString DesignName(const QWidget* widget) {
   return widget->objectName();
 }
 
-void SavePicture(MainForm& form, QWidget* chart) {
+void SavePicture(UserDialogs& dialogs, QWidget* chart) {
   const QPixmap picture = PictureOf(chart);  // what is shown now, before the dialog covers it
   const QString path = AskSavePath(chart->window(), Utf8ToQString(u8"保存图片"), DesignName(chart),
                                    Utf8ToQString(u8"PNG 图片 (*.png)"), QStringLiteral("png"));
   if (path.isEmpty()) return;
-  TellSaved(form.Dialogs(), path, picture.save(path, "PNG"));
+  TellSaved(dialogs, path, picture.save(path, "PNG"));
 }
 
-void ExportCsv(MainForm& form, GridWidget* grid) {
-  const std::string bytes = CellsToCsv(AllCells(*grid));
-  const QString path = AskSavePath(grid->window(), Utf8ToQString(u8"导出CSV"), DesignName(grid),
+void ExportCsv(UserDialogs& dialogs, QWidget* from, const CellRows& cells) {
+  const std::string bytes = CellsToCsv(cells);
+  const QString path = AskSavePath(from->window(), Utf8ToQString(u8"导出CSV"), DesignName(from),
                                    Utf8ToQString(u8"CSV 文件 (*.csv)"), QStringLiteral("csv"));
   if (path.isEmpty()) return;
-  TellSaved(form.Dialogs(), path, WriteFile(path, bytes));
+  TellSaved(dialogs, path, WriteFile(path, bytes));
 }
 
 void CopySelection(const GridWidget& grid) {
@@ -135,8 +135,8 @@ void InstallGridActions(MainForm& form, GridControl& control, bool chart) {
   copy->setShortcutContext(Qt::WidgetShortcut);
   grid->installEventFilter(new CopyKey(grid, copy));
   MainForm* f = &form;
-  AddAction(grid, u8"导出CSV…", [f, grid] { ExportCsv(*f, grid); });
-  if (chart) AddAction(grid, u8"保存图片…", [f, grid] { SavePicture(*f, grid); });
+  AddAction(grid, u8"导出CSV…", [f, grid] { ExportCsv(f->Dialogs(), grid, AllCells(*grid)); });
+  if (chart) AddAction(grid, u8"保存图片…", [f, grid] { SavePicture(f->Dialogs(), grid); });
 }
 
 // A grid is seen through the frame that clips it.
@@ -179,8 +179,18 @@ void InstallExportActions(MainForm& form) {
   }
   if (QWidget* bars = form.柱状图控件_明细.Widget()) {
     MainForm* f = &form;
-    AddAction(bars, u8"保存图片…", [f, bars] { SavePicture(*f, bars); });
+    AddAction(bars, u8"保存图片…", [f, bars] { SavePicture(f->Dialogs(), bars); });
   }
+}
+
+void InstallChartExportActions(QWidget* chart, UserDialogs& dialogs,
+                               std::function<CellRows()> cells) {
+  if (chart == nullptr) return;
+  UserDialogs* d = &dialogs;
+  AddAction(chart, u8"导出CSV…", [d, chart, cells = std::move(cells)] {
+    ExportCsv(*d, chart, cells ? cells() : CellRows{});
+  });
+  AddAction(chart, u8"保存图片…", [d, chart] { SavePicture(*d, chart); });
 }
 
 }  // namespace zembrin

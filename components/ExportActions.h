@@ -8,11 +8,14 @@
 #include <QString>
 #include <functional>
 
+#include "components/GridExport.h"
+
 class QWidget;
 
 namespace zembrin {
 
 class MainForm;
+class UserDialogs;
 
 // Asks where to save; the chosen path, or empty when the user cancels.
 using SavePathAsker = std::function<QString(QWidget* parent, const QString& caption,
@@ -24,6 +27,12 @@ void SetSavePathAsker(SavePathAsker asker);
 // Gives every grid of the form its copy and export actions, and the chart grids and the bar
 // chart their picture action. The form calls it once, after building its controls.
 void InstallExportActions(MainForm& form);
+
+// A drawn chart's menu, as the grids have theirs: 导出CSV… writes the rows `cells` gives at that
+// moment, 保存图片… the chart as shown. The outcome is said through `dialogs`, which outlives the
+// chart.
+void InstallChartExportActions(QWidget* chart, UserDialogs& dialogs,
+                               std::function<CellRows()> cells);
 
 // What the window shows of a chart: its rectangle in its container (for a grid, the frame that
 // clips it) together with the controls lying over it there, at the screen's pixel ratio.

@@ -47,6 +47,8 @@ std::optional<Text> PlainHttpBase(std::string_view value) {
 const Text& BaseOf(const LiveHosts& hosts, LiveService service) {
   switch (service) {
     case LiveService::kFlowHistory:
+    case LiveService::kDailyCandles:
+    case LiveService::kPriceMinutes:
       return hosts.history;
     case LiveService::kFlowMinutes:
     case LiveService::kSectorFlow:
@@ -79,8 +81,10 @@ bool RowsExpected(LiveService service) {
     case LiveService::kSectorFlow:
     case LiveService::kSecurityList:
     case LiveService::kWatchBatch:
+    case LiveService::kDailyCandles:
       return true;
     case LiveService::kFlowMinutes:
+    case LiveService::kPriceMinutes:
     case LiveService::kQuoteStation1:
     case LiveService::kQuoteStation2:
     case LiveService::kHolderCounts:

@@ -73,6 +73,8 @@ enum class LiveService {
   kStockScores,
   kSecurityList,  // the A-share listing, on the push host
   kWatchBatch,    // many codes' quotes and flows in one request, on the push host
+  kDailyCandles,  // the daily price candles, on the history host
+  kPriceMinutes,  // the session's minute prices, on the history host
 };
 
 // The base a service is reached at.

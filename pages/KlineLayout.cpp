@@ -96,6 +96,54 @@ KlineLayout LayOutKline(std::span<const ChartDay> days,
   return layout;
 }
 
+MinuteLayout LayOutMinutes(std::span<const std::optional<double>> price,
+                           std::span<const std::optional<double>> average,
+                           std::span<const std::optional<double>> mainNet,
+                           std::optional<double> previousClose, const PixelRect& priceBand,
+                           const PixelRect& flowBand, int slots) {
+  MinuteLayout layout;
+  std::optional<double> low, high;
+  const auto widen = [&](const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value) || *value <= 0) return;
+    low = low ? std::min(*low, *value) : *value;
+    high = high ? std::max(*high, *value) : *value;
+  };
+  for (const auto& value : price) widen(value);
+  for (const auto& value : average) widen(value);
+  widen(previousClose);
+  Scale priceScale{low.value_or(0), high.value_or(0), &priceBand};
+  Scale flowScale{0, 0, &flowBand};
+  for (const auto& value : mainNet) {
+    if (!value || !std::isfinite(*value)) continue;
+    flowScale.low = std::min(flowScale.low, *value);
+    flowScale.high = std::max(flowScale.high, *value);
+  }
+  layout.priceLow = priceScale.low;
+  layout.priceHigh = priceScale.high;
+  layout.flowLow = flowScale.low;
+  layout.flowHigh = flowScale.high;
+  layout.flowZeroY = flowScale.Y(0);
+  if (previousClose && *previousClose > 0) layout.previousCloseY = priceScale.Y(*previousClose);
+  const int count = std::max({slots, static_cast<int>(price.size()), 1});
+  const double slot = priceBand.width / count;
+  const auto line = [&](std::span<const std::optional<double>> values, const Scale& scale,
+                        bool positiveOnly) {
+    std::vector<std::optional<CurvePoint>> points;
+    points.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const auto& value = values[i];
+      const bool shown = value && std::isfinite(*value) && (!positiveOnly || *value > 0);
+      const double x = priceBand.left + (static_cast<double>(i) + 0.5) * slot;
+      points.push_back(shown ? std::optional(PointAt(x, scale.Y(*value))) : std::nullopt);
+    }
+    return points;
+  };
+  layout.price = line(price, priceScale, true);
+  layout.average = line(average, priceScale, true);
+  layout.mainNet = line(mainNet, flowScale, false);
+  return layout;
+}
+
 int DayUnder(double x, const PixelRect& band, int dayCount) {
   if (dayCount <= 0 || band.width <= 0 || !(x >= band.left) || x >= band.left + band.width) {
     return -1;

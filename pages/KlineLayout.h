@@ -63,6 +63,25 @@ KlineLayout LayOutKline(std::span<const ChartDay> days,
                         std::span<const std::vector<std::optional<double>>> averages,
                         const KlineBands& bands);
 
+// Today's minutes: the price and its session average as lines in the price band (scaled over
+// both and the previous close, which lies on a line of its own), the cumulative main net inflow
+// as a line in the flow band about a zero line. Each of `slots` minutes owns an equal slot, so
+// that a morning's minutes fill the left half. A minute without a figure breaks its line.
+struct MinuteLayout {
+  double priceLow = 0, priceHigh = 0;
+  double flowLow = 0, flowHigh = 0, flowZeroY = 0;
+  std::optional<double> previousCloseY;
+  std::vector<std::optional<CurvePoint>> price, average, mainNet;  // one per minute given
+};
+
+inline constexpr int kSessionMinutes = 241;
+
+MinuteLayout LayOutMinutes(std::span<const std::optional<double>> price,
+                           std::span<const std::optional<double>> average,
+                           std::span<const std::optional<double>> mainNet,
+                           std::optional<double> previousClose, const PixelRect& priceBand,
+                           const PixelRect& flowBand, int slots = kSessionMinutes);
+
 // The index of the day whose slot holds x, or -1 outside the band or without days.
 int DayUnder(double x, const PixelRect& band, int dayCount);
 

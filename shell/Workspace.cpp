@@ -13,6 +13,7 @@
 #include "components/QtBridge.h"
 #include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
+#include "shell/KlinePage.h"
 #include "shell/WatchPage.h"
 #include "text/Gbk.h"
 
@@ -80,6 +81,7 @@ Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entri
 
 Workspace::~Workspace() {
   if (window_ != nullptr && window_->isVisible()) window_->KeepGeometry();
+  kline_.reset();
   watch_.reset();  // its panel talks to the view on the window's page
 }
 
@@ -97,11 +99,18 @@ WatchPage& Workspace::Watch() {
   return *watch_;
 }
 
+KlinePage& Workspace::Kline() {
+  if (window_ == nullptr) Build();
+  return *kline_;
+}
+
 void Workspace::Build() {
   window_ = std::make_unique<WorkspaceWindow>(*settings_);
   QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
   watch_ = std::make_unique<WatchPage>(page, form_, state_, entries_, source_, sites_, fetcher_,
                                        store_, settings_);
+  kline_ = std::make_unique<KlinePage>(window_->AddPage(Utf8ToQString(kKlinePageCaption)), form_,
+                                       entries_, source_, sites_, fetcher_, store_, settings_);
   WorkspaceWindow* window = window_.get();
   Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
 }

@@ -25,6 +25,10 @@ class LiveMarketSource final : public MarketSource {
   QCoro::Task<Sourced<HolderBarsTable>> Holders(Text code, std::stop_token stop) override;
   QCoro::Task<Sourced<RetailTrendTable>> RetailTrend(Text code, std::stop_token stop) override;
   QCoro::Task<WatchBatch> Watch(std::vector<Text> codes, std::stop_token stop) override;
+  QCoro::Task<std::optional<Sourced<KlineChart>>> Kline(Text code, live::PriceAdjust adjust,
+                                                        std::stop_token stop) override;
+  QCoro::Task<std::optional<Sourced<IntradayChart>>> Intraday(Text code,
+                                                              std::stop_token stop) override;
   Text TakeNews() override;
 
  private:

@@ -12,10 +12,12 @@
 #include <stop_token>
 #include <vector>
 
+#include "live/PriceHistory.h"
 #include "live/SectorBoards.h"
 #include "pages/ClinicPage.h"
 #include "pages/FlowTable.h"
 #include "pages/HolderPage.h"
+#include "pages/KlineDays.h"
 #include "pages/QuoteAnswer.h"
 #include "pages/RetailTrendPage.h"
 #include "pages/SectorPage.h"
@@ -64,6 +66,14 @@ class MarketSource {
   // The watchlist's quotes (sources/WatchSource.h). A source without them answers a failed
   // refresh.
   virtual QCoro::Task<WatchBatch> Watch(std::vector<Text> codes, std::stop_token stop);
+
+  // The chart page's daily candles with the main net inflow of each day, and today's minutes.
+  // A source without them (the classic sites) answers nullopt: the page then says that it needs
+  // the live source.
+  virtual QCoro::Task<std::optional<Sourced<KlineChart>>> Kline(Text code, live::PriceAdjust adjust,
+                                                                std::stop_token stop);
+  virtual QCoro::Task<std::optional<Sourced<IntradayChart>>> Intraday(Text code,
+                                                                      std::stop_token stop);
 
   // What the source has to tell the user once (a locked store, a full disk); empty when nothing.
   virtual Text TakeNews() { return {}; }

@@ -57,6 +57,22 @@ SectorPageReader SectorPageReaderOf(live::FlowPeriod period) {
 
 }  // namespace
 
+bool StoredDaysCurrent(const std::optional<Text>& newestClosedDay,
+                       std::optional<long long> fetchedAt, const Text& newestStoredDay,
+                       long long now) {
+  // A run that records or replays asks the service every time: the tape then holds what a
+  // replay will ask for, and a replay shows the tape, never what this machine kept.
+  if (RepliesTaped()) return false;
+  std::optional<ChinaTime> lastFetch;
+  // The last fetch's newest day says whether today trades (market/Session.h).
+  std::optional<DayEvidence> seen;
+  if (fetchedAt) {
+    lastFetch = ChinaTimeAt(*fetchedAt);
+    seen = DayEvidence{newestStoredDay, *fetchedAt};
+  }
+  return !store::HistoryNeedsFetch(newestClosedDay, lastFetch, ChinaTimeAt(now), seen);
+}
+
 live::FlowHistory MergeFlowHistory(const live::FlowHistory& stored,
                                    const std::optional<Text>& newestClosedDay,
                                    const live::FlowHistory& fetched, int maxDays) {
@@ -85,19 +101,9 @@ QCoro::Task<HistoryAnswer> HistoryThroughStore(WindowStore* store, Text code,
     return StoredMark{stored->history.days.back().date, stored->fetchedAt};
   };
   const long long now = store ? store->Now() : UnixNow();
-  // A run that records or replays asks the service every time: the tape then holds what a
-  // replay will ask for, and a replay shows the tape, never what this machine kept.
-  if (stored && !RepliesTaped()) {
-    std::optional<ChinaTime> lastFetch;
-    // The last fetch's newest day says whether today trades (market/Session.h).
-    std::optional<DayEvidence> seen;
-    if (stored->fetchedAt) {
-      lastFetch = ChinaTimeAt(*stored->fetchedAt);
-      seen = DayEvidence{stored->history.days.back().date, *stored->fetchedAt};
-    }
-    if (!store::HistoryNeedsFetch(stored->newestClosedDay, lastFetch, ChinaTimeAt(now), seen)) {
-      co_return HistoryAnswer{StoreOrigin::kStored, stored->history, markOf()};
-    }
+  if (stored && StoredDaysCurrent(stored->newestClosedDay, stored->fetchedAt,
+                                  stored->history.days.back().date, now)) {
+    co_return HistoryAnswer{StoreOrigin::kStored, stored->history, markOf()};
   }
   LiveAnswer<live::FlowHistory> answer;
   if (fetch) answer = co_await fetch();

@@ -30,6 +30,13 @@ inline constexpr int kStoredHistoryDays = live::kMaxFlowDays;
 template <class Value>
 using FetchAnswer = std::function<QCoro::Task<LiveAnswer<Value>>()>;
 
+// Whether stored days stand without asking the service: by their newest closed day, the last
+// fetch and the newest stored day, no day can be missing (store/FetchPolicy.h). A run that
+// records or replays replies always asks.
+bool StoredDaysCurrent(const std::optional<Text>& newestClosedDay,
+                       std::optional<long long> fetchedAt, const Text& newestStoredDay,
+                       long long now);
+
 // Stored and fetched days together, oldest first, the newest `maxDays`. A stored day up to the
 // newest stored closed day stays as it is (a closed day never changes); a fetched day replaces
 // any later one (today's open day: the newest fetch wins). The fetched name wins unless empty.

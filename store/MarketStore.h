@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "live/PriceHistory.h"
 #include "live/Records.h"
 #include "store/StoreOpen.h"
 #include "store/StorePath.h"
@@ -62,6 +63,12 @@ struct StoredSecurityList {
   std::optional<long long> fetchedAt;      // when the stored listing was fetched
 };
 
+struct StoredCandles {
+  std::vector<live::DailyCandle> days;  // oldest first; the newest `maxDays` stored days
+  std::optional<Text> newestClosedDay;  // of every stored candle of the code and adjustment
+  std::optional<long long> fetchedAt;   // the last fetch of those candles, unix seconds
+};
+
 class MarketStore {
  public:
   ~MarketStore();
@@ -99,6 +106,15 @@ class MarketStore {
   // the stored listing as it is, marked as looked at `checkedAt`, so that the walk waits for the
   // next trading day instead of running at every start. Nothing stored: nothing changes.
   StoreStatus KeepSecurityList(long long checkedAt);
+
+  // The daily candles (store/CandleStore.cpp), kept per price adjustment and closed as the flow
+  // days are. `replaceAll` first drops every stored candle of the code and adjustment: forward-
+  // adjusted prices all move when a dividend goes ex, so a changed closed day means a new series.
+  StoreStatus SaveCandles(std::string_view code, live::PriceAdjust adjust,
+                          const std::vector<live::DailyCandle>& days, long long fetchedAt,
+                          bool replaceAll = false);
+  StoreRead<StoredCandles> LoadCandles(std::string_view code, live::PriceAdjust adjust,
+                                       int maxDays);
 
   StoreRead<StoredFlowHistory> LoadFlowHistory(std::string_view code, int maxDays);
   StoreRead<StoredHolderCounts> LoadHolderCounts(std::string_view code, int maxReports);

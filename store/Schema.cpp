@@ -118,7 +118,29 @@ CREATE TABLE watch_list (
 );
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6};
+// Version 8: the daily candles of each code, per price adjustment, kept as the flow days are;
+// and when each code's candles were last fetched, which says whether a day can be missing.
+constexpr const char* kVersion8 = R"sql(
+CREATE TABLE candle_days (
+  code TEXT NOT NULL,
+  adjust INTEGER NOT NULL,
+  date TEXT NOT NULL,
+  closed INTEGER NOT NULL,
+  open REAL NOT NULL, close REAL NOT NULL, high REAL NOT NULL, low REAL NOT NULL,
+  volume REAL, amount REAL, change_percent REAL,
+  fetched_at INTEGER NOT NULL,
+  PRIMARY KEY (code, adjust, date)
+) WITHOUT ROWID;
+CREATE TABLE candle_fetches (
+  code TEXT NOT NULL,
+  adjust INTEGER NOT NULL,
+  fetched_at INTEGER NOT NULL,
+  PRIMARY KEY (code, adjust)
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4,
+                                  kVersion5, kVersion6, kVersion8};
 
 }  // namespace
 

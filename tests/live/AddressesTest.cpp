@@ -157,6 +157,7 @@ TEST(LiveHosts, EachServiceHasItsBaseAndHeaders) {
       {LiveService::kStockScores, "R", false},    {LiveService::kHolderClasses, "F", false},
       {LiveService::kQuoteStation1, "Q1", false}, {LiveService::kQuoteStation2, "Q2", true},
       {LiveService::kSecurityList, "P", false},   {LiveService::kWatchBatch, "P", false},
+      {LiveService::kDailyCandles, "H", false},   {LiveService::kPriceMinutes, "H", false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.base);
@@ -182,6 +183,7 @@ TEST(LiveHosts, OnlyThePushAndHistoryServicesHaveAMirror) {
       {LiveService::kWatchBatch, true, true},      {LiveService::kHolderCounts, false, false},
       {LiveService::kStockScores, false, false},   {LiveService::kHolderClasses, false, false},
       {LiveService::kQuoteStation1, false, false}, {LiveService::kQuoteStation2, false, false},
+      {LiveService::kDailyCandles, true, true},    {LiveService::kPriceMinutes, true, false},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(static_cast<int>(row.service));

@@ -30,6 +30,7 @@
 #include "sources/LiveFetch.h"
 #include "sources/LiveMarketSource.h"
 #include "sources/WindowStore.h"
+#include "tests/shell/WorkspaceFixture.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/LiveHostsAt.h"
 #include "tests/support/SettleQueries.h"
@@ -40,33 +41,9 @@
 namespace zembrin {
 namespace {
 
-class WatchWindow : public testing::FormWithSimulator {
+class WatchWindow : public testing::WorkspaceWithSimulator {
  protected:
-  void SetUp() override {
-    FormWithSimulator::SetUp();
-    ASSERT_TRUE(folder.isValid());
-    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher);
-    OnMainWindowCreated(form, entries);
-    OpenPage();
-  }
-  void TearDown() override {
-    testing::SettleQueries();
-    workspace.reset();
-    store.reset();
-    entries.StopGraphics();
-    FormWithSimulator::TearDown();
-  }
-  // A main window's workspace, as at a start: not built until it is needed.
-  void OpenPage() {
-    workspace.reset();
-    store.reset();
-    store = std::make_unique<WindowStore>(store::StoreLocation{
-        true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}});
-    workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
-                                            store.get(), &settings);
-  }
+  void OpenPage() { OpenWorkspace(); }
   QShortcut* MainWindowShortcut(const QKeySequence& keys) {
     for (QShortcut* shortcut : form.窗口.Widget()->findChildren<QShortcut*>()) {
       if (shortcut->key() == keys) return shortcut;
@@ -90,15 +67,6 @@ class WatchWindow : public testing::FormWithSimulator {
     }
     return nullptr;
   }
-
-  QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-  LiveMillis now = 0;
-  std::optional<LiveFetcher> fetcher;
-  SourceSwitch source{DataSource::kLive, nullptr};
-  EntryPoints entries;
-  std::unique_ptr<WindowStore> store;
-  std::unique_ptr<Workspace> workspace;
 };
 
 TEST_F(WatchWindow, CodesFromTheFirstPageAreShownAndOpenedAgain) {
@@ -182,14 +150,19 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
   const std::function<void()> ways[] = {[button] { button->click(); },
                                         [f2] { Q_EMIT f2->activated(); }};
   const WorkspaceWindow* first = nullptr;
+  int pages = 0;
   for (const auto& open : ways) {
     open();
     ASSERT_TRUE(workspace->Built());
     EXPECT_TRUE(workspace->Window().isVisible());
     EXPECT_EQ(workspace->Window().windowTitle(), Utf8ToQString(u8"Zembrin 工作台"));
-    if (first == nullptr) first = &workspace->Window();
+    if (first == nullptr) {
+      first = &workspace->Window();
+      pages = workspace->Window().Tabs()->count();
+    }
     EXPECT_EQ(&workspace->Window(), first);
-    EXPECT_EQ(workspace->Window().Tabs()->count(), 1);
+    EXPECT_EQ(workspace->Window().Tabs()->tabText(0), Utf8ToQString(u8"自选股"));
+    EXPECT_EQ(workspace->Window().Tabs()->count(), pages) << "no page is added twice";
     workspace->Window().close();
   }
 }

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A whole live main window against the simulator with its workspace, as the workspace's page
+// tests use it: the store a file in a temporary folder, the settings an ini file beside it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "shell/Handlers.h"
+#include "shell/RealEntryPoints.h"
+#include "shell/SourceSwitch.h"
+#include "shell/Workspace.h"
+#include "sources/LiveFetch.h"
+#include "sources/WindowStore.h"
+#include "tests/support/FormFixture.h"
+#include "tests/support/LiveHostsAt.h"
+#include "tests/support/SettleQueries.h"
+#include "tests/support/SteppedClock.h"
+
+namespace zembrin::testing {
+
+class WorkspaceWithSimulator : public FormWithSimulator {
+ protected:
+  void SetUp() override {
+    FormWithSimulator::SetUp();
+    ASSERT_TRUE(folder.isValid());
+    fetcher.emplace(LiveHostsAt(simulator.HostPort()), SteppedClock(now));
+    BindRealEntryPoints(entries, form, state, sites);
+    BindLiveSource(entries, form, state, source, sites, *fetcher);
+    OnMainWindowCreated(form, entries);
+    OpenWorkspace();
+  }
+  void TearDown() override {
+    SettleQueries();
+    workspace.reset();
+    store.reset();
+    entries.StopGraphics();
+    FormWithSimulator::TearDown();
+  }
+  // A main window's workspace, as at a start (not built until it is needed), on the same store
+  // file; the store's clock is `storeNow` when set.
+  void OpenWorkspace() {
+    workspace.reset();
+    store.reset();
+    WindowStoreOptions options;
+    if (storeNow) options.now = storeNow;
+    store = std::make_unique<WindowStore>(
+        store::StoreLocation{
+            true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}},
+        options);
+    workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
+                                            store.get(), &settings);
+  }
+
+  QTemporaryDir folder;
+  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+  LiveMillis now = 0;
+  std::function<long long()> storeNow;
+  std::optional<LiveFetcher> fetcher;
+  SourceSwitch source{DataSource::kLive, nullptr};
+  EntryPoints entries;
+  std::unique_ptr<WindowStore> store;
+  std::unique_ptr<Workspace> workspace;
+};
+
+}  // namespace zembrin::testing
