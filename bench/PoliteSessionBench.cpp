@@ -113,8 +113,7 @@ QCoro::Task<> WatchLoop(LiveFetcher& fetcher, SimulatedTime& time, std::vector<T
 QCoro::Task<> ListingLoop(LiveFetcher& fetcher, SimulatedTime& time) {
   while (time.now.load() < kSession) {
     const LiveMillis started = time.now.load();
-    const Text base = fetcher.BaseOf(live::LiveService::kSecurityList);
-    co_await FetchSecurityList(fetcher, base, {});
+    co_await WalkSecurityList(LiveListingPages(fetcher), 0, {});
     co_await time.Wait(std::max<LiveMillis>(started + kListingEvery - time.now.load(), 0), {});
   }
 }
