@@ -10,7 +10,7 @@
 
 #include "components/Controls.h"
 #include "components/HyperTextWidget.h"
-#include "components/NoticeMarkup.h"
+#include "text/NoticeMarkup.h"
 #include "components/QtBridge.h"
 #include "components/WindowDesign.h"
 #include "text/Gbk.h"

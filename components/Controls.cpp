@@ -14,7 +14,7 @@
 #include "components/GridModel.h"
 #include "components/GridWidget.h"
 #include "components/HyperTextWidget.h"
-#include "components/NoticeMarkup.h"
+#include "text/NoticeMarkup.h"
 #include "components/QtBridge.h"
 
 namespace zembrin {

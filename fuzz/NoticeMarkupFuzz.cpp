@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/NoticeMarkup.h"
+#include "text/NoticeMarkup.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace zembrin {

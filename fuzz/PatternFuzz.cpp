@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/PatternFuzz.h"
 
-#include "components/Pattern.h"
+#include "text/Pattern.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace zembrin::fuzz {

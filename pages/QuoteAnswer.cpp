@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/QuoteAnswer.h"
 
-#include "components/Pattern.h"
+#include "text/Pattern.h"
 #include "market/Exchange.h"
 
 namespace zembrin {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "components/Pattern.h"
+#include "text/Pattern.h"
 #include "sim/Calendar.h"
 #include "text/Gbk.h"
 #include "text/Text.h"

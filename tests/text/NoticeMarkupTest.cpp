@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "components/NoticeMarkup.h"
+#include "text/NoticeMarkup.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
