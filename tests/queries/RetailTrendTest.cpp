@@ -24,7 +24,6 @@
 namespace zembrin {
 namespace {
 
-using classic_pages::DateOfLine;
 using classic_pages::RetailPage;
 
 using trend_test::GrabGrid;
