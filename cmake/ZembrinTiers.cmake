@@ -10,9 +10,8 @@
 function(zembrin_export_folder target)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(exported ${PROJECT_BINARY_DIR}/exports/${folder})
-  if(NOT IS_SYMLINK ${exported}/${folder})
-    file(MAKE_DIRECTORY ${exported})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${folder} SYMBOLIC)
-  endif()
+  # Made anew at each configure, so that a moved checkout does not export its old place.
+  file(MAKE_DIRECTORY ${exported})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${folder} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${exported})
 endfunction()

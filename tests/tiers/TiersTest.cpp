@@ -169,6 +169,43 @@ std::vector<std::string> Breaches(const fs::path& root, const TierOrder& order) 
   return breaches;
 }
 
+// Every library's links: "components/CMakeLists.txt: zembrin_controls (components) links
+// zembrin_views (views)" for a link the order does not allow.
+std::vector<std::string> LinkBreaches(const fs::path& root, const TierOrder& order) {
+  static const std::regex kLibrary(R"re(add_library\((zembrin_\w+))re");
+  static const std::regex kLinks(R"re(target_link_libraries\((zembrin_\w+)([^)]*)\))re");
+  static const std::regex kTarget(R"re(zembrin_\w+)re");
+  std::map<std::string, std::string> folderOf;
+  std::map<std::string, std::string> lists;
+  for (const std::string& folder : order.Folders()) {
+    const fs::path path = root / folder / "CMakeLists.txt";
+    if (!fs::is_regular_file(path)) continue;
+    lists[folder] = ReadFile(path);
+    const std::string& text = lists[folder];
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), kLibrary);
+         found != std::sregex_iterator(); ++found) {
+      folderOf[(*found)[1].str()] = folder;
+    }
+  }
+  std::vector<std::string> breaches;
+  for (const auto& [folder, text] : lists) {
+    for (auto links = std::sregex_iterator(text.begin(), text.end(), kLinks);
+         links != std::sregex_iterator(); ++links) {
+      const std::string target = (*links)[1].str();
+      if (!folderOf.contains(target)) continue;  // a program of the folder, not its library
+      const std::string listed = (*links)[2].str();
+      for (auto dependency = std::sregex_iterator(listed.begin(), listed.end(), kTarget);
+           dependency != std::sregex_iterator(); ++dependency) {
+        const auto lower = folderOf.find(dependency->str());
+        if (lower == folderOf.end() || order.MayInclude(folder, lower->second)) continue;
+        breaches.push_back(folder + "/CMakeLists.txt: " + target + " (" + folder + ") links " +
+                           lower->first + " (" + lower->second + ")");
+      }
+    }
+  }
+  return breaches;
+}
+
 TEST(TierOrder, FollowsEveryChainDownAndNothingElse) {
   const TierOrder order = TierOrder::Read(
       "Dependencies: `text` ← `market` ← `pages`/`live` ← `views` ← `shell`.\n"
@@ -207,7 +244,7 @@ TEST(ProjectIncludes, ReadsQuotedIncludesWithAFolderOnly) {
   EXPECT_EQ(includes[1].header, "web/FetchPage.h");
 }
 
-// A small tree with one include of each kind shows that a breach is found and named.
+// A small tree with includes and links of each kind shows that a breach is found and named.
 TEST(Breaches, NameTheFileTheLineAndTheEdge) {
   const fs::path root = fs::path(::testing::TempDir()) / "zembrin-tiers-tree";
   fs::remove_all(root);
@@ -225,6 +262,19 @@ TEST(Breaches, NameTheFileTheLineAndTheEdge) {
   EXPECT_EQ(Breaches(root, order),
             (std::vector<std::string>{"fuzz/Fuzz.cpp:3: fuzz -> elsewhere (elsewhere/Y.h)",
                                       "pages/Table.h:3: pages -> views (views/View.h)"}));
+  write("pages/CMakeLists.txt",
+        "add_library(zembrin_pages STATIC Table.cpp)\n"
+        "target_link_libraries(zembrin_pages\n  PUBLIC zembrin_text\n"
+        "  PRIVATE zembrin_options zembrin_views)\n");
+  write("views/CMakeLists.txt",
+        "add_library(zembrin_views STATIC View.cpp)\n"
+        "target_link_libraries(zembrin_views PUBLIC zembrin_pages)\n"
+        "add_executable(viewer main.cpp)\n"
+        "target_link_libraries(viewer PRIVATE zembrin_views)\n");
+  write("text/CMakeLists.txt", "add_library(zembrin_text STATIC Text.cpp)\n");
+  EXPECT_EQ(LinkBreaches(root, order),
+            (std::vector<std::string>{
+                "pages/CMakeLists.txt: zembrin_pages (pages) links zembrin_views (views)"}));
   fs::remove_all(root);
 }
 
@@ -253,6 +303,12 @@ TEST_F(TheTree, PlacesEveryLibraryFolderInTheOrder) {
 TEST_F(TheTree, IncludesOnlyDownTheTiers) {
   ASSERT_TRUE(order.Knows("text") && order.Knows("shell")) << "no tier order read";
   for (const std::string& breach : Breaches(root, order)) ADD_FAILURE() << breach;
+}
+
+// The build holds the includes to the order only while each library links down it.
+TEST_F(TheTree, LinksOnlyDownTheTiers) {
+  ASSERT_TRUE(order.Knows("text") && order.Knows("shell")) << "no tier order read";
+  for (const std::string& breach : LinkBreaches(root, order)) ADD_FAILURE() << breach;
 }
 
 }  // namespace
