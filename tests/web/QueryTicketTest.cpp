@@ -8,14 +8,14 @@ namespace zembrin {
 namespace {
 
 TEST(QueryTickets, OnlyTheNewestOfAKindIsCurrent) {
-  QueryState state;
-  const QueryTicket first = state.Start(QueryKind::kCapitalFlow);
-  const QueryTicket board = state.Start(QueryKind::kAccountBoard);
-  EXPECT_TRUE(state.IsNewest(first));
-  const QueryTicket second = state.Start(QueryKind::kCapitalFlow);
-  EXPECT_FALSE(state.IsNewest(first));
-  EXPECT_TRUE(state.IsNewest(second));
-  EXPECT_TRUE(state.IsNewest(board)) << "another kind is not superseded";
+  QueryTickets tickets;
+  const QueryTicket first = tickets.Start(QueryKind::kCapitalFlow);
+  const QueryTicket board = tickets.Start(QueryKind::kAccountBoard);
+  EXPECT_TRUE(tickets.IsNewest(first));
+  const QueryTicket second = tickets.Start(QueryKind::kCapitalFlow);
+  EXPECT_FALSE(tickets.IsNewest(first));
+  EXPECT_TRUE(tickets.IsNewest(second));
+  EXPECT_TRUE(tickets.IsNewest(board)) << "another kind is not superseded";
 }
 
 }  // namespace
