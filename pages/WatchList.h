@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The watched codes and what one refresh learnt of them, as plain values: the list keeps the
-// user's order and its bound. The files it is imported from and exported to: pages/WatchFile.h.
+// The watched codes as plain values: the list keeps the user's order and its bound. What one
+// refresh learns of them: market/WatchQuote.h; the files the list is imported from and exported
+// to: pages/WatchFile.h.
 #pragma once
 
 #include <cstddef>
