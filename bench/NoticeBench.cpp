@@ -10,10 +10,10 @@
 
 #include "components/Controls.h"
 #include "components/HyperTextWidget.h"
-#include "components/NoticeMarkup.h"
 #include "components/QtBridge.h"
 #include "components/WindowDesign.h"
 #include "text/Gbk.h"
+#include "text/NoticeMarkup.h"
 
 namespace zembrin {
 namespace {

@@ -40,13 +40,13 @@ QCoro::Task<Text> FetchText(const Text& url, FetchOptions options) {
 
 // The blog may answer with nothing or with its unknown-account page; the forum thread carries a
 // copy of the post for those times. Nothing when a newer load started meanwhile.
-QCoro::Task<std::optional<Text>> FetchAccountPage(const QueryState& state, QueryTicket ticket,
+QCoro::Task<std::optional<Text>> FetchAccountPage(const QueryTickets& tickets, QueryTicket ticket,
                                                   const SiteSettings& sites) {
   Text page = co_await FetchText(AccountPostUrl(sites), SupersededFetch(ticket));
-  if (!state.IsNewest(ticket)) co_return std::nullopt;
+  if (!tickets.IsNewest(ticket)) co_return std::nullopt;
   if (PostUnusable(page)) {
     page = co_await FetchText(ForumPageUrl(sites), SupersededFetch(ticket));
-    if (!state.IsNewest(ticket)) co_return std::nullopt;
+    if (!tickets.IsNewest(ticket)) co_return std::nullopt;
   }
   co_return page;
 }
@@ -78,15 +78,16 @@ std::vector<TextArray> ShownTrades(const TextArray& records) {
 
 }  // namespace
 
-QCoro::Task<> LoadAccountBoard(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::kAccountBoard);
-  const std::optional<Text> page = co_await FetchAccountPage(state, ticket, sites);
+QCoro::Task<> LoadAccountBoard(MainForm& form, QueryTickets& tickets, AccountSwitches& account,
+                               const SiteSettings& sites) {
+  const QueryTicket ticket = tickets.Start(QueryKind::kAccountBoard);
+  const std::optional<Text> page = co_await FetchAccountPage(tickets, ticket, sites);
   if (!page) co_return;
   const std::optional<AccountPost> post = ParseAccountPost(*page);
   if (!post) co_return;
   ShowScrollingNotice(form, FieldAt(post->header, kNoticeField));
-  state.account.open = CompareTexts(FieldAt(post->header, kSwitchField), AccountOpenWord()) == 0;
-  if (!state.account.open) co_return;
+  account.open = CompareTexts(FieldAt(post->header, kSwitchField), AccountOpenWord()) == 0;
+  if (!account.open) co_return;
   FillAccountBoard(form, post->header, post->records);
 }
 

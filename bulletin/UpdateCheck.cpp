@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "bulletin/BulletinAddresses.h"
-#include "pages/UpdatePost.h"
 #include "components/Notice.h"
+#include "pages/UpdatePost.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
@@ -24,10 +24,10 @@ void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
 
 }  // namespace
 
-QCoro::Task<> CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites) {
-  const QueryTicket ticket = state.Start(QueryKind::kUpdateCheck);
+QCoro::Task<> CheckForUpdate(MainForm& form, QueryTickets& tickets, const SiteSettings& sites) {
+  const QueryTicket ticket = tickets.Start(QueryKind::kUpdateCheck);
   const Text page = BytesToText(co_await FetchPage(UpdatePostUrl(sites), SupersededFetch(ticket)));
-  if (!state.IsNewest(ticket)) co_return;
+  if (!tickets.IsNewest(ticket)) co_return;
   const std::optional<ReleaseNotice> notice = ParseUpdatePost(page);
   UserDialogs& dialogs = form.Dialogs();
   if (!notice) {

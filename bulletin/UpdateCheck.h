@@ -3,12 +3,12 @@
 #pragma once
 
 #include "components/MainForm.h"
-#include "queries/QueryState.h"
+#include "web/QueryTicket.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin {
 
 // Superseded by the next check: after that one starts, this one shows nothing.
-QCoro::Task<> CheckForUpdate(MainForm& form, QueryState& state, const SiteSettings& sites);
+QCoro::Task<> CheckForUpdate(MainForm& form, QueryTickets& tickets, const SiteSettings& sites);
 
 }  // namespace zembrin

@@ -14,8 +14,8 @@
 #include "components/GridModel.h"
 #include "components/GridWidget.h"
 #include "components/HyperTextWidget.h"
-#include "components/NoticeMarkup.h"
 #include "components/QtBridge.h"
+#include "text/NoticeMarkup.h"
 
 namespace zembrin {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "components/NoticeMarkup.h"
 #include "fuzz/FuzzCheck.h"
+#include "text/NoticeMarkup.h"
 
 namespace zembrin {
 namespace {

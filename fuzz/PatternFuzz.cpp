@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/PatternFuzz.h"
 
-#include "components/Pattern.h"
 #include "fuzz/FuzzCheck.h"
+#include "text/Pattern.h"
 
 namespace zembrin::fuzz {
 

@@ -3,15 +3,19 @@
 // one request, the watchlist's one source in live mode.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "pages/WatchList.h"
+#include "market/WatchQuote.h"
 #include "text/Text.h"
 
 namespace zembrin::live {
+
+// The service answers at most this many codes a request.
+inline constexpr std::size_t kWatchBatchSize = 100;
 
 // The fields asked for, as the service's public callers name them: f12 code, f14 name, f2
 // price, f3 change %, f62 main net today (yuan), f184 main %, f66/f72/f78/f84 super-large,

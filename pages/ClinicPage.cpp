@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/ClinicPage.h"
 
-#include "components/Pattern.h"
+#include "text/Pattern.h"
 
 namespace zembrin {
 

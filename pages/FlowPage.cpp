@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "components/Pattern.h"
+#include "text/Pattern.h"
 
 namespace zembrin {
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/QuoteAnswer.h"
 
-#include "components/Pattern.h"
 #include "market/Exchange.h"
+#include "text/Pattern.h"
 
 namespace zembrin {
 namespace {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The watched codes and what one refresh learnt of them, as plain values: the list keeps the
-// user's order and its bound. The files it is imported from and exported to: pages/WatchFile.h.
+// The watched codes as plain values: the list keeps the user's order and its bound. What one
+// refresh learns of them: market/WatchQuote.h; the files the list is imported from and exported
+// to: pages/WatchFile.h.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "market/WatchQuote.h"
 #include "pages/WatchFile.h"
 #include "text/Text.h"
 
@@ -17,30 +19,6 @@ namespace zembrin {
 // More than an investor follows and few enough that a refresh of them all stays a handful of
 // requests a host.
 inline constexpr std::size_t kMaxWatchedCodes = 500;
-// The batch service answers at most this many codes a request.
-inline constexpr std::size_t kWatchBatchSize = 100;
-
-using Figure = std::optional<double>;
-
-// One code as a refresh found it. Amounts in yuan, percentages as numbers of per cent.
-struct WatchQuote {
-  Text code;  // six digits
-  Text name;  // GBK
-  Figure price, changePercent;
-  Figure mainNet, mainPercent, superLargeNet, largeNet, mediumNet, smallNet;
-  Figure superLargePercent, largePercent, mediumPercent, smallPercent;
-  Figure mainNet5Day;
-  std::optional<long long> time;  // unix seconds of the quote, as the service stamps it
-  bool operator==(const WatchQuote&) const = default;
-};
-
-// What one refresh brought. A code asked for that is in neither list was in a request that
-// failed or in a reply that left it out: its row keeps what it had and is marked stale.
-struct WatchBatch {
-  std::vector<WatchQuote> quotes;
-  std::vector<Text> unknown;  // codes the service answered it does not know
-  bool failed = false;        // some request got no answer at all
-};
 
 // The codes in the user's order, each once.
 class WatchList {

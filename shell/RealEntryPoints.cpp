@@ -23,7 +23,7 @@ void BindRealEntryPoints(EntryPoints& entries, MainForm& form, QueryState& state
   const auto classic = std::make_shared<ClassicSource>(sites);
   BindPageEntries(entries, form, views, state, [classic]() -> MarketSource& { return *classic; });
   entries.SetupFlowGrids = [views] { views->flow.SetupGrids(); };
-  entries.LoadAccountBoard = [f, q, s] { return LoadAccountBoard(*f, *q, *s); };
+  entries.LoadAccountBoard = [f, q, s] { return LoadAccountBoard(*f, *q, q->account, *s); };
   entries.CheckForUpdate = [f, q, s] { return CheckForUpdate(*f, *q, *s); };
   entries.StartGraphics = [] { InitCurveState(); };
   entries.StopGraphics = [] { FreeCurveState(); };

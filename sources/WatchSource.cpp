@@ -91,8 +91,9 @@ QCoro::Task<WatchBatch> FetchLiveWatch(LiveFetcher& fetcher, WindowStore* store,
   for (Text& code : codes) {
     (live::Secid(code) ? askable : batch.unknown).push_back(std::move(code));
   }
-  for (std::size_t at = 0; at < askable.size() && !stop.stop_requested(); at += kWatchBatchSize) {
-    const std::size_t count = std::min(kWatchBatchSize, askable.size() - at);
+  for (std::size_t at = 0; at < askable.size() && !stop.stop_requested();
+       at += live::kWatchBatchSize) {
+    const std::size_t count = std::min(live::kWatchBatchSize, askable.size() - at);
     const std::span<const Text> part(askable.data() + at, count);
     std::optional<Text> url = live::WatchBatchUrl(fetcher.BaseOf(service), part);
     const LiveAnswer<std::vector<WatchQuote>> answer =

@@ -67,7 +67,7 @@ class AccountBoardTest : public ::testing::Test {
   }
   void TearDown() override { form.SetDialogs(nullptr); }
 
-  void Load() { QCoro::waitFor(LoadAccountBoard(form, state, sites)); }
+  void Load() { QCoro::waitFor(LoadAccountBoard(form, state, state.account, sites)); }
   std::string AccountTarget() const { return PostServer::TargetOf(AccountPostUrl(sites)); }
   std::string ForumTarget() const { return PostServer::TargetOf(ForumPageUrl(sites)); }
 

@@ -26,7 +26,9 @@ class SimulatorBulletinTest : public FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    entries.LoadAccountBoard = [this] { return LoadAccountBoard(form, state, sites); };
+    entries.LoadAccountBoard = [this] {
+      return LoadAccountBoard(form, state, state.account, sites);
+    };
     entries.CheckForUpdate = [this] { return CheckForUpdate(form, state, sites); };
     MarkBoard(form);
   }

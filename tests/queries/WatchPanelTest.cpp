@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The watchlist page: its model's rows, texts, colours and sort, the panel's list, import and
-// refresh against a source that answers as told, and the live source against the simulator.
+// The watchlist page's panel: its list, import and refresh against a source that answers as told.
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotimer.h>
+
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
@@ -16,136 +16,20 @@
 #include "components/DirectionColours.h"
 #include "components/QtBridge.h"
 #include "queries/WatchPanel.h"
-#include "sim/SimServer.h"
-#include "sources/ClassicSource.h"
-#include "sources/LiveMarketSource.h"
 #include "sources/WatchSource.h"
-#include "sources/WindowStore.h"
 #include "tests/support/FormFixture.h"
-#include "tests/support/LiveHostsAt.h"
 #include "tests/support/SettleQueries.h"
 #include "tests/support/SteppedClock.h"
+#include "tests/support/WatchQuotes.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
 
+using watch_test::Friday;
+using watch_test::Quote;
+
 using namespace std::chrono_literals;
-
-WatchQuote Quote(const char* code, double change, double mainNet, long long time) {
-  WatchQuote quote;
-  quote.code = code;
-  quote.name = Gbk(u8"测试");
-  quote.price = 10;
-  quote.changePercent = change;
-  quote.mainNet = mainNet;
-  quote.mainPercent = mainNet / 1e6;
-  quote.time = time;
-  return quote;
-}
-
-QString Cell(const QAbstractItemModel& model, int row, int column, int role = Qt::DisplayRole) {
-  return model.data(model.index(row, column), role).toString();
-}
-
-// Friday 2026-12-11, China time.
-long long Friday(int hour, int minute) {
-  return 1796918400LL + hour * 3600LL + minute * 60LL;  // 2026-12-11 00:00 +08:00
-}
-
-TEST(WatchModelRows, FreshStaleAndUnknownRowsSayWhatTheyShow) {
-  WatchModel model;
-  const std::vector<Text> codes = {"600519", "000001", "300750", "920001"};
-  model.SetCodes(codes);
-  model.Apply({{Quote("600519", 1.5, 2e6, Friday(10, 0)), Quote("000001", -2, -3e6, Friday(10, 0))},
-               {"920001"},
-               false},
-              codes, Friday(10, 0));
-  model.Apply({{Quote("600519", 2.5, 4e6, Friday(10, 1))}, {}, false}, codes, Friday(10, 1));
-  const std::vector<WatchRow>& rows = model.Rows();
-  EXPECT_EQ(rows[0].state, WatchRow::State::kFresh);
-  EXPECT_EQ(rows[1].state, WatchRow::State::kStale);    // answered before, not now
-  EXPECT_EQ(rows[2].state, WatchRow::State::kUnknown);  // never answered
-  EXPECT_EQ(rows[3].state, WatchRow::State::kUnknown);  // refused by the service
-  EXPECT_EQ(Cell(model, 0, WatchModel::kChangePercent), QStringLiteral("2.50%"));
-  EXPECT_EQ(Cell(model, 0, WatchModel::kMainNet), QStringLiteral("400.00"));  // 万元
-  EXPECT_EQ(Cell(model, 0, WatchModel::kTime), QStringLiteral("10:01:00"));
-  // A stale row keeps its figures and its own time, greyed, and says so.
-  EXPECT_EQ(Cell(model, 1, WatchModel::kChangePercent), QStringLiteral("-2.00%"));
-  EXPECT_EQ(Cell(model, 1, WatchModel::kTime), QStringLiteral("10:00:00"));
-  EXPECT_TRUE(Cell(model, 1, 0, Qt::ToolTipRole).contains(QStringLiteral("10:00:00")));
-  EXPECT_EQ(model.data(model.index(1, 3), Qt::ForegroundRole).value<QColor>(),
-            ColourToQColor(kUnchangedColour));
-  for (int row : {2, 3}) {
-    EXPECT_EQ(Cell(model, row, WatchModel::kCode), QString::fromLatin1(codes[row].c_str()));
-    EXPECT_EQ(Cell(model, row, WatchModel::kPrice), QStringLiteral("--"));
-    EXPECT_FALSE(Cell(model, row, 0, Qt::ToolTipRole).isEmpty());
-  }
-  EXPECT_EQ(model.data(model.index(0, WatchModel::kPrice), Qt::ForegroundRole).value<QColor>(),
-            ColourToQColor(kRisingColour));
-  EXPECT_EQ(model.NewestTime(), Friday(10, 1));
-  // A failed request says nothing of a code never answered; one answered before goes stale.
-  model.SetCodes({"600519", "000001", "600000"});
-  model.Apply({{}, {}, true}, {"600519", "600000"}, Friday(10, 2));
-  EXPECT_EQ(model.Rows()[0].state, WatchRow::State::kStale);
-  EXPECT_EQ(model.Rows()[2].state, WatchRow::State::kWaiting);
-  EXPECT_EQ(Cell(model, 2, WatchModel::kPrice), QString());
-  // Rows keep their figures when the list is reordered.
-  model.SetCodes({"000001", "600519"});
-  EXPECT_EQ(Cell(model, 1, WatchModel::kChangePercent), QStringLiteral("2.50%"));
-}
-
-TEST(WatchModelRows, ColumnsSortByTheirNumbersNotTheirTexts) {
-  WatchModel model;
-  const std::vector<Text> codes = {"600000", "600001", "600002", "600003"};
-  model.SetCodes(codes);
-  // As texts "-5.00" < "10.00" < "200.00" < "9.00"; as numbers the empty one goes first.
-  model.Apply(
-      {{Quote("600000", 9, 9e4, 1), Quote("600001", 200, -5e4, 1), Quote("600002", -5, 2e6, 1)},
-       {},
-       false},
-      codes, Friday(15, 30));
-  QSortFilterProxyModel proxy;
-  proxy.setSourceModel(&model);
-  proxy.setSortRole(WatchModel::kSortRole);
-  const struct {
-    int column;
-    std::vector<const char*> order;
-  } cases[] = {
-      {WatchModel::kChangePercent, {"600003", "600002", "600000", "600001"}},
-      {WatchModel::kMainNet, {"600003", "600001", "600000", "600002"}},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.column);
-    proxy.sort(row.column, Qt::AscendingOrder);
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(Cell(proxy, i, WatchModel::kCode), QString::fromLatin1(row.order[i]));
-    }
-  }
-}
-
-TEST(WatchModelRows, ADropAsksTheListToMoveTheDraggedRows) {
-  WatchModel model;
-  model.SetCodes({"600000", "600001", "600002"});
-  std::vector<std::size_t> moved;
-  std::size_t before = 99;
-  model.SetMoveHandler([&](std::vector<std::size_t> rows, std::size_t at) {
-    moved = std::move(rows);
-    before = at;
-  });
-  std::unique_ptr<QMimeData> data(model.mimeData({model.index(2, 0), model.index(0, 0)}));
-  EXPECT_TRUE(model.dropMimeData(data.get(), Qt::CopyAction, 1, 0, {}));
-  QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(moved, (std::vector<std::size_t>{2, 0}));
-  EXPECT_EQ(before, 1u);
-  // Another program's drop, or rows that are not there, move nothing.
-  QMimeData foreign;
-  foreign.setText(QStringLiteral("600519"));
-  EXPECT_FALSE(model.dropMimeData(&foreign, Qt::CopyAction, 0, 0, {}));
-  QMimeData junk;
-  junk.setData(model.mimeTypes().front(), "7,-1,x");
-  EXPECT_FALSE(model.dropMimeData(&junk, Qt::CopyAction, 0, 0, {}));
-}
 
 // Answers each refresh with what the test set, after one turn of the event loop.
 class ToldSource final : public MarketSource {
@@ -444,178 +328,6 @@ TEST_F(Panel, AFullListRefusesMoreWithAClearMessage) {
   panel->Import("600519\n000001\n");
   EXPECT_EQ(Status(), Gbk(u8"导入 0 只; 已满 500 只, 其余未导入"));
   EXPECT_EQ(saved.size(), kMaxWatchedCodes);
-}
-
-// Each classic code is one request; a station that answers none of several in a row ends the
-// refresh, since each of its silences waits out a whole deadline.
-TEST(StationWatch, EndsAfterFailuresInARowAndCountsAnswersWithoutAQuote) {
-  enum Answer { kQuote, kNoQuote, kSilent };
-  const auto silences = [](int count) { return std::vector<Answer>(count, kSilent); };
-  const auto then = [](std::vector<Answer> first, std::vector<Answer> rest) {
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
-  };
-  const struct {
-    const char* name;
-    std::vector<Answer> answers;  // one per code, in the order asked
-    std::size_t asked;
-    std::size_t quoted;
-    bool failed;
-  } cases[] = {
-      {"every code quoted", {kQuote, kQuote, kQuote}, 3, 3, false},
-      {"codes the station does not know are answers",
-       then(std::vector<Answer>(kStationFailuresInARow + 1, kNoQuote), {kQuote}),
-       kStationFailuresInARow + 2, 1, false},
-      {"silences apart: every code asked",
-       then(then(silences(kStationFailuresInARow - 1), {kQuote}),
-            then(silences(kStationFailuresInARow - 1), {kQuote})),
-       2 * kStationFailuresInARow, 2, true},
-      {"silences in a row end it",
-       then({kQuote}, then(silences(kStationFailuresInARow), {kQuote, kQuote})),
-       kStationFailuresInARow + 1, 1, true},
-      {"a silent station from the start", silences(10), kStationFailuresInARow, 0, true},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.name);
-    std::vector<Text> codes;
-    for (std::size_t i = 0; i < row.answers.size(); ++i)
-      codes.push_back(std::to_string(600000 + i));
-    std::size_t asked = 0;
-    StationWatchAsk ask = [&](Text, std::stop_token) -> QCoro::Task<StationWatchAnswer> {
-      const Answer answer = row.answers[asked++];
-      StationWatchAnswer station;
-      station.answered = answer != kSilent;
-      if (answer == kQuote) {
-        station.quote = StationQuote{};
-        station.quote->name = Text("n");
-      }
-      co_return station;
-    };
-    const WatchBatch batch = QCoro::waitFor(FetchStationWatch(ask, codes, {}));
-    EXPECT_EQ(asked, row.asked);
-    EXPECT_EQ(batch.quotes.size(), row.quoted);
-    EXPECT_EQ(batch.failed, row.failed);
-  }
-}
-
-// The live source against the simulator (Friday 15:30): batches of a hundred, paced per host.
-class LiveWatch : public ::testing::Test {
- protected:
-  LiveWatch() : simulator(sim::SimOptions{testing::kFixtureDate, "15:30"}) {}
-  void SetUp() override {
-    ASSERT_GT(simulator.Start(), 0);
-    fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now),
-                    [this](Request request, ReplyDigest digest) {
-                      ++requests;
-                      return Fetch(std::move(request), std::move(digest));
-                    });
-  }
-  void TearDown() override { simulator.Stop(); }
-  WatchBatch Watch(std::vector<Text> codes, WindowStore* store = nullptr) {
-    LiveMarketSource source(*fetcher, store);
-    return QCoro::waitFor(source.Watch(std::move(codes), {}));
-  }
-
-  sim::SimServer simulator;
-  LiveMillis now = 0;
-  int requests = 0;
-  std::optional<LiveFetcher> fetcher;
-};
-
-TEST_F(LiveWatch, AsksEachBatchOnceAndPacesTheHost) {
-  std::vector<Text> codes = {"600519", "000001", "12345"};
-  for (int i = 0; i < 247; ++i) codes.push_back(std::to_string(600100 + i));  // not all listed
-  const WatchBatch batch = Watch(codes);
-  EXPECT_FALSE(batch.failed);
-  EXPECT_EQ(requests, 3);  // 249 askable codes
-  EXPECT_GE(now, 2000);    // one request a second to the one host
-  EXPECT_EQ(batch.unknown, (std::vector<Text>{"12345"}));
-  ASSERT_GE(batch.quotes.size(), 2u);
-  EXPECT_EQ(batch.quotes[0].code, "600519");
-  EXPECT_EQ(batch.quotes[0].name, Gbk(u8"贵州茅台"));
-  EXPECT_TRUE(batch.quotes[0].mainNet && batch.quotes[0].mainNet5Day && batch.quotes[0].time);
-}
-
-TEST_F(LiveWatch, AFailingHostFailsTheRefresh) {
-  for (const char* fault : {"empty", "reset"}) {
-    SCOPED_TRACE(fault);
-    ASSERT_TRUE(simulator.SetFault("livepush", fault));
-    const WatchBatch batch = Watch({"600519", "000001"});
-    EXPECT_TRUE(batch.failed);
-    EXPECT_TRUE(batch.quotes.empty());
-    simulator.ClearFaults();
-  }
-  // No data is an answer: no row, and nothing failed.
-  ASSERT_TRUE(simulator.SetFault("livepush", "nodata"));
-  const WatchBatch none = Watch({"600519"});
-  EXPECT_FALSE(none.failed);
-  EXPECT_TRUE(none.quotes.empty());
-}
-
-TEST_F(LiveWatch, TheClassicSourceQuotesEachCodeWithoutFlow) {
-  const SiteSettings sites = SiteSettings::AllAt(simulator.HostPort());
-  ClassicSource classic(sites);
-  const WatchBatch batch = QCoro::waitFor(classic.Watch({"600519", "999999", "000001"}, {}));
-  EXPECT_FALSE(batch.failed);
-  ASSERT_EQ(batch.quotes.size(), 2u);  // the unknown code is left out, its row keeps what it had
-  EXPECT_EQ(batch.quotes[0].code, "600519");
-  EXPECT_EQ(batch.quotes[0].name, Gbk(u8"贵州茅台"));
-  EXPECT_TRUE(batch.quotes[0].price && batch.quotes[0].changePercent);
-  EXPECT_FALSE(batch.quotes[0].mainNet || batch.quotes[0].mainNet5Day);
-  EXPECT_EQ(batch.quotes[1].code, "000001");
-  ASSERT_TRUE(simulator.SetFault("quote1", "empty"));
-  EXPECT_TRUE(QCoro::waitFor(classic.Watch({"600519"}, {})).failed);
-}
-
-// Station 1 dropping the first requests: fewer than the limit in a row and the refresh goes on to
-// quote the rest; the limit ends it, and the codes after stay unasked.
-TEST_F(LiveWatch, AClassicRefreshGivesUpOnAStationThatStopsAnswering) {
-  const SiteSettings sites = SiteSettings::AllAt(simulator.HostPort());
-  ClassicSource classic(sites);
-  const std::vector<Text> codes = {"600519", "000001", "300750", "600036", "601318", "000858"};
-  const struct {
-    const char* fault;
-    int times;
-    std::size_t quoted;
-  } cases[] = {
-      {"reset", kStationFailuresInARow - 1, codes.size() - (kStationFailuresInARow - 1)},
-      {"reset", kStationFailuresInARow, 0},
-      {"empty", kStationFailuresInARow, 0},
-      {"nodata", kStationFailuresInARow, codes.size() - kStationFailuresInARow},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(::testing::Message() << row.fault << " x" << row.times);
-    simulator.ClearFaults();
-    ASSERT_TRUE(simulator.SetFault("quote1", row.fault, -1, row.times));
-    const WatchBatch batch = QCoro::waitFor(classic.Watch(codes, {}));
-    EXPECT_EQ(batch.quotes.size(), row.quoted);
-    EXPECT_EQ(batch.failed, std::string_view(row.fault) != "nodata");
-  }
-}
-
-TEST_F(LiveWatch, AfterTheCloseTheDayJoinsTheStoredHistory) {
-  const std::filesystem::path file =
-      std::filesystem::path(::testing::TempDir()) / "watch-after-close.sqlite";
-  std::filesystem::remove(file);
-  {
-    WindowStore store({true, file.string(), {}}, {[] { return Friday(15, 40); }, {}});
-    ASSERT_NE(store.Reader(), nullptr);
-    live::FlowDay thursday;
-    thursday.date = "2026-12-10";
-    thursday.mainNet = 1;
-    ASSERT_TRUE(store.Reader()->SaveFlowHistory("600519", {"", {thursday}}, Friday(9, 0)).Ok());
-    const WatchBatch batch = Watch({"600519", "000001"}, &store);
-    ASSERT_EQ(batch.quotes.size(), 2u);
-    store.Flush();
-    const auto days = store.Reader()->LoadFlowHistory("600519", 10).value.history.days;
-    ASSERT_EQ(days.size(), 2u);
-    EXPECT_EQ(days.back().date, "2026-12-11");
-    EXPECT_EQ(days.back().mainNet, batch.quotes[0].mainNet);
-    EXPECT_EQ(days.back().close, batch.quotes[0].price);
-    // Nothing stored of 000001: a lone day would pass for its whole history.
-    EXPECT_TRUE(store.Reader()->LoadFlowHistory("000001", 10).value.history.days.empty());
-  }
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "components/Pattern.h"
 #include "sim/Calendar.h"
 #include "text/Gbk.h"
+#include "text/Pattern.h"
 #include "text/Text.h"
 
 namespace zembrin::sim::walk {

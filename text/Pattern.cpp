@@ -2,7 +2,7 @@
 // Regular expressions over GBK pages through PCRE2's 8-bit library in byte mode (no UTF): every
 // pattern character is ASCII and no pattern byte can occur inside a double-byte character.
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include "components/Pattern.h"
+#include "text/Pattern.h"
 
 #include <pcre2.h>
 

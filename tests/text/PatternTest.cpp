@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "components/Pattern.h"
+#include "text/Pattern.h"
 
 namespace zembrin {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "components/NoticeMarkup.h"
 #include "text/Gbk.h"
+#include "text/NoticeMarkup.h"
 
 namespace zembrin {
 namespace {

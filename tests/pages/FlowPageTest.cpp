@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "pages/FlowTrendLayout.h"
-#include "tests/queries/FlowFixtures.h"
+#include "tests/support/Fixtures.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
 
-using flow_test::ReadFixture;
+using testing::ReadFixture;
 
 TEST(FlowPagePaths, HistoryAndRealTime) {
   EXPECT_EQ(FlowHistoryPath("600000", 60), "/history/600000/60/1.html");

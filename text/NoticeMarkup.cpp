@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/NoticeMarkup.h"
+#include "text/NoticeMarkup.h"
 
 #include <algorithm>
 #include <optional>

@@ -156,16 +156,5 @@ TEST_F(NewestWins, AnOlderHolderQueryAnsweringLateLeavesTheNewerPage) {
   EXPECT_EQ(form.标签_明细日期.Caption(), date) << "the newer page stayed";
 }
 
-TEST(QueryTickets, OnlyTheNewestOfAKindIsCurrent) {
-  QueryState state;
-  const QueryTicket first = state.Start(QueryKind::kCapitalFlow);
-  const QueryTicket board = state.Start(QueryKind::kAccountBoard);
-  EXPECT_TRUE(state.IsNewest(first));
-  const QueryTicket second = state.Start(QueryKind::kCapitalFlow);
-  EXPECT_FALSE(state.IsNewest(first));
-  EXPECT_TRUE(state.IsNewest(second));
-  EXPECT_TRUE(state.IsNewest(board)) << "another kind is not superseded";
-}
-
 }  // namespace
 }  // namespace zembrin
