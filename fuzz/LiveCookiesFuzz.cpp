@@ -29,8 +29,14 @@ void CheckText(std::string_view text) {
   const live::CookieParse parse = live::ParseCookies(text);
   Check(parse.refusedLines >= 0, "a count of refused lines");
   Check(parse.cookies.Hosts() <= live::kMaxCookieHosts + 1, "at most the hosts a file may name");
-  const std::optional<Text> any = parse.cookies.For("host.without.a.line.invalid");
-  Check(any.has_value() == parse.cookies.Knows("*"), "the star line alone covers other hosts");
+  // A host the text does not name: the fuzzer can write any name, this one included, and then
+  // the name's own line answers for it.
+  const std::string_view probe = "host.without.a.line.invalid";
+  const bool probeNamed = parse.cookies.Knows(probe);
+  const std::optional<Text> any = parse.cookies.For(probe);
+  if (!probeNamed) {
+    Check(any.has_value() == parse.cookies.Knows("*"), "the star line alone covers other hosts");
+  }
   CheckValue(any);
   // Every name a line of the text could give, looked up as the fetcher looks up a URL's host.
   std::size_t start = 0;
@@ -43,7 +49,7 @@ void CheckText(std::string_view text) {
       const std::string_view host = line.substr(first, line.find_first_of(" \t", first) - first);
       const std::optional<Text> value = parse.cookies.For(host);
       CheckValue(value);
-      if (host != "*" && !parse.cookies.Knows(host)) {
+      if (!probeNamed && host != "*" && !parse.cookies.Knows(host)) {
         Check(value == any, "a host without a line of its own gets the star line's value");
       }
     }
