@@ -13,6 +13,7 @@
 #include "components/QtBridge.h"
 #include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
+#include "shell/AlertPage.h"
 #include "shell/WatchPage.h"
 #include "text/Gbk.h"
 
@@ -80,7 +81,8 @@ Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entri
 
 Workspace::~Workspace() {
   if (window_ != nullptr && window_->isVisible()) window_->KeepGeometry();
-  watch_.reset();  // its panel talks to the view on the window's page
+  alerts_.reset();  // follows the watchlist's refreshes
+  watch_.reset();   // its panel talks to the view on the window's page
 }
 
 void Workspace::Open() {
@@ -97,11 +99,18 @@ WatchPage& Workspace::Watch() {
   return *watch_;
 }
 
+AlertPage& Workspace::Alerts() {
+  if (window_ == nullptr) Build();
+  return *alerts_;
+}
+
 void Workspace::Build() {
   window_ = std::make_unique<WorkspaceWindow>(*settings_);
   QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
   watch_ = std::make_unique<WatchPage>(page, form_, state_, entries_, source_, sites_, fetcher_,
                                        store_, settings_);
+  alerts_ = std::make_unique<AlertPage>(window_->AddPage(Utf8ToQString(kAlertPageCaption)), *watch_,
+                                        form_, state_, entries_, source_, store_, *settings_);
   WorkspaceWindow* window = window_.get();
   Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
 }

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace zembrin {
 
+class AlertPage;
 class LiveFetcher;
 class SourceSwitch;
 class WatchPage;
@@ -45,6 +46,7 @@ class Workspace {
   // Built, but not shown: what the watchlist needs when a code is added from the main window.
   WorkspaceWindow& Window();
   WatchPage& Watch();
+  AlertPage& Alerts();
   QPushButton* Button() const { return button_; }
 
  private:
@@ -64,6 +66,7 @@ class Workspace {
   QPushButton* button_ = nullptr;
   std::unique_ptr<WorkspaceWindow> window_;
   std::unique_ptr<WatchPage> watch_;
+  std::unique_ptr<AlertPage> alerts_;
 };
 
 }  // namespace zembrin

@@ -31,18 +31,6 @@ QString Rgb(Colour colour) {
       .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
-// The designed grids' look: cells on black between dark-red lines, yellow headers on black.
-QString GridStyle() {
-  return QStringLiteral(
-             "QTableView { background-color: black; border: none; gridline-color: #800000; }"
-             "QTableView::item:selected { background-color: #000080; }"
-             "QHeaderView::section { background-color: black; color: %1;"
-             " border: none; border-right: 1px solid #800000; border-bottom: 1px solid #800000;"
-             " padding: 0 4px; }"
-             "QTableCornerButton::section { background-color: black; border: none; }")
-      .arg(Rgb(kHeadingColour));
-}
-
 void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context,
               const std::function<void()>& run) {
   auto* shortcut = new QShortcut(keys, on);
@@ -53,6 +41,17 @@ void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context
 }
 
 }  // namespace
+
+QString WorkspaceGridStyle() {
+  return QStringLiteral(
+             "QTableView { background-color: black; border: none; gridline-color: #800000; }"
+             "QTableView::item:selected { background-color: #000080; }"
+             "QHeaderView::section { background-color: black; color: %1;"
+             " border: none; border-right: 1px solid #800000; border-bottom: 1px solid #800000;"
+             " padding: 0 4px; }"
+             "QTableCornerButton::section { background-color: black; border: none; }")
+      .arg(Rgb(kHeadingColour));
+}
 
 WatchView::WatchView(QWidget* page)
     : 高级表格_自选(new QTableView(page)),
@@ -68,7 +67,7 @@ WatchView::WatchView(QWidget* page)
   QTableView* grid = 高级表格_自选;
   Name(grid, u8"高级表格_自选");
   grid->setModel(proxy_);
-  grid->setStyleSheet(GridStyle());
+  grid->setStyleSheet(WorkspaceGridStyle());
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -203,7 +202,7 @@ void WatchView::OpenRow(const QModelIndex& proxyIndex) {
   events_.open(code.toStdString());
 }
 
-void WatchView::ShowMenu(const QPoint& at) {
+QMenu* WatchView::ShowMenu(const QPoint& at) {
   // Shown with popup(): the window's event loop goes on, no loop of the menu's own runs.
   auto* menu = new QMenu(高级表格_自选);
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -212,12 +211,19 @@ void WatchView::ShowMenu(const QPoint& at) {
       if (run) run();
     });
   };
+  const QModelIndex under = 高级表格_自选->indexAt(at);
+  if (under.isValid() && events_.setAlert) {
+    const Text code = under.data(WatchModel::kCodeRole).toString().toStdString();
+    add(u8"设置预警…", [setAlert = events_.setAlert, code] { setAlert(code); });
+    menu->addSeparator();
+  }
   add(u8"立即刷新\tF5", events_.refresh);
   add(u8"删除选中\tDelete", events_.remove);
   menu->addSeparator();
   add(u8"导入自选股...", events_.import);
   add(u8"导出自选股...", events_.exportList);
   menu->popup(高级表格_自选->viewport()->mapToGlobal(at));
+  return menu;
 }
 
 }  // namespace zembrin

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QSortFilterProxyModel;
 class QTableView;
 class QWidget;
@@ -27,6 +28,10 @@ inline constexpr int kDefaultWatchInterval = 10;
 inline constexpr int kMinWatchColumnWidth = 16;
 inline constexpr int kMaxWatchColumnWidth = 1200;
 
+// The designed grids' look, which every grid of the workspace takes: cells on black between
+// dark-red lines, yellow headers on black.
+QString WorkspaceGridStyle();
+
 class WatchView {
  public:
   struct Events {
@@ -36,6 +41,7 @@ class WatchView {
     std::function<void()> import;         // the menu's 导入
     std::function<void()> exportList;     // the menu's 导出
     std::function<void(int seconds)> intervalChosen;
+    std::function<void(Text code)> setAlert;  // the menu's 设置预警… on the row under it
   };
 
   // Builds the controls on `page` (the workspace's page), which owns them and lays them out:
@@ -60,6 +66,9 @@ class WatchView {
   // Back to the list's own order, as after a drag.
   void ClearSort();
   bool Visible() const;
+  // The grid's context menu at `at` (the grid's viewport's point), shown without a loop of its
+  // own; returned so that a test can pick its entries.
+  QMenu* ShowMenu(const QPoint& at);
 
   QTableView* 高级表格_自选;
   QLabel* 标签_自选状态;
@@ -67,8 +76,6 @@ class WatchView {
 
  private:
   void OpenRow(const QModelIndex& proxyIndex);
-  void ShowMenu(const QPoint& at);
-
   WatchModel* model_;
   QSortFilterProxyModel* proxy_;
   QPointer<QWidget> page_;

@@ -182,6 +182,7 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
   const std::function<void()> ways[] = {[button] { button->click(); },
                                         [f2] { Q_EMIT f2->activated(); }};
   const WorkspaceWindow* first = nullptr;
+  const QStringList pages = {Utf8ToQString(u8"自选股"), Utf8ToQString(u8"预警")};
   for (const auto& open : ways) {
     open();
     ASSERT_TRUE(workspace->Built());
@@ -189,7 +190,10 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
     EXPECT_EQ(workspace->Window().windowTitle(), Utf8ToQString(u8"Zembrin 工作台"));
     if (first == nullptr) first = &workspace->Window();
     EXPECT_EQ(&workspace->Window(), first);
-    EXPECT_EQ(workspace->Window().Tabs()->count(), 1);
+    ASSERT_EQ(workspace->Window().Tabs()->count(), pages.size()) << "no page added twice";
+    for (int page = 0; page < pages.size(); ++page) {
+      EXPECT_EQ(workspace->Window().Tabs()->tabText(page), pages[page]);
+    }
     workspace->Window().close();
   }
 }
