@@ -80,21 +80,25 @@ std::optional<StoredAlertEvent> EventAt(const Statement& row) {
                           *threshold,      *figure};
 }
 
+template <typename Row>
+int ReadRows(Statement& select, std::vector<Row>& rows,
+             std::optional<Row> (*rowAt)(const Statement&)) {
+  int result;
+  while ((result = select.Step()) == SQLITE_ROW) {
+    if (std::optional<Row> row = rowAt(select)) rows.push_back(std::move(*row));
+  }
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
 }  // namespace
 
 StoreRead<std::vector<StoredAlertRule>> MarketStore::LoadAlertRules() {
   StoreRead<std::vector<StoredAlertRule>> read;
   read.status.path = path_;
   Statement select(db_, kSelectRules);
-  if (!select.Prepared()) {
-    read.status = Fail(select.PrepareCode());
-    return read;
-  }
-  int result;
-  while ((result = select.Step()) == SQLITE_ROW) {
-    if (std::optional<StoredAlertRule> rule = RuleAt(select)) read.value.push_back(*rule);
-  }
-  if (result != SQLITE_DONE) {
+  const int result =
+      select.Prepared() ? ReadRows(select, read.value, RuleAt) : select.PrepareCode();
+  if (result != SQLITE_OK) {
     read.value.clear();
     read.status = Fail(result);
   }
@@ -152,16 +156,10 @@ StoreRead<std::vector<StoredAlertEvent>> MarketStore::LoadAlertLog(long long sin
   StoreRead<std::vector<StoredAlertEvent>> read;
   read.status.path = path_;
   Statement select(db_, kSelectLog);
-  if (!select.Prepared()) {
-    read.status = Fail(select.PrepareCode());
-    return read;
-  }
-  select.BindInteger(1, since);
-  int result;
-  while ((result = select.Step()) == SQLITE_ROW) {
-    if (std::optional<StoredAlertEvent> event = EventAt(select)) read.value.push_back(*event);
-  }
-  if (result != SQLITE_DONE) {
+  if (select.Prepared()) select.BindInteger(1, since);
+  const int result =
+      select.Prepared() ? ReadRows(select, read.value, EventAt) : select.PrepareCode();
+  if (result != SQLITE_OK) {
     read.value.clear();
     read.status = Fail(result);
   }

@@ -4,7 +4,6 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -33,19 +32,7 @@ QSortFilterProxyModel* SortedGrid(QTableView* grid, QAbstractItemModel* model, i
   proxy->setSortRole(sortRole);
   proxy->setDynamicSortFilter(true);
   grid->setModel(proxy);
-  grid->setStyleSheet(WorkspaceGridStyle());
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSortingEnabled(true);
-  grid->sortByColumn(-1, Qt::AscendingOrder);
-  grid->verticalHeader()->setDefaultSectionSize(20);
-  grid->verticalHeader()->hide();
-  QHeaderView* header = grid->horizontalHeader();
-  header->setHighlightSections(false);
-  header->setStretchLastSection(true);
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setMinimumSectionSize(kMinWatchColumnWidth);
-  header->resizeSections(QHeaderView::ResizeToContents);
+  StyleWorkspaceGrid(grid);
   return proxy;
 }
 

@@ -31,6 +31,18 @@ QString Rgb(Colour colour) {
       .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
+// The designed grids' look: cells on black between dark-red lines, yellow headers on black.
+QString GridStyle() {
+  return QStringLiteral(
+             "QTableView { background-color: black; border: none; gridline-color: #800000; }"
+             "QTableView::item:selected { background-color: #000080; }"
+             "QHeaderView::section { background-color: black; color: %1;"
+             " border: none; border-right: 1px solid #800000; border-bottom: 1px solid #800000;"
+             " padding: 0 4px; }"
+             "QTableCornerButton::section { background-color: black; border: none; }")
+      .arg(Rgb(kHeadingColour));
+}
+
 void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context,
               const std::function<void()>& run) {
   auto* shortcut = new QShortcut(keys, on);
@@ -42,15 +54,22 @@ void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context
 
 }  // namespace
 
-QString WorkspaceGridStyle() {
-  return QStringLiteral(
-             "QTableView { background-color: black; border: none; gridline-color: #800000; }"
-             "QTableView::item:selected { background-color: #000080; }"
-             "QHeaderView::section { background-color: black; color: %1;"
-             " border: none; border-right: 1px solid #800000; border-bottom: 1px solid #800000;"
-             " padding: 0 4px; }"
-             "QTableCornerButton::section { background-color: black; border: none; }")
-      .arg(Rgb(kHeadingColour));
+void StyleWorkspaceGrid(QTableView* grid) {
+  grid->setStyleSheet(GridStyle());
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSortingEnabled(true);
+  grid->sortByColumn(-1, Qt::AscendingOrder);
+  grid->verticalHeader()->setDefaultSectionSize(20);
+  grid->verticalHeader()->hide();
+  // Each column as wide as its whole caption (the data are narrower); the last takes the rest.
+  QHeaderView* header = grid->horizontalHeader();
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setMinimumSectionSize(kMinWatchColumnWidth);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  header->resizeSections(QHeaderView::ResizeToContents);
 }
 
 WatchView::WatchView(QWidget* page)
@@ -67,27 +86,13 @@ WatchView::WatchView(QWidget* page)
   QTableView* grid = 高级表格_自选;
   Name(grid, u8"高级表格_自选");
   grid->setModel(proxy_);
-  grid->setStyleSheet(WorkspaceGridStyle());
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSortingEnabled(true);
-  grid->sortByColumn(-1, Qt::AscendingOrder);
   grid->setDragEnabled(true);
   grid->setAcceptDrops(true);
   grid->setDropIndicatorShown(true);
   grid->setDragDropMode(QAbstractItemView::DragDrop);
   grid->setDefaultDropAction(Qt::CopyAction);
-  grid->verticalHeader()->setDefaultSectionSize(20);
-  grid->verticalHeader()->hide();
-  // Each column as wide as its whole caption (the data are narrower); the last takes the rest.
-  QHeaderView* header = grid->horizontalHeader();
-  header->setHighlightSections(false);
-  header->setStretchLastSection(true);
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setMinimumSectionSize(kMinWatchColumnWidth);
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  header->resizeSections(QHeaderView::ResizeToContents);
+  StyleWorkspaceGrid(grid);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid, &QTableView::doubleClicked, grid,
                    [this](const QModelIndex& index) { OpenRow(index); });

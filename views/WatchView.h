@@ -28,9 +28,11 @@ inline constexpr int kDefaultWatchInterval = 10;
 inline constexpr int kMinWatchColumnWidth = 16;
 inline constexpr int kMaxWatchColumnWidth = 1200;
 
-// The designed grids' look, which every grid of the workspace takes: cells on black between
-// dark-red lines, yellow headers on black.
-QString WorkspaceGridStyle();
+// What every grid of the workspace takes, once it has its model: the designed grids' look (cells
+// on black between dark-red lines, yellow headers on black), whole rows selected, no editing,
+// sorting by a click on a heading (none at first), each column as wide as its whole caption and
+// the last taking the rest.
+void StyleWorkspaceGrid(QTableView* grid);
 
 class WatchView {
  public:

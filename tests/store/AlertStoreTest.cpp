@@ -9,20 +9,7 @@
 namespace zembrin::store {
 namespace {
 
-class AlertStore : public TempFolder {
- protected:
-  void SetUp() override {
-    TempFolder::SetUp();
-    Reopen();
-  }
-  void Reopen() {
-    store_.reset();
-    OpenResult opened = OpenStore(File("market.sqlite"));
-    ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
-    store_ = std::move(opened.store);
-  }
-  std::unique_ptr<MarketStore> store_;
-};
+using AlertStore = StoreInFolder;
 
 using Rules = std::vector<StoredAlertRule>;
 
