@@ -189,4 +189,10 @@ AlertStorage AlertStorageOf(WindowStore* store, QSettings& settings) {
   return SettingsStorage(&settings);
 }
 
+bool KeepsRulesOn(WindowStore* store, QSettings& settings) {
+  const std::vector<alerts::AlertRule> rules = AlertStorageOf(store, settings).loadRules();
+  return std::any_of(rules.begin(), rules.end(),
+                     [](const alerts::AlertRule& rule) { return rule.enabled; });
+}
+
 }  // namespace zembrin

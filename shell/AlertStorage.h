@@ -36,5 +36,7 @@ struct AlertStorage {
 
 // The store's tables when both of the store's connections are open, else the settings.
 AlertStorage AlertStorageOf(WindowStore* store, QSettings& settings);
+// Some rule kept there is switched on: it wants the watchlist refreshed from the start.
+bool KeepsRulesOn(WindowStore* store, QSettings& settings);
 
 }  // namespace zembrin

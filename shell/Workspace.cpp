@@ -14,6 +14,7 @@
 #include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
 #include "shell/AlertPage.h"
+#include "shell/AlertStorage.h"
 #include "shell/WatchPage.h"
 #include "text/Gbk.h"
 
@@ -77,6 +78,8 @@ Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entri
       store_(store),
       settings_(settings != nullptr ? settings : &ProgramSettings()) {
   BindMainWindow();
+  // Kept rules are checked from the start, not from the first time the workspace is opened.
+  if (KeepsRulesOn(store_, *settings_)) Build();
 }
 
 Workspace::~Workspace() {

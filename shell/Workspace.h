@@ -3,7 +3,8 @@
 // first). It is built the first time it is needed, so that a run that never opens it pays
 // nothing for it; the main window's ways to open it, and to add to its watchlist, are bound at
 // once: the "工作台" button, F2, Ctrl+D and the "加入自选" entries of the code box's and the
-// flow grid's menus. F1 in either window lists the keys of both.
+// flow grid's menus. F1 in either window lists the keys of both. With alert rules switched on it
+// is built (hidden) at once, since they are checked on the watchlist's refreshes.
 #pragma once
 
 #include <memory>

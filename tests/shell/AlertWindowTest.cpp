@@ -29,6 +29,7 @@
 #include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
+#include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "tests/alerts/SessionHours.h"
@@ -276,6 +277,29 @@ TEST_F(AlertWindow, TheRulesGridSaysWhatEachRuleCanDo) {
   for (const auto& rule : store->Reader()->LoadAlertRules().value) kept.push_back(rule.code);
   EXPECT_EQ(kept, (std::vector<Text>{"000001", "000001"}));
   EXPECT_TRUE(store->Reader()->LoadAlertRules().value[0].enabled) << "back on";
+}
+
+// Rules switched on are checked from the start: the workspace is built with the main window,
+// hidden, rather than when it is first opened.
+TEST_F(AlertWindow, RulesSwitchedOnBuildTheWorkspaceAtStart) {
+  const struct {
+    const char* name;
+    const char* rules;  // as the settings keep them
+    bool built;
+  } cases[] = {
+      {"no rules", "", false},
+      {"a rule switched off", "1,600519,0,1800,0,0\n", false},
+      {"one of two on", "1,600519,0,1800,0,0\n2,000001,1,10,1,0\n", true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    settings.setValue(QStringLiteral("alerts/rules"), QString::fromLatin1(row.rules));
+    Workspace workspace(form, state, entries, source, sites, *fetcher, nullptr, &settings);
+    ASSERT_EQ(workspace.Built(), row.built);
+    if (!row.built) continue;
+    EXPECT_FALSE(workspace.Window().isVisible());
+    EXPECT_EQ(workspace.Alerts().Book().Size(), 2U);
+  }
 }
 
 }  // namespace
