@@ -2,7 +2,6 @@
 #include "alerts/RulesText.h"
 
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 #include "alerts/Threshold.h"
@@ -21,21 +20,6 @@ std::optional<Number> NumberOf(std::string_view text) {
   return value;
 }
 
-bool SaneThreshold(AlertKind kind, double value) {
-  if (!std::isfinite(value)) return false;
-  switch (UnitOf(kind)) {
-    case ThresholdUnit::kPrice:
-      return value > 0 && value <= kMaxPrice;
-    case ThresholdUnit::kPercent:
-      return value > kMinChangePercent && value <= kMaxChangePercent;
-    case ThresholdUnit::kAmount:
-      return std::fabs(value) <= kMaxAmountYuan;
-    case ThresholdUnit::kNone:
-      break;
-  }
-  return value == 0;
-}
-
 std::optional<AlertRule> RuleOf(std::string_view line) {
   std::vector<std::string_view> fields;
   while (fields.size() < kFields + 1) {
@@ -50,7 +34,7 @@ std::optional<AlertRule> RuleOf(std::string_view line) {
   const auto threshold = NumberOf<double>(fields[3]);
   const auto lastFired = NumberOf<long long>(fields[5]);
   if (!id || *id <= 0 || !IsSixDigits(fields[1]) || !kind || !KindAt(*kind) || !threshold ||
-      !SaneThreshold(*KindAt(*kind), *threshold) || (fields[4] != "1" && fields[4] != "0") ||
+      !IsSaneThreshold(*KindAt(*kind), *threshold) || (fields[4] != "1" && fields[4] != "0") ||
       !lastFired || *lastFired < 0) {
     return std::nullopt;
   }

@@ -197,4 +197,19 @@ Text FigureText(AlertKind kind, double value) {
   return Decimals(value / kWan, 2, 2) + Gbk(u8"万");
 }
 
+bool IsSaneThreshold(AlertKind kind, double value) {
+  if (!std::isfinite(value)) return false;
+  switch (UnitOf(kind)) {
+    case ThresholdUnit::kPrice:
+      return value > 0 && value <= kMaxPrice;
+    case ThresholdUnit::kPercent:
+      return value > kMinChangePercent && value <= kMaxChangePercent;
+    case ThresholdUnit::kAmount:
+      return std::fabs(value) <= kMaxAmountYuan;
+    case ThresholdUnit::kNone:
+      break;
+  }
+  return value == 0;
+}
+
 }  // namespace zembrin::alerts

@@ -30,6 +30,10 @@ struct ThresholdReading {
 // `typed` is GBK. A change of sign takes no threshold: whatever was typed reads as 0.
 ThresholdReading ReadThreshold(AlertKind kind, std::string_view typed);
 
+// Within the kind's bounds, as a threshold ReadThreshold gives is: what a kept rule is checked
+// against before it is believed.
+bool IsSaneThreshold(AlertKind kind, double value);
+
 // The threshold as the grid and the dialog show it, which ReadThreshold reads back to the same
 // value: "12.50", "-3.5%", "1000万", "1.5亿", the empty text for a change of sign.
 Text ThresholdText(AlertKind kind, double value);

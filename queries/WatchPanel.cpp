@@ -214,6 +214,7 @@ QCoro::Task<> WatchPanel::Refresh() {
   if (stopped) batch.failed = true;
   const long long now = Now();
   if (!(batch.failed && batch.quotes.empty())) view_.Model().Apply(batch, asked, now);
+  if (options_.applied) options_.applied(batch, asked, now, source);
   ShowOutcome(batch, stopped, now);
 }
 
@@ -244,7 +245,8 @@ void WatchPanel::Shown() {
 
 void WatchPanel::Tick() {
   if (refreshing_ && options_.source && asking_ != &options_.source()) Stop();
-  if (!view_.Visible() || !MarketOpen(ChinaTimeAt(Now()), seen_)) return;
+  const bool wanted = view_.Visible() || (options_.background && options_.background());
+  if (!wanted || !MarketOpen(ChinaTimeAt(Now()), seen_)) return;
   Refresh();
 }
 

@@ -48,6 +48,14 @@ struct WatchPanelOptions {
   std::function<std::int64_t()> backOffLeft;  // ms a live host stays paused; none when empty
   std::function<bool()> closed;               // the window has gone: nothing is shown any more
   std::function<void(int seconds)> saveInterval;
+  // True while something else reads the refreshes (alert rules): the interval's refresh then
+  // runs in trading hours with the page hidden too.
+  std::function<bool()> background;
+  // Told after each refresh, failed ones too: the batch, the codes it asked for, the time it was
+  // applied and the source that answered it (the alerts check their lines on it).
+  std::function<void(const WatchBatch& batch, const std::vector<Text>& asked, long long now,
+                     MarketSource& source)>
+      applied;
 };
 
 // What the status label says after a refresh.
@@ -92,9 +100,9 @@ class WatchPanel {
   void Tell(const Text& caption) { Show(caption); }
   // The page was shown: one refresh whatever the hour.
   void Shown();
-  // The interval's timer: a refresh while the page is visible and the market trades (by the
-  // quotes' own dates, market/Session.h). A refresh still asking a source the window no longer
-  // reads is ended first.
+  // The interval's timer: a refresh while the page is visible (or `background` says so) and the
+  // market trades (by the quotes' own dates, market/Session.h). A refresh still asking a source the
+  // window no longer reads is ended first.
   void Tick();
   void SetInterval(int seconds);
   int IntervalSeconds() const { return view_.IntervalSeconds(); }

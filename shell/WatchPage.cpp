@@ -190,6 +190,8 @@ struct WatchPage::Parts {
   QPointer<QObject> shownFilter;
   SourceSwitch* source = nullptr;
   int sourceFollower = -1;
+  BatchFollower batchFollower;
+  std::function<bool()> background;
 };
 
 WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
@@ -212,6 +214,11 @@ WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const Ent
   options.backOffLeft = [&state] { return state.status.backOffLeft; };
   options.closed = [&form] { return form.Closed(); };
   options.saveInterval = [settings](int seconds) { settings->setValue(kIntervalKey, seconds); };
+  options.background = [parts] { return parts->background && parts->background(); };
+  options.applied = [parts](const WatchBatch& batch, const std::vector<Text>& asked, long long now,
+                            MarketSource& answered) {
+    if (parts->batchFollower) parts->batchFollower(batch, asked, now, &answered == &parts->live);
+  };
   parts->panel = std::make_unique<WatchPanel>(parts->view, std::move(options));
   WatchPanel* panel = parts->panel.get();
 
@@ -249,6 +256,14 @@ WatchPanel& WatchPage::Panel() {
 
 WatchView& WatchPage::View() {
   return parts_->view;
+}
+
+void WatchPage::FollowBatches(BatchFollower follower) {
+  parts_->batchFollower = std::move(follower);
+}
+
+void WatchPage::RefreshInBackground(std::function<bool()> wanted) {
+  parts_->background = std::move(wanted);
 }
 
 void WatchPage::Open(const Text& code) {

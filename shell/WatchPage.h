@@ -5,7 +5,9 @@
 // handler.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
@@ -53,6 +55,12 @@ class WatchPage {
 
   WatchPanel& Panel();
   WatchView& View();
+  // Told after each refresh of the list, with whether the live source answered it.
+  using BatchFollower = std::function<void(const WatchBatch& batch, const std::vector<Text>& asked,
+                                           long long now, bool live)>;
+  void FollowBatches(BatchFollower follower);
+  // While `wanted` says so, the list refreshes in trading hours with its page hidden too.
+  void RefreshInBackground(std::function<bool()> wanted);
 
  private:
   struct Parts;

@@ -13,6 +13,8 @@
 #include "components/QtBridge.h"
 #include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
+#include "shell/AlertPage.h"
+#include "shell/AlertStorage.h"
 #include "shell/KlinePage.h"
 #include "shell/WatchPage.h"
 #include "text/Gbk.h"
@@ -77,12 +79,15 @@ Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entri
       store_(store),
       settings_(settings != nullptr ? settings : &ProgramSettings()) {
   BindMainWindow();
+  // Kept rules are checked from the start, not from the first time the workspace is opened.
+  if (KeepsRulesOn(store_, *settings_)) Build();
 }
 
 Workspace::~Workspace() {
   if (window_ != nullptr && window_->isVisible()) window_->KeepGeometry();
   kline_.reset();
-  watch_.reset();  // its panel talks to the view on the window's page
+  alerts_.reset();  // follows the watchlist's refreshes
+  watch_.reset();   // its panel talks to the view on the window's page
 }
 
 void Workspace::Open() {
@@ -99,6 +104,11 @@ WatchPage& Workspace::Watch() {
   return *watch_;
 }
 
+AlertPage& Workspace::Alerts() {
+  if (window_ == nullptr) Build();
+  return *alerts_;
+}
+
 KlinePage& Workspace::Kline() {
   if (window_ == nullptr) Build();
   return *kline_;
@@ -109,6 +119,8 @@ void Workspace::Build() {
   QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
   watch_ = std::make_unique<WatchPage>(page, form_, state_, entries_, source_, sites_, fetcher_,
                                        store_, settings_);
+  alerts_ = std::make_unique<AlertPage>(window_->AddPage(Utf8ToQString(kAlertPageCaption)), *watch_,
+                                        form_, state_, entries_, source_, store_, *settings_);
   kline_ = std::make_unique<KlinePage>(window_->AddPage(Utf8ToQString(kKlinePageCaption)), form_,
                                        entries_, source_, sites_, fetcher_, store_, settings_);
   WorkspaceWindow* window = window_.get();

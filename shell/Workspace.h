@@ -3,7 +3,8 @@
 // first). It is built the first time it is needed, so that a run that never opens it pays
 // nothing for it; the main window's ways to open it, and to add to its watchlist, are bound at
 // once: the "工作台" button, F2, Ctrl+D and the "加入自选" entries of the code box's and the
-// flow grid's menus. F1 in either window lists the keys of both.
+// flow grid's menus. F1 in either window lists the keys of both. With alert rules switched on it
+// is built (hidden) at once, since they are checked on the watchlist's refreshes.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@ class QWidget;
 
 namespace zembrin {
 
+class AlertPage;
 class KlinePage;
 class LiveFetcher;
 class SourceSwitch;
@@ -46,6 +48,7 @@ class Workspace {
   // Built, but not shown: what the watchlist needs when a code is added from the main window.
   WorkspaceWindow& Window();
   WatchPage& Watch();
+  AlertPage& Alerts();
   KlinePage& Kline();
   QPushButton* Button() const { return button_; }
 
@@ -66,6 +69,7 @@ class Workspace {
   QPushButton* button_ = nullptr;
   std::unique_ptr<WorkspaceWindow> window_;
   std::unique_ptr<WatchPage> watch_;
+  std::unique_ptr<AlertPage> alerts_;
   std::unique_ptr<KlinePage> kline_;
 };
 

@@ -58,6 +58,31 @@ struct StoredStockScores {
   std::vector<live::StockScore> days;  // newest first, one per trading day
 };
 
+// An alert rule as kept: the kind is its position in the rule dialog's list (0-8), the
+// threshold in the kind's unit (amounts in yuan), lastFired unix seconds (0: never).
+struct StoredAlertRule {
+  long long id = 0;
+  Text code;
+  int kind = 0;
+  double threshold = 0;
+  bool enabled = true;
+  long long lastFired = 0;
+  bool operator==(const StoredAlertRule&) const = default;
+};
+
+// A rule that fired: when it fired, the figures' own time, and what crossed which line.
+struct StoredAlertEvent {
+  long long firedAt = 0;
+  long long at = 0;
+  long long rule = 0;
+  Text code;
+  Text name;  // GBK, as the quote gave it
+  int kind = 0;
+  double threshold = 0;
+  double figure = 0;
+  bool operator==(const StoredAlertEvent&) const = default;
+};
+
 struct StoredSecurityList {
   std::vector<live::Security> securities;  // by code
   std::optional<long long> fetchedAt;      // when the stored listing was fetched
@@ -140,6 +165,17 @@ class MarketStore {
   // reach up to the trading day before `day`: a lone day after a gap would make a history query
   // take the stored days for complete. The code's history fetch time is left alone.
   StoreStatus SaveWatchedDay(std::string_view code, const live::FlowDay& day, long long fetchedAt);
+
+  // The alert rules and their log (store/AlertStore.cpp). Rules are named by id, so that two
+  // windows on one file each keep their own edits; a row that is no rule of ours is not read.
+  StoreRead<std::vector<StoredAlertRule>> LoadAlertRules();
+  // Inserts the rule, or replaces the one with its id.
+  StoreStatus SaveAlertRule(const StoredAlertRule& rule);
+  StoreStatus RemoveAlertRule(long long id);
+  // Appends the events and drops every event that fired before `keepFrom` (unix seconds).
+  StoreStatus AddAlertEvents(std::span<const StoredAlertEvent> events, long long keepFrom);
+  // The events that fired from `since` on, oldest first.
+  StoreRead<std::vector<StoredAlertEvent>> LoadAlertLog(long long since);
 
  private:
   friend OpenResult OpenStore(const std::string& path, const OpenOptions& options);

@@ -118,6 +118,29 @@ CREATE TABLE watch_list (
 );
 )sql";
 
+// Version 7: the alert rules the user set, and what they fired (kept for thirty days).
+constexpr const char* kVersion7 = R"sql(
+CREATE TABLE alert_rules (
+  id INTEGER PRIMARY KEY,
+  code TEXT NOT NULL,
+  kind INTEGER NOT NULL,
+  threshold REAL NOT NULL,
+  enabled INTEGER NOT NULL,
+  last_fired INTEGER NOT NULL
+);
+CREATE TABLE alert_log (
+  fired_at INTEGER NOT NULL,
+  at INTEGER NOT NULL,
+  rule INTEGER NOT NULL,
+  code TEXT NOT NULL,
+  name BLOB NOT NULL,
+  kind INTEGER NOT NULL,
+  threshold REAL NOT NULL,
+  figure REAL NOT NULL
+);
+CREATE INDEX alert_log_fired_at ON alert_log (fired_at);
+)sql";
+
 // Version 8: the daily candles of each code, per price adjustment, kept as the flow days are;
 // and when each code's candles were last fetched, which says whether a day can be missing.
 constexpr const char* kVersion8 = R"sql(
@@ -140,7 +163,7 @@ CREATE TABLE candle_fetches (
 )sql";
 
 constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                  kVersion5, kVersion6, kVersion8};
+                                  kVersion5, kVersion6, kVersion7, kVersion8};
 
 }  // namespace
 

@@ -54,6 +54,24 @@ void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context
 
 }  // namespace
 
+void StyleWorkspaceGrid(QTableView* grid) {
+  grid->setStyleSheet(GridStyle());
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSortingEnabled(true);
+  grid->sortByColumn(-1, Qt::AscendingOrder);
+  grid->verticalHeader()->setDefaultSectionSize(20);
+  grid->verticalHeader()->hide();
+  // Each column as wide as its whole caption (the data are narrower); the last takes the rest.
+  QHeaderView* header = grid->horizontalHeader();
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setMinimumSectionSize(kMinWatchColumnWidth);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  header->resizeSections(QHeaderView::ResizeToContents);
+}
+
 WatchView::WatchView(QWidget* page)
     : 高级表格_自选(new QTableView(page)),
       标签_自选状态(new QLabel(page)),
@@ -68,27 +86,13 @@ WatchView::WatchView(QWidget* page)
   QTableView* grid = 高级表格_自选;
   Name(grid, u8"高级表格_自选");
   grid->setModel(proxy_);
-  grid->setStyleSheet(GridStyle());
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSortingEnabled(true);
-  grid->sortByColumn(-1, Qt::AscendingOrder);
   grid->setDragEnabled(true);
   grid->setAcceptDrops(true);
   grid->setDropIndicatorShown(true);
   grid->setDragDropMode(QAbstractItemView::DragDrop);
   grid->setDefaultDropAction(Qt::CopyAction);
-  grid->verticalHeader()->setDefaultSectionSize(20);
-  grid->verticalHeader()->hide();
-  // Each column as wide as its whole caption (the data are narrower); the last takes the rest.
-  QHeaderView* header = grid->horizontalHeader();
-  header->setHighlightSections(false);
-  header->setStretchLastSection(true);
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setMinimumSectionSize(kMinWatchColumnWidth);
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  header->resizeSections(QHeaderView::ResizeToContents);
+  StyleWorkspaceGrid(grid);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid, &QTableView::doubleClicked, grid,
                    [this](const QModelIndex& index) { OpenRow(index); });
@@ -203,7 +207,7 @@ void WatchView::OpenRow(const QModelIndex& proxyIndex) {
   events_.open(code.toStdString());
 }
 
-void WatchView::ShowMenu(const QPoint& at) {
+QMenu* WatchView::ShowMenu(const QPoint& at) {
   // Shown with popup(): the window's event loop goes on, no loop of the menu's own runs.
   auto* menu = new QMenu(高级表格_自选);
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -212,12 +216,19 @@ void WatchView::ShowMenu(const QPoint& at) {
       if (run) run();
     });
   };
+  const QModelIndex under = 高级表格_自选->indexAt(at);
+  if (under.isValid() && events_.setAlert) {
+    const Text code = under.data(WatchModel::kCodeRole).toString().toStdString();
+    add(u8"设置预警…", [setAlert = events_.setAlert, code] { setAlert(code); });
+    menu->addSeparator();
+  }
   add(u8"立即刷新\tF5", events_.refresh);
   add(u8"删除选中\tDelete", events_.remove);
   menu->addSeparator();
   add(u8"导入自选股...", events_.import);
   add(u8"导出自选股...", events_.exportList);
   menu->popup(高级表格_自选->viewport()->mapToGlobal(at));
+  return menu;
 }
 
 }  // namespace zembrin

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QSortFilterProxyModel;
 class QTableView;
 class QWidget;
@@ -27,6 +28,12 @@ inline constexpr int kDefaultWatchInterval = 10;
 inline constexpr int kMinWatchColumnWidth = 16;
 inline constexpr int kMaxWatchColumnWidth = 1200;
 
+// What every grid of the workspace takes, once it has its model: the designed grids' look (cells
+// on black between dark-red lines, yellow headers on black), whole rows selected, no editing,
+// sorting by a click on a heading (none at first), each column as wide as its whole caption and
+// the last taking the rest.
+void StyleWorkspaceGrid(QTableView* grid);
+
 class WatchView {
  public:
   struct Events {
@@ -36,6 +43,7 @@ class WatchView {
     std::function<void()> import;         // the menu's 导入
     std::function<void()> exportList;     // the menu's 导出
     std::function<void(int seconds)> intervalChosen;
+    std::function<void(Text code)> setAlert;  // the menu's 设置预警… on the row under it
   };
 
   // Builds the controls on `page` (the workspace's page), which owns them and lays them out:
@@ -60,6 +68,9 @@ class WatchView {
   // Back to the list's own order, as after a drag.
   void ClearSort();
   bool Visible() const;
+  // The grid's context menu at `at` (the grid's viewport's point), shown without a loop of its
+  // own; returned so that a test can pick its entries.
+  QMenu* ShowMenu(const QPoint& at);
 
   QTableView* 高级表格_自选;
   QLabel* 标签_自选状态;
@@ -67,8 +78,6 @@ class WatchView {
 
  private:
   void OpenRow(const QModelIndex& proxyIndex);
-  void ShowMenu(const QPoint& at);
-
   WatchModel* model_;
   QSortFilterProxyModel* proxy_;
   QPointer<QWidget> page_;

@@ -76,6 +76,11 @@ class Panel : public ::testing::Test {
     options.storage = KeptIn(saved);
     options.now = [this] { return now; };
     options.backOffLeft = [this] { return backOff; };
+    options.background = [this] { return background; };
+    options.applied = [this](const WatchBatch& batch, const std::vector<Text>& asked, long long at,
+                             MarketSource& answered) {
+      told.push_back({batch.quotes.size(), asked, at, &answered});
+    };
     panel = std::make_unique<WatchPanel>(view, std::move(options));
   }
   void Run() { QCoro::waitFor(panel->Refresh()); }
@@ -116,6 +121,14 @@ class Panel : public ::testing::Test {
   std::vector<Text> saved;
   long long now = Friday(10, 0);
   std::int64_t backOff = 0;
+  bool background = false;  // something else reads the refreshes
+  struct Told {
+    std::size_t quotes;
+    std::vector<Text> asked;
+    long long at;
+    MarketSource* source;
+  };
+  std::vector<Told> told;  // what each refresh told its follower
   std::unique_ptr<WatchPanel> panel;
 };
 
@@ -185,28 +198,38 @@ TEST_F(Panel, TheStatusFollowsTheHoursAndWhatTheRefreshGot) {
   EXPECT_EQ(Status(), Gbk(u8"休市, 数据时间 15:00:00"));
 }
 
-TEST_F(Panel, TheTimerRefreshesOnlyAVisiblePageInTradingHours) {
+TEST_F(Panel, TheTimerRefreshesAVisibleOrFollowedPageInTradingHours) {
   Make({"600519"});
   const struct {
     bool visible;
+    bool followed;
     long long at;
     int calls;
   } cases[] = {
-      {false, Friday(10, 0), 0},
-      {true, Friday(12, 0), 0},
-      {true, Friday(10, 0), 1},
-      {true, Friday(14, 59), 1},
+      {false, false, Friday(10, 0), 0}, {true, false, Friday(12, 0), 0},
+      {true, false, Friday(10, 0), 1},  {true, false, Friday(14, 59), 1},
+      {false, true, Friday(10, 0), 1},  // hidden, but rules read its figures
+      {false, true, Friday(12, 0), 0},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.at);
     page.setVisible(row.visible);
+    background = row.followed;
     now = row.at;
     source.calls = 0;
+    told.clear();
     panel->Tick();
     testing::SettleQueries(1s);
     QCoro::waitFor(QCoro::sleepFor(5ms));
     EXPECT_EQ(source.calls, row.calls);
+    ASSERT_EQ(told.size(), static_cast<std::size_t>(row.calls)) << "each refresh is told";
+    if (row.calls > 0) {
+      EXPECT_EQ(told[0].asked, std::vector<Text>{"600519"});
+      EXPECT_EQ(told[0].at, row.at);
+      EXPECT_EQ(told[0].source, current);
+    }
   }
+  background = false;
   page.hide();
   source.calls = 0;
   now = Friday(20, 0);

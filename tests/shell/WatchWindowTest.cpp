@@ -150,7 +150,8 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
   const std::function<void()> ways[] = {[button] { button->click(); },
                                         [f2] { Q_EMIT f2->activated(); }};
   const WorkspaceWindow* first = nullptr;
-  int pages = 0;
+  const QStringList pages = {Utf8ToQString(u8"自选股"), Utf8ToQString(u8"预警"),
+                             Utf8ToQString(u8"K线资金")};
   for (const auto& open : ways) {
     open();
     ASSERT_TRUE(workspace->Built());
@@ -161,8 +162,10 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
       pages = workspace->Window().Tabs()->count();
     }
     EXPECT_EQ(&workspace->Window(), first);
-    EXPECT_EQ(workspace->Window().Tabs()->tabText(0), Utf8ToQString(u8"自选股"));
-    EXPECT_EQ(workspace->Window().Tabs()->count(), pages) << "no page is added twice";
+    ASSERT_EQ(workspace->Window().Tabs()->count(), pages.size()) << "no page added twice";
+    for (int page = 0; page < pages.size(); ++page) {
+      EXPECT_EQ(workspace->Window().Tabs()->tabText(page), pages[page]);
+    }
     workspace->Window().close();
   }
 }

@@ -55,6 +55,22 @@ class TempFolder : public ::testing::Test {
   std::string folder_;
 };
 
+// A store opened in the test's folder, opened again as at a restart.
+class StoreInFolder : public TempFolder {
+ protected:
+  void SetUp() override {
+    TempFolder::SetUp();
+    Reopen();
+  }
+  void Reopen() {
+    store_.reset();
+    OpenResult opened = OpenStore(File("market.sqlite"));
+    ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
+    store_ = std::move(opened.store);
+  }
+  std::unique_ptr<MarketStore> store_;
+};
+
 // A raw connection, as a second program would hold one.
 class RawConnection {
  public:

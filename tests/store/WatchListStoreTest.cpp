@@ -9,18 +9,8 @@
 namespace zembrin::store {
 namespace {
 
-class WatchListStore : public TempFolder {
+class WatchListStore : public StoreInFolder {
  protected:
-  void SetUp() override {
-    TempFolder::SetUp();
-    Reopen();
-  }
-  void Reopen() {
-    store_.reset();
-    OpenResult opened = OpenStore(File("market.sqlite"));
-    ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
-    store_ = std::move(opened.store);
-  }
   std::vector<Text> Dates(const char* code) {
     std::vector<Text> dates;
     for (const live::FlowDay& day : store_->LoadFlowHistory(code, 50).value.history.days) {
@@ -28,7 +18,6 @@ class WatchListStore : public TempFolder {
     }
     return dates;
   }
-  std::unique_ptr<MarketStore> store_;
 };
 
 using Codes = std::vector<Text>;

@@ -19,6 +19,8 @@ inline constexpr const char* kFixtureDate = "2026-12-11";  // a Friday
 class FormWithSimulator : public ::testing::Test {
  protected:
   FormWithSimulator() : simulator(sim::SimOptions{kFixtureDate, "15:30"}) {}
+  // The fixture's day at another clock ("10:30": the market trading).
+  explicit FormWithSimulator(const char* time) : simulator(sim::SimOptions{kFixtureDate, time}) {}
 
   void SetUp() override {
     ASSERT_GT(simulator.Start(), 0);

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/AlertModels.h"
+
+#include <QColor>
+#include <algorithm>
+#include <span>
+
+#include "alerts/AlertText.h"
+#include "alerts/Threshold.h"
+#include "components/DirectionColours.h"
+#include "components/QtBridge.h"
+#include "views/WatchModel.h"
+
+namespace zembrin {
+namespace {
+
+constexpr std::u8string_view kRuleHeadings[] = {u8"代码", u8"名称", u8"条件",
+                                                u8"阈值", u8"状态", u8"最近触发"};
+static_assert(std::size(kRuleHeadings) == AlertRuleModel::kColumnCount);
+constexpr std::u8string_view kLogHeadings[] = {u8"时间", u8"代码", u8"名称", u8"条件", u8"数值"};
+static_assert(std::size(kLogHeadings) == AlertLogModel::kColumnCount);
+
+// A row the page marks in place of a notification: the designed grids' dark red.
+const QColor kMarkedBackground(0x80, 0x00, 0x00);
+
+QVariant Heading(std::span<const std::u8string_view> headings, int section,
+                 Qt::Orientation orientation, int role) {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section < 0 || section >= static_cast<int>(headings.size())) return {};
+  return Utf8ToQString(headings[static_cast<std::size_t>(section)]);
+}
+
+QVariant Alignment(bool left) {
+  return QVariant::fromValue(left ? Qt::AlignLeft | Qt::AlignVCenter
+                                  : Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// The line crossed or resting after a crossing reads as rising; a rule that cannot be checked
+// as muted; one watching in the headers' yellow.
+Colour StateColour(alerts::AlertState state) {
+  switch (state) {
+    case alerts::AlertState::kMet:
+    case alerts::AlertState::kResting:
+      return kRisingColour;
+    case alerts::AlertState::kWatching:
+      return kHeadingColour;
+    default:
+      return kUnchangedColour;
+  }
+}
+
+Colour FigureColour(const alerts::AlertEvent& event) {
+  if (alerts::UnitOf(event.kind) == alerts::ThresholdUnit::kPrice) return kHeadingColour;
+  if (event.figure == 0) return kUnchangedColour;
+  return event.figure > 0 ? kRisingColour : kFallingColour;
+}
+
+QVariant LogText(const alerts::AlertEvent& event, int column) {
+  switch (column) {
+    case AlertLogModel::kTime:
+      return GbkToQString(alerts::ChinaClockText(event.at));
+    case AlertLogModel::kCode:
+      return QString::fromLatin1(event.code.c_str());
+    case AlertLogModel::kName:
+      return GbkToQString(event.name);
+    case AlertLogModel::kCondition:
+      return GbkToQString(alerts::RuleText(event.kind, event.threshold));
+    case AlertLogModel::kFigure:
+      return GbkToQString(alerts::FigureText(event.kind, event.figure));
+    default:
+      return {};
+  }
+}
+
+bool SameRules(const std::vector<AlertRuleRow>& a, const std::vector<AlertRuleRow>& b) {
+  return std::equal(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](const AlertRuleRow& x, const AlertRuleRow& y) { return x.rule.id == y.rule.id; });
+}
+
+}  // namespace
+
+AlertRuleModel::AlertRuleModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void AlertRuleModel::SetRows(std::vector<AlertRuleRow> rows, long long now) {
+  now_ = now;
+  if (SameRules(rows_, rows)) {
+    rows_ = std::move(rows);
+    if (!rows_.empty()) {
+      Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+    }
+    return;
+  }
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+int AlertRuleModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int AlertRuleModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant AlertRuleModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
+  const AlertRuleRow& row = rows_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return Display(row, index.column());
+    case kSortRole:
+      return SortValue(row, index.column());
+    case kCodeRole:
+      return QString::fromLatin1(row.rule.code.c_str());
+    case kIdRole:
+      return static_cast<qlonglong>(row.rule.id);
+    case Qt::ForegroundRole:
+      return ColourToQColor(index.column() == kState
+                                ? StateColour(row.state)
+                                : (row.rule.enabled ? kHeadingColour : kUnchangedColour));
+    case Qt::BackgroundRole:
+      return row.marked ? QVariant(kMarkedBackground) : QVariant();
+    case Qt::TextAlignmentRole:
+      return Alignment(index.column() != kThreshold && index.column() != kLastFired);
+    default:
+      return {};
+  }
+}
+
+QVariant AlertRuleModel::Display(const AlertRuleRow& row, int column) const {
+  const alerts::AlertRule& rule = row.rule;
+  switch (column) {
+    case kCode:
+      return QString::fromLatin1(rule.code.c_str());
+    case kName:
+      return GbkToQString(row.name);
+    case kCondition:
+      return GbkToQString(alerts::KindName(rule.kind));
+    case kThreshold:
+      return GbkToQString(alerts::ThresholdText(rule.kind, rule.threshold));
+    case kState:
+      return GbkToQString(alerts::StateText(row.state));
+    case kLastFired:
+      return rule.lastFired > 0 ? WatchTimeText(rule.lastFired, now_ ? now_ : rule.lastFired)
+                                : QStringLiteral("--");
+    default:
+      return {};
+  }
+}
+
+QVariant AlertRuleModel::SortValue(const AlertRuleRow& row, int column) const {
+  switch (column) {
+    case kThreshold:
+      return row.rule.threshold;
+    case kCondition:
+      return alerts::PositionOf(row.rule.kind);
+    case kState:
+      return static_cast<int>(row.state);
+    case kLastFired:
+      return static_cast<qlonglong>(row.rule.lastFired);
+    default:
+      return Display(row, column);
+  }
+}
+
+QVariant AlertRuleModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  return Heading(kRuleHeadings, section, orientation, role);
+}
+
+AlertLogModel::AlertLogModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void AlertLogModel::SetRows(std::vector<AlertLogRow> rows) {
+  std::reverse(rows.begin(), rows.end());
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+void AlertLogModel::Append(std::vector<AlertLogRow> rows) {
+  if (rows.empty()) return;
+  std::reverse(rows.begin(), rows.end());
+  beginInsertRows({}, 0, static_cast<int>(rows.size()) - 1);
+  rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()),
+               std::make_move_iterator(rows.end()));
+  endInsertRows();
+}
+
+int AlertLogModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int AlertLogModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant AlertLogModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
+  const AlertLogRow& row = rows_[static_cast<std::size_t>(index.row())];
+  const alerts::AlertEvent& event = row.event;
+  switch (role) {
+    case Qt::DisplayRole:
+      return LogText(event, index.column());
+    case kSortRole:
+      if (index.column() == kTime) return static_cast<qlonglong>(event.at);
+      if (index.column() == kFigure) return event.figure;
+      return LogText(event, index.column());
+    case kCodeRole:
+      return QString::fromLatin1(event.code.c_str());
+    case Qt::ForegroundRole:
+      return ColourToQColor(index.column() == kFigure ? FigureColour(event) : kHeadingColour);
+    case Qt::TextAlignmentRole:
+      return Alignment(index.column() != kFigure);
+    default:
+      return {};
+  }
+}
+
+QVariant AlertLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  return Heading(kLogHeadings, section, orientation, role);
+}
+
+}  // namespace zembrin
