@@ -8,11 +8,13 @@
 #include <QString>
 #include <functional>
 
+class QTableView;
 class QWidget;
 
 namespace zembrin {
 
 class MainForm;
+class UserDialogs;
 
 // Asks where to save; the chosen path, or empty when the user cancels.
 using SavePathAsker = std::function<QString(QWidget* parent, const QString& caption,
@@ -24,6 +26,11 @@ void SetSavePathAsker(SavePathAsker asker);
 // Gives every grid of the form its copy and export actions, and the chart grids and the bar
 // chart their picture action. The form calls it once, after building its controls.
 void InstallExportActions(MainForm& form);
+
+// A workspace table's rows as the designed grids' 导出CSV… writes them: its header row, then the
+// texts its model shows in its order; the file asked for as theirs is, and `dialogs` told how it
+// went. `name` suggests the file's name (the table's design name).
+void ExportTableCsv(QTableView& table, UserDialogs& dialogs, const QString& name);
 
 // What the window shows of a chart: its rectangle in its container (for a grid, the frame that
 // clips it) together with the controls lying over it there, at the screen's pixel ratio.

@@ -16,6 +16,7 @@
 #include <stop_token>
 
 #include "pages/FlowTable.h"
+#include "pages/SectorPage.h"
 #include "text/Text.h"
 #include "views/FlowView.h"
 #include "views/QuoteView.h"
@@ -70,6 +71,7 @@ class QueryState {
   // Row 0 of the clinic grid, value columns: the cost lines that the net-flow chart shows.
   std::array<Text, 2> clinicCosts;
   bool sectorRealTime = false;  // once the real-time board has been seen, for good
+  SectorTable sectors;          // the sector grid's rows as last shown, with their board codes
   AccountSwitches account;
   StatusLine status;
 

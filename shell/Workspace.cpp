@@ -13,6 +13,7 @@
 #include "components/QtBridge.h"
 #include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
+#include "shell/RankingPage.h"
 #include "shell/WatchPage.h"
 #include "text/Gbk.h"
 
@@ -80,6 +81,7 @@ Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entri
 
 Workspace::~Workspace() {
   if (window_ != nullptr && window_->isVisible()) window_->KeepGeometry();
+  ranking_.reset();
   watch_.reset();  // its panel talks to the view on the window's page
 }
 
@@ -97,11 +99,19 @@ WatchPage& Workspace::Watch() {
   return *watch_;
 }
 
+RankingPage& Workspace::Ranking() {
+  if (window_ == nullptr) Build();
+  return *ranking_;
+}
+
 void Workspace::Build() {
   window_ = std::make_unique<WorkspaceWindow>(*settings_);
   QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
   watch_ = std::make_unique<WatchPage>(page, form_, state_, entries_, source_, sites_, fetcher_,
                                        store_, settings_);
+  ranking_ = std::make_unique<RankingPage>(
+      window_->AddPage(Utf8ToQString(kRankingPageCaption)), *window_, form_, state_, entries_,
+      source_, fetcher_, store_, [this](Text code) { Watch().Panel().Add(code); });
   WorkspaceWindow* window = window_.get();
   Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
 }
@@ -134,6 +144,10 @@ void Workspace::BindMainWindow() {
   }));
   Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
   Shortcut(window, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { AddShownCode(); });
+  BindSectorRows(form_, state_, [this](const RankingBoard& board) {
+    Ranking().ShowBoard(board);
+    Open();
+  });
 
   const QString caption = Utf8ToQString(u8"加入自选\tCtrl+D");
   const auto addShown = [this] { AddShownCode(); };

@@ -19,6 +19,7 @@ class QWidget;
 namespace zembrin {
 
 class LiveFetcher;
+class RankingPage;
 class SourceSwitch;
 class WatchPage;
 class WindowStore;
@@ -45,6 +46,7 @@ class Workspace {
   // Built, but not shown: what the watchlist needs when a code is added from the main window.
   WorkspaceWindow& Window();
   WatchPage& Watch();
+  RankingPage& Ranking();
   QPushButton* Button() const { return button_; }
 
  private:
@@ -64,6 +66,7 @@ class Workspace {
   QPushButton* button_ = nullptr;
   std::unique_ptr<WorkspaceWindow> window_;
   std::unique_ptr<WatchPage> watch_;
+  std::unique_ptr<RankingPage> ranking_;
 };
 
 }  // namespace zembrin

@@ -54,6 +54,10 @@ void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context
 
 }  // namespace
 
+QString WorkspaceGridStyle() {
+  return GridStyle();
+}
+
 WatchView::WatchView(QWidget* page)
     : 高级表格_自选(new QTableView(page)),
       标签_自选状态(new QLabel(page)),

@@ -27,6 +27,10 @@ inline constexpr int kDefaultWatchInterval = 10;
 inline constexpr int kMinWatchColumnWidth = 16;
 inline constexpr int kMaxWatchColumnWidth = 1200;
 
+// The designed grids' look for a grid of the workspace: cells on black between dark-red lines,
+// yellow headers on black.
+QString WorkspaceGridStyle();
+
 class WatchView {
  public:
   struct Events {
