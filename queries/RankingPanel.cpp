@@ -75,11 +75,13 @@ void RankingPanel::Show(const Text& caption) {
 
 QCoro::Task<> RankingPanel::Refresh() {
   if (!Live() || !options_.ranking) co_return;
+  // Counted before the older question is told to stop, so that it is dropped however soon it
+  // answers.
+  const std::uint64_t generation = ++generation_;
   running_.request_stop();
   running_ = std::stop_source();
   const std::stop_token stop = running_.get_token();
   const std::stop_token life = life_.get_token();
-  const std::uint64_t generation = ++generation_;
   const RankingQuestion question = view_.Question();
   refreshing_ = true;
   Show(Gbk(u8"正在读取排行..."));

@@ -15,7 +15,7 @@
 #include "shell/Handlers.h"
 #include "shell/SourceSwitch.h"
 #include "sources/LiveFetch.h"
-#include "sources/LiveMarketSource.h"
+#include "sources/StoredLive.h"
 #include "sources/StoredRanking.h"
 
 namespace zembrin {
@@ -55,12 +55,10 @@ void BindSectorRows(MainForm& form, const QueryState& state,
 }
 
 struct RankingPage::Parts {
-  Parts(QWidget* on, QWidget* classicNotice, LiveFetcher& fetcher, WindowStore* store)
-      : page(on), notice(classicNotice), view(on), live(fetcher, store) {}
+  Parts(QWidget* on, QWidget* classicNotice) : page(on), notice(classicNotice), view(on) {}
   QWidget* page;
   QWidget* notice;  // the classic source's notice, laid out above the view's controls
   RankingView view;
-  LiveMarketSource live;
   std::unique_ptr<RankingPanel> panel;
   QPointer<QObject> shownFilter;
   QPointer<QTabWidget> tabs;
@@ -79,7 +77,7 @@ RankingPage::RankingPage(QWidget* page, WorkspaceWindow& window, MainForm& form,
     if (!source.Live() && entries.ToggleSource) entries.ToggleSource();
   });
   layout->addWidget(notice);
-  parts_ = std::make_unique<Parts>(page, notice, fetcher, store);
+  parts_ = std::make_unique<Parts>(page, notice);
   Parts* parts = parts_.get();
   parts->tabs = window.Tabs();
   notice->setVisible(!source.Live());
@@ -89,7 +87,9 @@ RankingPage::RankingPage(QWidget* page, WorkspaceWindow& window, MainForm& form,
   options.ranking = [&fetcher, store](RankingQuestion question, std::stop_token stop) {
     return FetchStoredRanking(fetcher, store, std::move(question), std::move(stop));
   };
-  options.sectors = [parts](std::stop_token stop) { return parts->live.Sectors(stop, {}); };
+  options.sectors = [&fetcher, store](std::stop_token stop) {
+    return FetchStoredSectors(fetcher, store, std::move(stop));
+  };
   options.closed = [&form] { return form.Closed(); };
   parts->panel = std::make_unique<RankingPanel>(parts->view, std::move(options));
   RankingPanel* panel = parts->panel.get();

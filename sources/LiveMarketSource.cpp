@@ -25,7 +25,10 @@ QCoro::Task<std::optional<StationQuote>> LiveMarketSource::StationQuoteOf(int st
 
 QCoro::Task<Sourced<SectorTable>> LiveMarketSource::Sectors(std::stop_token stop,
                                                             SectorChoice choice) {
-  co_return co_await FetchStoredSectors(fetcher_, store_, stop, choice);
+  // Awaited into a local first: GCC 12 destroys the temporaries of a `co_return co_await` of a
+  // value this size twice.
+  Sourced<SectorTable> answer = co_await FetchStoredSectors(fetcher_, store_, stop, choice);
+  co_return answer;
 }
 
 QCoro::Task<ClinicTable> LiveMarketSource::Clinic(Text code, std::stop_token stop) {

@@ -190,7 +190,7 @@ TEST_F(RankingWindow, ASectorRowOfTheMainWindowShowsItsStocksUnderItsFigures) {
 
   // The scope box offers today's industry boards after the markets; choosing one asks for it.
   ASSERT_GT(View().组合框_排行范围->count(), 5);
-  Choose(View().组合框_排行范围, 5);
+  Choose(View().组合框_排行范围, 4);
   EXPECT_EQ(View().Question().scope.kind, Kind::kBoard);
   EXPECT_NE(View().Question().scope.boardCode, board);
   EXPECT_GT(Grid().rowCount(), 0);
@@ -223,8 +223,8 @@ TEST_F(RankingWindow, TheLastRankingStandsInOfflineWithTheMark) {
   ASSERT_FALSE(fetched.empty());
   store->Flush();
   simulator.Stop();
-  Choose(View().组合框_排行周期, 0);
-  EXPECT_EQ(Grid().rowCount(), 0) << "today's ranking was never fetched";
+  Choose(View().组合框_排行周期, 3);
+  EXPECT_EQ(Grid().rowCount(), 0) << "the ten days' ranking was never fetched";
   EXPECT_EQ(View().Status(), Gbk(u8"排行读取失败, 请稍后再试"));
   Choose(View().组合框_排行周期, 2);
   EXPECT_EQ(View().Model().Rows(), fetched);
