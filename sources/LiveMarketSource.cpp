@@ -25,8 +25,8 @@ QCoro::Task<std::optional<StationQuote>> LiveMarketSource::StationQuoteOf(int st
 
 QCoro::Task<Sourced<SectorTable>> LiveMarketSource::Sectors(std::stop_token stop,
                                                             SectorChoice choice) {
-  // Awaited into a local first: GCC 12 destroys the temporaries of a `co_return co_await` of a
-  // value this size twice.
+  // Awaited into a local first: returned straight from the await, this frame was destroyed
+  // twice once the table carried its board codes (built with GCC 12; the sector query hung).
   Sourced<SectorTable> answer = co_await FetchStoredSectors(fetcher_, store_, stop, choice);
   co_return answer;
 }
