@@ -13,32 +13,14 @@
 #include "components/WorkspaceWindow.h"
 #include "queries/RankingPanel.h"
 #include "shell/Handlers.h"
+#include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
 #include "sources/LiveFetch.h"
 #include "sources/StoredLive.h"
 #include "sources/StoredRanking.h"
 
 namespace zembrin {
-namespace {
-
-// Tells the page each time it becomes visible or hidden, however it was chosen.
-class ShownFilter : public QObject {
- public:
-  ShownFilter(QObject* parent, std::function<void()> shown, std::function<void()> hidden)
-      : QObject(parent), shown_(std::move(shown)), hidden_(std::move(hidden)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && shown_) shown_();
-    if (event->type() == QEvent::Hide && hidden_) hidden_();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> shown_, hidden_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void BindSectorRows(MainForm& form, const QueryState& state,
                     std::function<void(const RankingBoard&)> open) {

@@ -13,6 +13,7 @@
 #include "components/QtBridge.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
+#include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
 #include "sources/ClassicSource.h"
 #include "sources/LiveFetch.h"
@@ -127,23 +128,6 @@ WatchStorage SettingsStorage(QSettings* settings) {
 Text SystemWords(int error) {
   return QStringToGbk(QString::fromLocal8Bit(std::strerror(error)));
 }
-
-// Tells the panel each time its page becomes visible or hidden, however it was chosen.
-class ShownFilter : public QObject {
- public:
-  ShownFilter(QObject* parent, std::function<void()> shown, std::function<void()> hidden)
-      : QObject(parent), shown_(std::move(shown)), hidden_(std::move(hidden)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && shown_) shown_();
-    if (event->type() == QEvent::Hide && hidden_) hidden_();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> shown_, hidden_;
-};
 
 // A file dialog that does not block: the window's loop goes on while it is open.
 void AskFile(QWidget* parent, bool save, std::function<void(const QString&)> chosen) {

@@ -80,25 +80,10 @@ RankingView::RankingView(QWidget* page)
       model_(new RankingModel(page)),
       proxy_(new RankingSortProxy(page)),
       page_(page) {
-  proxy_->setSourceModel(model_);
-  proxy_->setSortRole(RankingModel::kSortRole);
-  proxy_->setDynamicSortFilter(true);
-
   QTableView* grid = 高级表格_排行;
   Name(grid, u8"高级表格_排行");
-  grid->setModel(proxy_);
-  grid->setStyleSheet(WorkspaceGridStyle());
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSortingEnabled(true);
-  grid->sortByColumn(-1, Qt::AscendingOrder);
-  grid->verticalHeader()->setDefaultSectionSize(20);
-  grid->verticalHeader()->hide();
+  SetUpWorkspaceGrid(grid, proxy_, model_, RankingModel::kSortRole);
   QHeaderView* header = grid->horizontalHeader();
-  header->setHighlightSections(false);
-  header->setStretchLastSection(true);
-  header->setSectionResizeMode(QHeaderView::Interactive);
   header->resizeSections(QHeaderView::ResizeToContents);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid, &QTableView::doubleClicked, grid,

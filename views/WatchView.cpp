@@ -54,8 +54,24 @@ void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context
 
 }  // namespace
 
-QString WorkspaceGridStyle() {
-  return GridStyle();
+void SetUpWorkspaceGrid(QTableView* grid, QSortFilterProxyModel* proxy, QAbstractItemModel* model,
+                        int sortRole) {
+  proxy->setSourceModel(model);
+  proxy->setSortRole(sortRole);
+  proxy->setDynamicSortFilter(true);
+  grid->setModel(proxy);
+  grid->setStyleSheet(GridStyle());
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSortingEnabled(true);
+  grid->sortByColumn(-1, Qt::AscendingOrder);
+  grid->verticalHeader()->setDefaultSectionSize(20);
+  grid->verticalHeader()->hide();
+  QHeaderView* header = grid->horizontalHeader();
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);
+  header->setSectionResizeMode(QHeaderView::Interactive);
 }
 
 WatchView::WatchView(QWidget* page)
@@ -65,31 +81,16 @@ WatchView::WatchView(QWidget* page)
       model_(new WatchModel(page)),
       proxy_(new QSortFilterProxyModel(page)),
       page_(page) {
-  proxy_->setSourceModel(model_);
-  proxy_->setSortRole(WatchModel::kSortRole);
-  proxy_->setDynamicSortFilter(true);
-
   QTableView* grid = 高级表格_自选;
   Name(grid, u8"高级表格_自选");
-  grid->setModel(proxy_);
-  grid->setStyleSheet(GridStyle());
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSortingEnabled(true);
-  grid->sortByColumn(-1, Qt::AscendingOrder);
+  SetUpWorkspaceGrid(grid, proxy_, model_, WatchModel::kSortRole);
   grid->setDragEnabled(true);
   grid->setAcceptDrops(true);
   grid->setDropIndicatorShown(true);
   grid->setDragDropMode(QAbstractItemView::DragDrop);
   grid->setDefaultDropAction(Qt::CopyAction);
-  grid->verticalHeader()->setDefaultSectionSize(20);
-  grid->verticalHeader()->hide();
   // Each column as wide as its whole caption (the data are narrower); the last takes the rest.
   QHeaderView* header = grid->horizontalHeader();
-  header->setHighlightSections(false);
-  header->setStretchLastSection(true);
-  header->setSectionResizeMode(QHeaderView::Interactive);
   header->setMinimumSectionSize(kMinWatchColumnWidth);
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   header->resizeSections(QHeaderView::ResizeToContents);

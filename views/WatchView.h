@@ -12,6 +12,7 @@
 #include "text/Text.h"
 #include "views/WatchModel.h"
 
+class QAbstractItemModel;
 class QComboBox;
 class QLabel;
 class QSortFilterProxyModel;
@@ -27,9 +28,11 @@ inline constexpr int kDefaultWatchInterval = 10;
 inline constexpr int kMinWatchColumnWidth = 16;
 inline constexpr int kMaxWatchColumnWidth = 1200;
 
-// The designed grids' look for a grid of the workspace: cells on black between dark-red lines,
-// yellow headers on black.
-QString WorkspaceGridStyle();
+// A workspace grid over `model`, sorted through `proxy` by `sortRole`, in the designed grids'
+// look (cells on black between dark-red lines, yellow headers on black): whole rows selected,
+// nothing edited, the model's own order until a heading is clicked, columns the user can widen.
+void SetUpWorkspaceGrid(QTableView* grid, QSortFilterProxyModel* proxy, QAbstractItemModel* model,
+                        int sortRole);
 
 class WatchView {
  public:

@@ -182,6 +182,7 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
   const std::function<void()> ways[] = {[button] { button->click(); },
                                         [f2] { Q_EMIT f2->activated(); }};
   const WorkspaceWindow* first = nullptr;
+  int pages = 0;
   for (const auto& open : ways) {
     open();
     ASSERT_TRUE(workspace->Built());
@@ -189,7 +190,10 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
     EXPECT_EQ(workspace->Window().windowTitle(), Utf8ToQString(u8"Zembrin 工作台"));
     if (first == nullptr) first = &workspace->Window();
     EXPECT_EQ(&workspace->Window(), first);
-    EXPECT_EQ(workspace->Window().Tabs()->count(), 1);
+    // Its pages once: the watchlist first, then the other tools, none added by a second opening.
+    EXPECT_EQ(workspace->Window().Tabs()->tabText(0), Utf8ToQString(u8"自选股"));
+    if (pages == 0) pages = workspace->Window().Tabs()->count();
+    EXPECT_EQ(workspace->Window().Tabs()->count(), pages);
     workspace->Window().close();
   }
 }
