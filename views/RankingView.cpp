@@ -188,7 +188,7 @@ void RankingView::ShowChosenBoard() {
   标签_排行板块->setVisible(board != nullptr);
   if (board == nullptr) return;
   Text line = JoinTexts(Gbk(u8"板块 "), board->name, " (", board->code, ")");
-  if (!board->figures.empty()) line = JoinTexts(line, Gbk(u8"  今日: "), board->figures);
+  if (!board->figures.empty()) line = JoinTexts(line, "  ", board->figures);
   标签_排行板块->setText(GbkToQString(line));
 }
 
