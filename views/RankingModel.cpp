@@ -64,11 +64,6 @@ QString FigureText(const live::RankedStock& stock, int column) {
   }
 }
 
-Colour DirectionOf(const Figure& figure) {
-  if (!figure || *figure == 0) return kUnchangedColour;
-  return *figure > 0 ? kRisingColour : kFallingColour;
-}
-
 }  // namespace
 
 RankingModel::RankingModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -125,7 +120,8 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const {
       if (column == kRank || column == kCode) return ColourToQColor(kUnchangedColour);
       // A flow column goes by its own sign; the name and the price by the change.
       const bool own = column >= kChangePercent;
-      return ColourToQColor(DirectionOf(own ? FigureOf(stock, column) : stock.changePercent));
+      return ColourToQColor(
+          FigureDirectionColour(own ? FigureOf(stock, column) : stock.changePercent));
     }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(column == kName ? Qt::AlignLeft | Qt::AlignVCenter

@@ -86,13 +86,11 @@ RankingView::RankingView(QWidget* page)
   QHeaderView* header = grid->horizontalHeader();
   header->resizeSections(QHeaderView::ResizeToContents);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(grid, &QTableView::doubleClicked, grid,
-                   [this](const QModelIndex& index) { OpenRow(index); });
   QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
                    [this](const QPoint& at) { ShowMenu(at); });
-  const auto openCurrent = [this] { OpenRow(高级表格_排行->currentIndex()); };
-  Shortcut(grid, QKeySequence(Qt::Key_Return), openCurrent);
-  Shortcut(grid, QKeySequence(Qt::Key_Enter), openCurrent);
+  BindRowOpening(grid, RankingModel::kCodeRole, [this](Text code) {
+    if (events_.open) events_.open(std::move(code));
+  });
   Shortcut(grid, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { WatchCurrent(); });
   Shortcut(grid, QKeySequence(QKeySequence::Copy), [this] { CopySelection(); });
   auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), page);
@@ -225,13 +223,6 @@ void RankingView::CopySelection() const {
   });
   if (block.empty()) return;  // nothing selected: the clipboard keeps what it had
   QGuiApplication::clipboard()->setText(QString::fromStdString(CellsToTsv(block)));
-}
-
-void RankingView::OpenRow(const QModelIndex& proxyIndex) {
-  if (!proxyIndex.isValid() || !events_.open) return;
-  const QString code =
-      proxyIndex.sibling(proxyIndex.row(), 0).data(RankingModel::kCodeRole).toString();
-  events_.open(code.toStdString());
 }
 
 void RankingView::WatchCurrent() {

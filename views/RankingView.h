@@ -76,7 +76,6 @@ class RankingView {
   QLabel* 标签_排行状态;
 
  private:
-  void OpenRow(const QModelIndex& proxyIndex);
   void WatchCurrent();
   void ShowMenu(const QPoint& at);
   const RankingBoard* ChosenBoard() const;

@@ -74,6 +74,17 @@ void SetUpWorkspaceGrid(QTableView* grid, QSortFilterProxyModel* proxy, QAbstrac
   header->setSectionResizeMode(QHeaderView::Interactive);
 }
 
+void BindRowOpening(QTableView* grid, int codeRole, std::function<void(Text code)> open) {
+  const auto openRow = [grid, codeRole, open = std::move(open)](const QModelIndex& index) {
+    if (!index.isValid()) return;
+    open(index.sibling(index.row(), 0).data(codeRole).toString().toStdString());
+  };
+  QObject::connect(grid, &QTableView::doubleClicked, grid, openRow);
+  const auto openCurrent = [grid, openRow] { openRow(grid->currentIndex()); };
+  Shortcut(grid, QKeySequence(Qt::Key_Return), Qt::WidgetShortcut, openCurrent);
+  Shortcut(grid, QKeySequence(Qt::Key_Enter), Qt::WidgetShortcut, openCurrent);
+}
+
 WatchView::WatchView(QWidget* page)
     : 高级表格_自选(new QTableView(page)),
       标签_自选状态(new QLabel(page)),
@@ -95,13 +106,11 @@ WatchView::WatchView(QWidget* page)
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   header->resizeSections(QHeaderView::ResizeToContents);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(grid, &QTableView::doubleClicked, grid,
-                   [this](const QModelIndex& index) { OpenRow(index); });
   QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
                    [this](const QPoint& at) { ShowMenu(at); });
-  const auto openCurrent = [this] { OpenRow(高级表格_自选->currentIndex()); };
-  Shortcut(grid, QKeySequence(Qt::Key_Return), Qt::WidgetShortcut, openCurrent);
-  Shortcut(grid, QKeySequence(Qt::Key_Enter), Qt::WidgetShortcut, openCurrent);
+  BindRowOpening(grid, WatchModel::kCodeRole, [this](Text code) {
+    if (events_.open) events_.open(std::move(code));
+  });
   Shortcut(grid, QKeySequence(QKeySequence::Delete), Qt::WidgetShortcut, [this] {
     if (events_.remove) events_.remove();
   });
@@ -199,13 +208,6 @@ void WatchView::ClearSort() {
 bool WatchView::Visible() const {
   const QWidget* page = page_.data();
   return page != nullptr && page->isVisible();
-}
-
-void WatchView::OpenRow(const QModelIndex& proxyIndex) {
-  if (!proxyIndex.isValid() || !events_.open) return;
-  const QString code =
-      proxyIndex.sibling(proxyIndex.row(), 0).data(WatchModel::kCodeRole).toString();
-  events_.open(code.toStdString());
 }
 
 void WatchView::ShowMenu(const QPoint& at) {

@@ -34,6 +34,10 @@ inline constexpr int kMaxWatchColumnWidth = 1200;
 void SetUpWorkspaceGrid(QTableView* grid, QSortFilterProxyModel* proxy, QAbstractItemModel* model,
                         int sortRole);
 
+// A double-click, Return or Enter on a row of `grid` tells `open` the code its first column holds
+// under `codeRole`: the row becomes the main window's current stock.
+void BindRowOpening(QTableView* grid, int codeRole, std::function<void(Text code)> open);
+
 class WatchView {
  public:
   struct Events {
@@ -73,7 +77,6 @@ class WatchView {
   QComboBox* 组合框_刷新;
 
  private:
-  void OpenRow(const QModelIndex& proxyIndex);
   void ShowMenu(const QPoint& at);
 
   WatchModel* model_;
