@@ -8,7 +8,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <set>
 
+#include "components/ExportActions.h"
 #include "components/QtBridge.h"
 #include "components/WorkspaceWindow.h"
 #include "queries/RankingPanel.h"
@@ -214,6 +218,40 @@ TEST_F(RankingWindow, ARowOpensOnTheMainWindowAndJoinsTheWatchlist) {
   testing::SettleQueries();
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), 0);
   EXPECT_EQ(form.编辑框_股票代码.Content(), code);
+}
+
+TEST_F(RankingWindow, TheGridCopiesAndExportsAsItShowsIt) {
+  ShowRankingPage();
+  ASSERT_GT(Grid().rowCount(), 1);
+  QTableView* grid = View().高级表格_排行;
+  grid->selectRow(0);
+  QShortcut* copy = nullptr;
+  for (QShortcut* shortcut : grid->findChildren<QShortcut*>()) {
+    if (shortcut->key() == QKeySequence(QKeySequence::Copy)) copy = shortcut;
+  }
+  ASSERT_NE(copy, nullptr);
+  Q_EMIT copy->activated();
+  const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\t'));
+  ASSERT_EQ(copied.size(), RankingModel::kColumnCount);
+  EXPECT_EQ(copied[RankingModel::kRank], QStringLiteral("1"));
+  EXPECT_EQ(copied[RankingModel::kCode], Grid().index(0, RankingModel::kCode).data().toString());
+
+  const QString path = folder.filePath(QStringLiteral("ranking.csv"));
+  SetSavePathAsker(
+      [&path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+  ExportTableCsv(*grid, dialogs, QStringLiteral("高级表格_排行"));
+  SetSavePathAsker({});
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a byte-order mark, as the grids' CSV has";
+  const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+  ASSERT_GE(lines.size(), Grid().rowCount() + 1);
+  EXPECT_TRUE(lines[0].startsWith(Utf8ToQString(u8"序号,代码,名称,现价,涨跌幅,")))
+      << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,") + copied[RankingModel::kCode]));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages.front().text.rfind(Gbk(u8"已保存到 "), 0), 0u);
 }
 
 TEST_F(RankingWindow, TheLastRankingStandsInOfflineWithTheMark) {
