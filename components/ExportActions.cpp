@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,26 @@ QPixmap PictureOf(QWidget* chart) {
   QWidget* container = shown->parentWidget();
   if (container == nullptr) return shown->grab();
   return container->grab(AreaWithCover(shown, container));
+}
+
+void ExportTableCsv(QTableView& table, UserDialogs& dialogs, const QString& name) {
+  const QAbstractItemModel* model = table.model();
+  if (model == nullptr) return;
+  CellRows rows(1);
+  for (int column = 0; column < model->columnCount(); ++column) {
+    rows.front().push_back(model->headerData(column, Qt::Horizontal).toString().toStdString());
+  }
+  for (int row = 0; row < model->rowCount(); ++row) {
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (int column = 0; column < model->columnCount(); ++column) {
+      cells.push_back(model->index(row, column).data().toString().toStdString());
+    }
+  }
+  const std::string bytes = CellsToCsv(rows);
+  const QString path = AskSavePath(table.window(), Utf8ToQString(u8"导出CSV"), name,
+                                   Utf8ToQString(u8"CSV 文件 (*.csv)"), QStringLiteral("csv"));
+  if (path.isEmpty()) return;
+  TellSaved(dialogs, path, WriteFile(path, bytes));
 }
 
 void InstallExportActions(MainForm& form) {

@@ -10,6 +10,7 @@
 
 #include "components/GridExport.h"
 
+class QTableView;
 class QWidget;
 
 namespace zembrin {
@@ -33,6 +34,11 @@ void InstallExportActions(MainForm& form);
 // chart.
 void InstallChartExportActions(QWidget* chart, UserDialogs& dialogs,
                                std::function<CellRows()> cells);
+
+// A workspace table's rows as the designed grids' 导出CSV… writes them: its header row, then the
+// texts its model shows in its order; the file asked for as theirs is, and `dialogs` told how it
+// went. `name` suggests the file's name (the table's design name).
+void ExportTableCsv(QTableView& table, UserDialogs& dialogs, const QString& name);
 
 // What the window shows of a chart: its rectangle in its container (for a grid, the frame that
 // clips it) together with the controls lying over it there, at the screen's pixel ratio.

@@ -40,6 +40,9 @@ struct SectorTable {
   // it gave none or none to believe.
   bool partial = false;
   long long boardsCounted = 0;
+  // A live board's code for each row ("BK0477"), for asking the ranking of its stocks; the
+  // classic board has none.
+  std::vector<Text> boardCodes;
 };
 
 // The page body as fetched (any bytes). Tags may be written in either case; the sector names

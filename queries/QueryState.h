@@ -10,6 +10,7 @@
 #include <array>
 
 #include "pages/FlowTable.h"
+#include "pages/SectorPage.h"
 #include "text/Text.h"
 #include "views/AccountSwitches.h"
 #include "views/FlowView.h"
@@ -27,6 +28,7 @@ class QueryState : public QueryTickets {
   // Row 0 of the clinic grid, value columns: the cost lines that the net-flow chart shows.
   std::array<Text, 2> clinicCosts;
   bool sectorRealTime = false;  // once the real-time board has been seen, for good
+  SectorTable sectors;          // the sector grid's rows as last shown, with their board codes
   AccountSwitches account;
   StatusLine status;
 };

@@ -11,6 +11,7 @@ QCoro::Task<> QuerySectorFlow(PageViews& views, QueryState& state, MarketSource&
   const Sourced<SectorTable> answer = co_await source.Sectors(ticket.stop, choice);
   if (!state.IsNewest(ticket)) co_return;
   views.sector.Show(answer.value, state.sectorRealTime);
+  if (answer.value.page.status == SectorPageStatus::kOk) state.sectors = answer.value;
   ShowSourceNote(views, state, source, answer.note);
 }
 

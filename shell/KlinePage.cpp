@@ -21,7 +21,7 @@
 #include "market/Session.h"
 #include "pages/KlineDays.h"
 #include "shell/Handlers.h"
-#include "shell/PageShown.h"
+#include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
 #include "sources/ClassicSource.h"
 #include "sources/LiveMarketSource.h"

@@ -13,7 +13,7 @@
 #include "components/QtBridge.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
-#include "shell/PageShown.h"
+#include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
 #include "sources/ClassicSource.h"
 #include "sources/LiveFetch.h"

@@ -16,6 +16,7 @@
 #include "shell/AlertPage.h"
 #include "shell/AlertStorage.h"
 #include "shell/KlinePage.h"
+#include "shell/RankingPage.h"
 #include "shell/WatchPage.h"
 #include "text/Gbk.h"
 
@@ -85,6 +86,7 @@ Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entri
 
 Workspace::~Workspace() {
   if (window_ != nullptr && window_->isVisible()) window_->KeepGeometry();
+  ranking_.reset();
   kline_.reset();
   alerts_.reset();  // follows the watchlist's refreshes
   watch_.reset();   // its panel talks to the view on the window's page
@@ -114,6 +116,11 @@ KlinePage& Workspace::Kline() {
   return *kline_;
 }
 
+RankingPage& Workspace::Ranking() {
+  if (window_ == nullptr) Build();
+  return *ranking_;
+}
+
 void Workspace::Build() {
   window_ = std::make_unique<WorkspaceWindow>(*settings_);
   QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
@@ -123,6 +130,9 @@ void Workspace::Build() {
                                         form_, state_, entries_, source_, store_, *settings_);
   kline_ = std::make_unique<KlinePage>(window_->AddPage(Utf8ToQString(kKlinePageCaption)), form_,
                                        entries_, source_, sites_, fetcher_, store_, settings_);
+  ranking_ = std::make_unique<RankingPage>(
+      window_->AddPage(Utf8ToQString(kRankingPageCaption)), *window_, form_, state_, entries_,
+      source_, fetcher_, store_, [this](Text code) { Watch().Panel().Add(code); });
   WorkspaceWindow* window = window_.get();
   Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
 }
@@ -155,6 +165,10 @@ void Workspace::BindMainWindow() {
   }));
   Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });
   Shortcut(window, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { AddShownCode(); });
+  BindSectorRows(form_, state_, [this](const RankingBoard& board) {
+    Ranking().ShowBoard(board);
+    Open();
+  });
 
   const QString caption = Utf8ToQString(u8"加入自选\tCtrl+D");
   const auto addShown = [this] { AddShownCode(); };

@@ -22,6 +22,7 @@ namespace zembrin {
 class AlertPage;
 class KlinePage;
 class LiveFetcher;
+class RankingPage;
 class SourceSwitch;
 class WatchPage;
 class WindowStore;
@@ -50,6 +51,7 @@ class Workspace {
   WatchPage& Watch();
   AlertPage& Alerts();
   KlinePage& Kline();
+  RankingPage& Ranking();
   QPushButton* Button() const { return button_; }
 
  private:
@@ -71,6 +73,7 @@ class Workspace {
   std::unique_ptr<WatchPage> watch_;
   std::unique_ptr<AlertPage> alerts_;
   std::unique_ptr<KlinePage> kline_;
+  std::unique_ptr<RankingPage> ranking_;
 };
 
 }  // namespace zembrin

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ClistBoards.h"
 #include "sim/LivePages.h"
 #include "sim/LiveQuery.h"
 #include "text/Gbk.h"
@@ -20,13 +21,6 @@ namespace zembrin::sim {
 namespace {
 
 using live::Json;
-
-constexpr int kMaxPageSize = 100;
-// The concept and region boards of the sector ranking, and the sectors they follow.
-constexpr int kFirstConceptBoard = 1100;
-constexpr int kConceptBoards = 140;
-constexpr int kFirstRegionBoard = 141;
-constexpr int kRegionBoards = 31;
 
 struct PeriodFields {
   int days;
@@ -56,25 +50,6 @@ std::optional<PeriodFields> PeriodOf(const std::string& sortField) {
         10,
         "f160",
         {"f174", "f175", "f176", "f177", "f178", "f179", "f180", "f181", "f182", "f183"}};
-  }
-  return std::nullopt;
-}
-
-// The sector a board code names, as the sector ranking numbers its boards; nullopt otherwise.
-std::optional<int> SectorOfBoard(std::string_view code) {
-  const std::optional<int> number =
-      code.substr(0, 2) == "BK" ? live::Count(code.substr(2), 0, 9999) : std::nullopt;
-  if (!number || code.size() != 6) return std::nullopt;
-  const auto sectors = Sectors();
-  for (std::size_t s = 0; s < sectors.size(); ++s) {
-    if (sectors[s].boardNumber == *number) return static_cast<int>(s);
-  }
-  const int count = static_cast<int>(sectors.size());
-  if (*number >= kFirstConceptBoard && *number < kFirstConceptBoard + kConceptBoards) {
-    return (*number - kFirstConceptBoard) * 7 % count;
-  }
-  if (*number >= kFirstRegionBoard && *number < kFirstRegionBoard + kRegionBoards) {
-    return (*number - kFirstRegionBoard) * 11 % count;
   }
   return std::nullopt;
 }
@@ -160,18 +135,6 @@ RankedRow RowOf(const Stock& stock, const PeriodFields& period, const MarketMome
   return row;
 }
 
-Json NullData() {
-  Json body;
-  body["rc"] = 0;
-  body["rt"] = 6;
-  body["svr"] = 0;
-  body["lt"] = 1;
-  body["full"] = 1;
-  body["dlmkts"] = "";
-  body["data"] = nullptr;
-  return body;
-}
-
 }  // namespace
 
 bool IsStockRankingRequest(const SimRequest& request) {
@@ -186,7 +149,7 @@ SimAnswer LiveRankingAnswer(const SimRequest& request, const MarketMoment& momen
                             Variant variant) {
   const std::optional<PeriodFields> period = PeriodOf(live::Param(request, "fid"));
   const Filter filter = FilterOf(live::Param(request, "fs"));
-  if (!period || variant == Variant::kNoData) return live::JsonAnswer(NullData());
+  if (!period || variant == Variant::kNoData) return live::JsonAnswer(ClistEnvelope(nullptr));
   std::vector<RankedRow> rows;
   for (const Stock& stock : Stocks()) {
     if (filter.Takes(stock)) rows.push_back(RowOf(stock, *period, moment));
@@ -199,22 +162,20 @@ SimAnswer LiveRankingAnswer(const SimRequest& request, const MarketMoment& momen
     return a.code < b.code;
   });
   if (variant == Variant::kSingleRow && rows.size() > 1) rows.erase(rows.begin() + 1, rows.end());
-  const int size =
-      std::min(live::Count(live::Param(request, "pz"), 1, 1'000'000).value_or(20), kMaxPageSize);
+  const int size = std::min(live::Count(live::Param(request, "pz"), 1, 1'000'000).value_or(20),
+                            kMaxClistPageSize);
   const int page = live::Count(live::Param(request, "pn"), 1, 1'000'000).value_or(1);
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(size);
-  if (first >= rows.size()) return live::JsonAnswer(NullData());
+  if (first >= rows.size()) return live::JsonAnswer(ClistEnvelope(nullptr));
   Json diff = Json::array();
   for (std::size_t i = first; i < std::min(rows.size(), first + static_cast<std::size_t>(size));
        ++i) {
     diff.push_back(std::move(rows[i].json));
   }
-  Json body = NullData();
   Json data;
   data["total"] = rows.size();
   data["diff"] = std::move(diff);
-  body["data"] = std::move(data);
-  return live::JsonAnswer(body);
+  return live::JsonAnswer(ClistEnvelope(std::move(data)));
 }
 
 }  // namespace zembrin::sim

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ClistBoards.h"
 #include "sim/LivePages.h"
 #include "sim/LiveQuery.h"
 #include "sim/Random.h"
@@ -21,10 +22,7 @@ namespace {
 using live::Json;
 
 constexpr int kNewBoardNumber = 1589;
-constexpr int kMaxPageSize = 100;
 constexpr int kMaxPageNumber = 10000;
-// Concept boards outnumber a page, so that a client walks pages; regions are the provinces.
-constexpr int kConceptBoards = 140;
 constexpr const char8_t* kRegions[] = {
     u8"北京板块", u8"天津板块", u8"河北板块", u8"山西板块", u8"内蒙古",   u8"辽宁板块",
     u8"吉林板块", u8"黑龙江",   u8"上海板块", u8"江苏板块", u8"浙江板块", u8"安徽板块",
@@ -32,6 +30,7 @@ constexpr const char8_t* kRegions[] = {
     u8"广东板块", u8"广西板块", u8"海南板块", u8"重庆板块", u8"四川板块", u8"贵州板块",
     u8"云南板块", u8"西藏板块", u8"陕西板块", u8"甘肃板块", u8"青海板块", u8"宁夏板块",
     u8"新疆板块"};
+static_assert(std::size(kRegions) == kRegionBoards);
 
 enum class Kind { kIndustry, kConcept, kRegion };
 
@@ -70,12 +69,6 @@ const PeriodFields& PeriodOf(const std::string& sortField) {
   if (sortField == "f164") return kFive;
   if (sortField == "f174") return kTen;
   return kToday;
-}
-
-std::string BoardCode(int number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-  return "BK" + digits;
 }
 
 // Beijing time of the moment as Unix seconds.
@@ -184,16 +177,16 @@ std::vector<BoardRow> Boards(Kind kind, const PeriodFields& period, const Market
         const double scale =
             0.05 + 0.6 * Uniform(0xC0C0 + static_cast<std::uint64_t>(i), kStreamSector, 2);
         const std::string name = reinterpret_cast<const char*>(u8"概念") + std::to_string(101 + i);
-        rows.push_back(
-            Row(1100 + i, name, FiguresOf((i * 7) % sectors, scale, days), period, moment));
+        rows.push_back(Row(kFirstConceptBoard + i, name,
+                           FiguresOf(ConceptBoardSector(i, sectors), scale, days), period, moment));
       }
       break;
     case Kind::kRegion:
       for (int i = 0; i < static_cast<int>(std::size(kRegions)); ++i) {
         const double scale =
             0.1 + 0.8 * Uniform(0x4E61 + static_cast<std::uint64_t>(i), kStreamSector, 3);
-        rows.push_back(Row(141 + i, reinterpret_cast<const char*>(kRegions[i]),
-                           FiguresOf((i * 11) % sectors, scale, days), period, moment));
+        rows.push_back(Row(kFirstRegionBoard + i, reinterpret_cast<const char*>(kRegions[i]),
+                           FiguresOf(RegionBoardSector(i, sectors), scale, days), period, moment));
       }
       break;
   }
@@ -216,17 +209,7 @@ Json NewBoard(const PeriodFields& period, const MarketMoment& moment) {
 }  // namespace
 
 SimAnswer LiveSectorAnswer(const SimRequest& request, const MarketMoment& moment, Variant variant) {
-  Json body;
-  body["rc"] = 0;
-  body["rt"] = 6;
-  body["svr"] = 0;
-  body["lt"] = 1;
-  body["full"] = 1;
-  body["dlmkts"] = "";
-  if (variant == Variant::kNoData) {
-    body["data"] = nullptr;
-    return live::JsonAnswer(body);
-  }
+  if (variant == Variant::kNoData) return live::JsonAnswer(ClistEnvelope(nullptr));
   const PeriodFields& period = PeriodOf(live::Param(request, "fid"));
   std::vector<BoardRow> rows = Boards(KindOf(live::Param(request, "fs")), period, moment);
   // po=1 (the default) ranks the biggest inflow first, po=0 the biggest outflow; the board
@@ -240,14 +223,11 @@ SimAnswer LiveSectorAnswer(const SimRequest& request, const MarketMoment& moment
   all.push_back(NewBoard(period, moment));
   if (variant == Variant::kSingleRow) all.erase(all.begin() + 1, all.end());
   // A bigger pz is not refused: it gets the service's largest page.
-  const int size =
-      std::min(live::Count(live::Param(request, "pz"), 1, 1'000'000).value_or(20), kMaxPageSize);
+  const int size = std::min(live::Count(live::Param(request, "pz"), 1, 1'000'000).value_or(20),
+                            kMaxClistPageSize);
   const int page = live::Count(live::Param(request, "pn"), 1, kMaxPageNumber).value_or(1);
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(size);
-  if (first >= all.size()) {
-    body["data"] = nullptr;
-    return live::JsonAnswer(body);
-  }
+  if (first >= all.size()) return live::JsonAnswer(ClistEnvelope(nullptr));
   Json diff = Json::array();
   for (std::size_t i = first; i < std::min(all.size(), first + static_cast<std::size_t>(size));
        ++i) {
@@ -256,8 +236,7 @@ SimAnswer LiveSectorAnswer(const SimRequest& request, const MarketMoment& moment
   Json data;
   data["total"] = all.size();
   data["diff"] = std::move(diff);
-  body["data"] = std::move(data);
-  return live::JsonAnswer(body);
+  return live::JsonAnswer(ClistEnvelope(std::move(data)));
 }
 
 }  // namespace zembrin::sim

@@ -30,7 +30,9 @@ std::optional<StationQuote> Station2Of(std::string_view page) {
 }
 
 SectorTable SectorTableOf(std::string_view page) {
-  return SectorTable{ParseSectorPage(page), std::nullopt};
+  SectorTable table;
+  table.page = ParseSectorPage(page);
+  return table;
 }
 
 ClinicTable ClinicOf(std::string_view page) {

@@ -25,7 +25,10 @@ QCoro::Task<std::optional<StationQuote>> LiveMarketSource::StationQuoteOf(int st
 
 QCoro::Task<Sourced<SectorTable>> LiveMarketSource::Sectors(std::stop_token stop,
                                                             SectorChoice choice) {
-  co_return co_await FetchStoredSectors(fetcher_, store_, stop, choice);
+  // Awaited into a local first: returned straight from the await, this frame was destroyed
+  // twice once the table carried its board codes (built with GCC 12; the sector query hung).
+  Sourced<SectorTable> answer = co_await FetchStoredSectors(fetcher_, store_, stop, choice);
+  co_return answer;
 }
 
 QCoro::Task<ClinicTable> LiveMarketSource::Clinic(Text code, std::stop_token stop) {

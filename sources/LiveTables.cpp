@@ -180,6 +180,7 @@ SectorTable LiveSectorTableOf(const std::optional<std::vector<live::SectorFlowRo
          LiveAmountCell(board.largeNet), LiveAmountCell(board.superLargeNet),
          LivePercentCell(board.mainPercent), LivePercentCell(board.superLargePercent),
          LiveAmountCell(board.mainNet)});
+    table.boardCodes.push_back(board.boardCode);
   }
   table.page.pieceCount = count + 1;
   return table;

@@ -18,6 +18,7 @@
 
 #include "live/PriceHistory.h"
 #include "live/Records.h"
+#include "live/StockRanking.h"
 #include "store/StoreOpen.h"
 #include "store/StorePath.h"
 #include "store/StoreStatus.h"
@@ -52,6 +53,11 @@ struct StoredSectorRanking {
   Text day;                               // empty when nothing is stored
   std::vector<live::SectorFlowRow> rows;  // in the order fetched (the ranking)
   std::optional<long long> fetchedAt;
+};
+
+struct StoredStockRanking {
+  std::vector<live::RankedStock> rows;  // in the order ranked
+  std::optional<long long> fetchedAt;   // nullopt when nothing is stored
 };
 
 struct StoredStockScores {
@@ -149,6 +155,17 @@ class MarketStore {
   StoreRead<StoredSecurityList> LoadSecurityList();
   // The newest `maxDays` stored days of `code`'s scores.
   StoreRead<StoredStockScores> LoadStockScores(std::string_view code, int maxDays);
+
+  // The stock ranking of a period, direction and scope (store/RankingStore.cpp): a save replaces
+  // the one stored of the same three, rows without a six-digit code left out and a time stamp
+  // outside the days up to the fetch left empty; an empty ranking changes nothing, so that a
+  // board the service does not know never wipes its last ranking.
+  StoreStatus SaveStockRanking(live::RankPeriod period, live::RankDirection direction,
+                               const live::RankScope& scope,
+                               const std::vector<live::RankedStock>& rows, long long fetchedAt);
+  StoreRead<StoredStockRanking> LoadStockRanking(live::RankPeriod period,
+                                                 live::RankDirection direction,
+                                                 const live::RankScope& scope);
 
   // The watchlist (store/WatchListStore.cpp), read in the user's order. Each edit is one
   // transaction applied to the list as stored then, so that two windows on the same file both

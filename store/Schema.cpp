@@ -162,8 +162,27 @@ CREATE TABLE candle_fetches (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                  kVersion5, kVersion6, kVersion7, kVersion8};
+// Version 9: the last stock ranking of each period, direction and scope (a market or one board), so
+// that the ranking page has one to show when the service fails.
+constexpr const char* kVersion9 = R"sql(
+CREATE TABLE stock_rankings (
+  period INTEGER NOT NULL,
+  direction INTEGER NOT NULL,
+  scope BLOB NOT NULL,
+  rank INTEGER NOT NULL,
+  code TEXT NOT NULL,
+  name BLOB NOT NULL,
+  price REAL, change_percent REAL, main_net REAL, main_percent REAL,
+  super_large_net REAL, super_large_percent REAL, large_net REAL, large_percent REAL,
+  medium_net REAL, medium_percent REAL, small_net REAL, small_percent REAL,
+  time INTEGER,
+  fetched_at INTEGER NOT NULL,
+  PRIMARY KEY (period, direction, scope, rank)
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kSteps[] = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5,
+                                  kVersion6, kVersion7, kVersion8, kVersion9};
 
 }  // namespace
 

@@ -28,11 +28,7 @@ void Name(QWidget* widget, std::u8string_view name) {
 QSortFilterProxyModel* SortedGrid(QTableView* grid, QAbstractItemModel* model, int sortRole,
                                   QWidget* page) {
   auto* proxy = new QSortFilterProxyModel(page);
-  proxy->setSourceModel(model);
-  proxy->setSortRole(sortRole);
-  proxy->setDynamicSortFilter(true);
-  grid->setModel(proxy);
-  StyleWorkspaceGrid(grid);
+  SetUpWorkspaceGrid(grid, proxy, model, sortRole);
   return proxy;
 }
 
@@ -69,12 +65,12 @@ AlertView::AlertView(QWidget* page)
   高级表格_预警->setSelectionMode(QAbstractItemView::ExtendedSelection);
   高级表格_预警记录->setSelectionMode(QAbstractItemView::SingleSelection);
 
+  // Both models give the code under the same role.
+  static_assert(AlertRuleModel::kCodeRole == AlertLogModel::kCodeRole);
   for (QTableView* grid : {高级表格_预警, 高级表格_预警记录}) {
-    QObject::connect(grid, &QTableView::doubleClicked, grid,
-                     [this](const QModelIndex& index) { OpenRow(index); });
-    const auto openCurrent = [this, grid] { OpenRow(grid->currentIndex()); };
-    Shortcut(grid, QKeySequence(Qt::Key_Return), openCurrent);
-    Shortcut(grid, QKeySequence(Qt::Key_Enter), openCurrent);
+    BindRowOpening(grid, AlertRuleModel::kCodeRole, [this](Text code) {
+      if (events_.open) events_.open(std::move(code));
+    });
   }
   Shortcut(高级表格_预警, QKeySequence(QKeySequence::Delete), [this] { RemoveSelected(); });
   高级表格_预警->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -172,13 +168,6 @@ void AlertView::ToggleSelected() {
 void AlertView::RemoveSelected() {
   std::vector<alerts::AlertId> ids = SelectedRules();
   if (!ids.empty() && events_.remove) events_.remove(std::move(ids));
-}
-
-void AlertView::OpenRow(const QModelIndex& proxyIndex) {
-  if (!proxyIndex.isValid() || !events_.open) return;
-  // Both models give the code under the same role.
-  static_assert(AlertRuleModel::kCodeRole == AlertLogModel::kCodeRole);
-  events_.open(proxyIndex.data(AlertRuleModel::kCodeRole).toString().toStdString());
 }
 
 void AlertView::ShowMenu(const QPoint& at) {

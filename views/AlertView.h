@@ -61,7 +61,6 @@ class AlertView {
   QLabel* 标签_预警状态;
 
  private:
-  void OpenRow(const QModelIndex& proxyIndex);
   void ShowMenu(const QPoint& at);
 
   AlertRuleModel* rules_;

@@ -58,12 +58,12 @@ long long TimeOf(const WatchRow& row) {
   return row.receivedAt;
 }
 
-Colour DirectionOf(const Figure& figure) {
+}  // namespace
+
+Colour FigureDirectionColour(const Figure& figure) {
   if (!figure || *figure == 0) return kUnchangedColour;
   return *figure > 0 ? kRisingColour : kFallingColour;
 }
-
-}  // namespace
 
 QString WatchFigureText(const Figure& figure) {
   return figure ? Fixed(*figure) : QStringLiteral("--");
@@ -211,7 +211,7 @@ QVariant WatchModel::Foreground(const WatchRow& row, int column) const {
   // A flow column goes by its own sign; the others by the day's change.
   const bool flow = column == kMainNet || column == kMainPercent || column == kSuperLargeNet ||
                     column == kMainNet5Day;
-  return ColourToQColor(DirectionOf(flow ? own : row.quote->changePercent));
+  return ColourToQColor(FigureDirectionColour(flow ? own : row.quote->changePercent));
 }
 
 QVariant WatchModel::ToolTip(const WatchRow& row) const {

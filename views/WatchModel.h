@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "components/Controls.h"
 #include "pages/WatchList.h"
 
 namespace zembrin {
@@ -84,6 +85,8 @@ class WatchModel : public QAbstractTableModel {
   std::function<void(std::vector<std::size_t>, std::size_t)> moveHandler_;
 };
 
+// The text colour of a figure's direction: red above 0, sky blue below, silver for 0 or none.
+Colour FigureDirectionColour(const Figure& figure);
 // "12.34" two places; "--" for an empty figure.
 QString WatchFigureText(const Figure& figure);
 // Yuan in 万元 with two places.

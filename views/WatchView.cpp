@@ -54,9 +54,15 @@ void Shortcut(QWidget* on, const QKeySequence& keys, Qt::ShortcutContext context
 
 }  // namespace
 
-void StyleWorkspaceGrid(QTableView* grid) {
+void SetUpWorkspaceGrid(QTableView* grid, QSortFilterProxyModel* proxy, QAbstractItemModel* model,
+                        int sortRole) {
+  proxy->setSourceModel(model);
+  proxy->setSortRole(sortRole);
+  proxy->setDynamicSortFilter(true);
+  grid->setModel(proxy);
   grid->setStyleSheet(GridStyle());
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSortingEnabled(true);
   grid->sortByColumn(-1, Qt::AscendingOrder);
@@ -72,6 +78,17 @@ void StyleWorkspaceGrid(QTableView* grid) {
   header->resizeSections(QHeaderView::ResizeToContents);
 }
 
+void BindRowOpening(QTableView* grid, int codeRole, std::function<void(Text code)> open) {
+  const auto openRow = [grid, codeRole, open = std::move(open)](const QModelIndex& index) {
+    if (!index.isValid()) return;
+    open(index.sibling(index.row(), 0).data(codeRole).toString().toStdString());
+  };
+  QObject::connect(grid, &QTableView::doubleClicked, grid, openRow);
+  const auto openCurrent = [grid, openRow] { openRow(grid->currentIndex()); };
+  Shortcut(grid, QKeySequence(Qt::Key_Return), Qt::WidgetShortcut, openCurrent);
+  Shortcut(grid, QKeySequence(Qt::Key_Enter), Qt::WidgetShortcut, openCurrent);
+}
+
 WatchView::WatchView(QWidget* page)
     : 高级表格_自选(new QTableView(page)),
       标签_自选状态(new QLabel(page)),
@@ -79,28 +96,20 @@ WatchView::WatchView(QWidget* page)
       model_(new WatchModel(page)),
       proxy_(new QSortFilterProxyModel(page)),
       page_(page) {
-  proxy_->setSourceModel(model_);
-  proxy_->setSortRole(WatchModel::kSortRole);
-  proxy_->setDynamicSortFilter(true);
-
   QTableView* grid = 高级表格_自选;
   Name(grid, u8"高级表格_自选");
-  grid->setModel(proxy_);
-  grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  SetUpWorkspaceGrid(grid, proxy_, model_, WatchModel::kSortRole);
   grid->setDragEnabled(true);
   grid->setAcceptDrops(true);
   grid->setDropIndicatorShown(true);
   grid->setDragDropMode(QAbstractItemView::DragDrop);
   grid->setDefaultDropAction(Qt::CopyAction);
-  StyleWorkspaceGrid(grid);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(grid, &QTableView::doubleClicked, grid,
-                   [this](const QModelIndex& index) { OpenRow(index); });
   QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
                    [this](const QPoint& at) { ShowMenu(at); });
-  const auto openCurrent = [this] { OpenRow(高级表格_自选->currentIndex()); };
-  Shortcut(grid, QKeySequence(Qt::Key_Return), Qt::WidgetShortcut, openCurrent);
-  Shortcut(grid, QKeySequence(Qt::Key_Enter), Qt::WidgetShortcut, openCurrent);
+  BindRowOpening(grid, WatchModel::kCodeRole, [this](Text code) {
+    if (events_.open) events_.open(std::move(code));
+  });
   Shortcut(grid, QKeySequence(QKeySequence::Delete), Qt::WidgetShortcut, [this] {
     if (events_.remove) events_.remove();
   });
@@ -198,13 +207,6 @@ void WatchView::ClearSort() {
 bool WatchView::Visible() const {
   const QWidget* page = page_.data();
   return page != nullptr && page->isVisible();
-}
-
-void WatchView::OpenRow(const QModelIndex& proxyIndex) {
-  if (!proxyIndex.isValid() || !events_.open) return;
-  const QString code =
-      proxyIndex.sibling(proxyIndex.row(), 0).data(WatchModel::kCodeRole).toString();
-  events_.open(code.toStdString());
 }
 
 QMenu* WatchView::ShowMenu(const QPoint& at) {

@@ -12,6 +12,7 @@
 #include "text/Text.h"
 #include "views/WatchModel.h"
 
+class QAbstractItemModel;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -28,11 +29,16 @@ inline constexpr int kDefaultWatchInterval = 10;
 inline constexpr int kMinWatchColumnWidth = 16;
 inline constexpr int kMaxWatchColumnWidth = 1200;
 
-// What every grid of the workspace takes, once it has its model: the designed grids' look (cells
-// on black between dark-red lines, yellow headers on black), whole rows selected, no editing,
-// sorting by a click on a heading (none at first), each column as wide as its whole caption and
-// the last taking the rest.
-void StyleWorkspaceGrid(QTableView* grid);
+// A workspace grid over `model`, sorted through `proxy` by `sortRole`, in the designed grids'
+// look (cells on black between dark-red lines, yellow headers on black): whole rows selected,
+// nothing edited, the model's own order until a heading is clicked, each column as wide as its
+// whole caption and the last taking the rest, columns the user can widen.
+void SetUpWorkspaceGrid(QTableView* grid, QSortFilterProxyModel* proxy, QAbstractItemModel* model,
+                        int sortRole);
+
+// A double-click, Return or Enter on a row of `grid` tells `open` the code its first column holds
+// under `codeRole`: the row becomes the main window's current stock.
+void BindRowOpening(QTableView* grid, int codeRole, std::function<void(Text code)> open);
 
 class WatchView {
  public:
@@ -77,7 +83,6 @@ class WatchView {
   QComboBox* 组合框_刷新;
 
  private:
-  void OpenRow(const QModelIndex& proxyIndex);
   WatchModel* model_;
   QSortFilterProxyModel* proxy_;
   QPointer<QWidget> page_;

@@ -151,16 +151,13 @@ TEST_F(WatchWindow, TheWorkspaceIsBuiltOnceWhenFirstOpened) {
                                         [f2] { Q_EMIT f2->activated(); }};
   const WorkspaceWindow* first = nullptr;
   const QStringList pages = {Utf8ToQString(u8"自选股"), Utf8ToQString(u8"预警"),
-                             Utf8ToQString(u8"K线资金")};
+                             Utf8ToQString(u8"K线资金"), Utf8ToQString(u8"资金排行")};
   for (const auto& open : ways) {
     open();
     ASSERT_TRUE(workspace->Built());
     EXPECT_TRUE(workspace->Window().isVisible());
     EXPECT_EQ(workspace->Window().windowTitle(), Utf8ToQString(u8"Zembrin 工作台"));
-    if (first == nullptr) {
-      first = &workspace->Window();
-      pages = workspace->Window().Tabs()->count();
-    }
+    if (first == nullptr) first = &workspace->Window();
     EXPECT_EQ(&workspace->Window(), first);
     ASSERT_EQ(workspace->Window().Tabs()->count(), pages.size()) << "no page added twice";
     for (int page = 0; page < pages.size(); ++page) {

@@ -101,7 +101,9 @@ inline void ShowQuote(MainForm& form, const QuoteValues& quote) {
 }
 
 inline void ShowSectorFlow(MainForm& form, QueryState& state, const SectorPage& page) {
-  SectorView(form).Show(SectorTable{page, std::nullopt}, state.sectorRealTime);
+  SectorTable table;
+  table.page = page;
+  SectorView(form).Show(table, state.sectorRealTime);
 }
 
 inline void ShowClinicCells(MainForm& form, QueryState& state, const TextArray& cellTexts) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tells a workspace page each time it becomes visible or hidden, however it was chosen (its tab,
-// its window shown or closed).
+// Ctrl+digit, its window shown or closed).
 #pragma once
 
 #include <QEvent>
