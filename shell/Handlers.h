@@ -32,7 +32,8 @@ void MakeCurrent(MainForm& form, QueryState& state, const EntryPoints& entries, 
 void ShowTradingPage(MainForm& form);
 void HideTradingPage(MainForm& form);
 
-// The tab page of the simulated trading account.
+// The tab page of the net-flow chart, and that of the simulated trading account.
+inline constexpr int kChartPage = 5;
 inline constexpr int kTradingPage = 6;
 
 }  // namespace zembrin

@@ -23,9 +23,9 @@
 #include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
+#include "shell/WindowPages.h"
 #include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/LiveMarketSource.h"
@@ -46,8 +46,8 @@ class WatchWindow : public testing::FormWithSimulator {
     FormWithSimulator::SetUp();
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher);
+    pages.emplace(form, state, source, sites, *fetcher);
+    pages->Bind(entries);
     OnMainWindowCreated(form, entries);
     OpenPage();
   }
@@ -97,6 +97,7 @@ class WatchWindow : public testing::FormWithSimulator {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
   EntryPoints entries;
+  std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<Workspace> workspace;
 };
