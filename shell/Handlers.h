@@ -7,6 +7,7 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
+#include "views/BoardView.h"
 
 namespace zembrin {
 
@@ -32,8 +33,7 @@ void MakeCurrent(MainForm& form, QueryState& state, const EntryPoints& entries, 
 void ShowTradingPage(MainForm& form);
 void HideTradingPage(MainForm& form);
 
-// The tab page of the net-flow chart, and that of the simulated trading account.
+// The tab page of the net-flow chart (the trading account's is kTradingPage).
 inline constexpr int kChartPage = 5;
-inline constexpr int kTradingPage = 6;
 
 }  // namespace zembrin

@@ -70,7 +70,7 @@ QCoro::Task<> ProgramWindow::Query() {
 }
 
 QCoro::Task<> ProgramWindow::ShowPage(int page) {
-  form_.高级选择夹1.SetCurrentPage(page);
+  pages_.Views().tabs.Show(page);
   return OnTabPageChanged(form_, entries_);
 }
 

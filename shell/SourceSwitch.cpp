@@ -107,7 +107,7 @@ void SourceSwitch::Unfollow(int id) {
 }
 
 void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
-  form.标签_数据源.SetCaption(SourceCaption(current_));
+  StatusView(form).ShowSource(SourceCaption(current_));
   status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0, std::nullopt};
   StatusView(form).Show(status);
   FlowView(form).ShowDayRanges(Live());

@@ -59,7 +59,7 @@ void WindowPages::Bind(EntryPoints& entries) {
   entries.QueryRetailTrend = page(&QueryRetailTrend);
   entries.DrawNetFlowTrend = [this] { return Chart(); };
   entries.SetupFlowGrids = [this] { views_.flow.SetupGrids(); };
-  entries.LoadAccountBoard = [this] { return LoadAccountBoard(form_, state_, sites_); };
+  entries.LoadAccountBoard = [this] { return LoadAccountBoard(views_.board, state_, sites_); };
   entries.CheckForUpdate = [this] { return CheckForUpdate(form_, state_, sites_); };
   entries.StartGraphics = [] { InitCurveState(); };
   entries.StopGraphics = [] { FreeCurveState(); };
@@ -78,7 +78,7 @@ void WindowPages::Bind(EntryPoints& entries) {
 QCoro::Task<> WindowPages::Chart() {
   if (DrawNetFlowTrend(views_, state_) != NetFlowChartDrawn::kNoFlow) co_return;
   co_await QueryCapitalFlow(views_, state_, source_.Chosen());
-  if (form_.高级选择夹1.CurrentPage() == kChartPage) DrawNetFlowTrend(views_, state_);
+  if (views_.tabs.Current() == kChartPage) DrawNetFlowTrend(views_, state_);
 }
 
 }  // namespace zembrin

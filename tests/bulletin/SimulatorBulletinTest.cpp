@@ -26,7 +26,7 @@ class SimulatorBulletinTest : public FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    entries.LoadAccountBoard = [this] { return LoadAccountBoard(form, state, sites); };
+    entries.LoadAccountBoard = [this] { return LoadAccountBoard(board, state, sites); };
     entries.CheckForUpdate = [this] { return CheckForUpdate(form, state, sites); };
     MarkBoard(form);
   }
@@ -39,6 +39,7 @@ class SimulatorBulletinTest : public FormWithSimulator {
     return shown;
   }
 
+  BoardView board{form};
   EntryPoints entries;
 };
 
