@@ -11,15 +11,15 @@
 
 #include "bench/OffscreenBenchmarks.h"
 #include "bulletin/AccountBoard.h"
-#include "pages/AccountPost.h"
-#include "pages/UpdatePost.h"
 #include "components/MainForm.h"
+#include "pages/AccountPost.h"
 #include "pages/ClinicPage.h"
 #include "pages/FlowPage.h"
 #include "pages/HolderPage.h"
 #include "pages/QuoteAnswer.h"
 #include "pages/RetailTrendPage.h"
 #include "pages/SectorPage.h"
+#include "pages/UpdatePost.h"
 #include "queries/CapitalFlow.h"
 #include "queries/HolderDetail.h"
 #include "queries/RetailTrend.h"
@@ -107,7 +107,8 @@ std::size_t AccountRead(const std::string& page) {
 
 void ShowAccount(const std::string& page) {
   if (const auto post = ParseAccountPost(page)) {
-    FillAccountBoard(TheForm(), post->header, post->records);
+    BoardView board(TheForm());
+    FillAccountBoard(board, post->header, post->records);
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "tests/support/SettleQueries.h"
 #include "text/Gbk.h"
 
@@ -18,7 +17,7 @@ SimulatedProgram::SimulatedProgram(std::string_view code)
   simulator.Start();
   sites = SiteSettings::AllAt(simulator.HostPort());
   form.SetDialogs(&dialogs);
-  BindRealEntryPoints(entries, form, state, sites);
+  pages.Bind(entries);
   ConnectHandlers(form, state, entries);
   OnMainWindowCreated(form, entries);
   form.Show();

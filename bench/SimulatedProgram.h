@@ -8,7 +8,10 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
+#include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sim/SimServer.h"
+#include "sources/LiveFetch.h"
 #include "tests/support/RecordingDialogs.h"
 #include "web/SiteSettings.h"
 
@@ -31,6 +34,9 @@ struct SimulatedProgram {
   EntryPoints entries;  // declared before the form: outlives it, its events call through it
   QueryState state;
   MainForm form;
+  SourceSwitch source{DataSource::kClassic, nullptr};
+  LiveFetcher fetcher{live::LiveHosts{}};  // never asked: the classic source is chosen
+  WindowPages pages{form, state, source, sites, fetcher};
 };
 
 }  // namespace zembrin::bench

@@ -20,7 +20,9 @@
 #include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
+#include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
+#include "sources/LiveFetch.h"
 #include "web/SiteSettings.h"
 
 namespace zembrin {
@@ -48,8 +50,8 @@ void WaitForFirstPaint(const FirstPaint& paint) {
 }
 
 struct Program {
-  explicit Program(const SiteSettings& sites) {
-    BindRealEntryPoints(entries, form, state, sites);
+  explicit Program(const SiteSettings& sites) : pages(form, state, source, sites, fetcher) {
+    pages.Bind(entries);
     ConnectHandlers(form, state, entries);
     OnMainWindowCreated(form, entries);
     form.Show();
@@ -57,6 +59,9 @@ struct Program {
   EntryPoints entries;  // declared first: outlives the form, whose events call through it
   QueryState state;
   MainForm form;
+  SourceSwitch source{DataSource::kClassic, nullptr};
+  LiveFetcher fetcher{live::LiveHosts{}};
+  WindowPages pages;
 };
 
 void WindowToFirstPaint(benchmark::State& state) {

@@ -8,7 +8,9 @@
 
 void zembrin::fuzz::RunTargetQueries(QueryWindow& window) {
   const std::size_t before = window.dialogs.messages.size();
-  zembrin::LoadAccountBoard(window.form, window.state, window.state.account, window.sites);
+  // As long as the window: the load may still wait when this returns.
+  static zembrin::BoardView board(window.form);
+  zembrin::LoadAccountBoard(board, window.state, window.state.account, window.sites);
   zembrin::fuzz::CheckMessages(window.dialogs, before, 0);
   for (int tick = 0; tick < 3; ++tick) zembrin::OnNoticeTick(window.form);
   zembrin::fuzz::Paint(window.form.简单超文本框_通告.Widget());

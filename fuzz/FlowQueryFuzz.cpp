@@ -13,7 +13,7 @@ void RunFlowQuery(QueryWindow& window, bool realTime) {
   const std::size_t before = window.dialogs.messages.size();
   QueryCapitalFlow(form, window.state, window.sites);
   // The chart reads what the query left in the flow result; it never fetches itself.
-  DrawNetFlowTrend(form, window.state, {});
+  DrawNetFlowTrend(form, window.state);
   CheckMessages(window.dialogs, before, 1);
   PaintCurveOver(form.高级表格_净流);
 }

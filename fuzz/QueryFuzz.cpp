@@ -15,7 +15,9 @@
 #include "fuzz/FuzzCheck.h"
 #include "shell/EntryPoints.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
+#include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
+#include "sources/LiveFetch.h"
 #include "text/Gbk.h"
 #include "web/FetchPage.h"
 
@@ -41,7 +43,7 @@ class ServedPages {
 struct StartedWindow {
   StartedWindow() {
     form.SetDialogs(&dialogs);
-    BindRealEntryPoints(entries, form, state, sites);
+    pages.Bind(entries);
     OnMainWindowCreated(form, entries);
   }
   StartedWindow(const StartedWindow&) = delete;
@@ -52,6 +54,9 @@ struct StartedWindow {
   MainForm form;
   testing::RecordingDialogs dialogs;
   EntryPoints entries;
+  SourceSwitch source{DataSource::kClassic, nullptr};
+  LiveFetcher fetcher{live::LiveHosts{}};  // never asked: the classic source is chosen
+  WindowPages pages{form, state, source, sites, fetcher};
 };
 
 // Never destroyed: the application outlives every input and ends with the process.

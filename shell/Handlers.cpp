@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "components/Notice.h"
-#include "components/WindowDesign.h"
 #include "text/Gbk.h"
+#include "views/CodeEntry.h"
+#include "views/FlowView.h"
+#include "views/PageTabs.h"
 
 namespace zembrin {
 namespace {
-
-constexpr int kNoticeFrameLeft = 389;
-constexpr int kNoticeFrameWidth = 204;
-constexpr int kNarrowNoticeFrameLeft = 454;
-constexpr int kNarrowNoticeFrameWidth = 138;
 
 void Run(const std::function<void()>& entry) {
   if (entry) entry();
@@ -86,9 +83,8 @@ void UnfollowQueries(int id) {
 }
 
 void OnMainWindowCreated(MainForm& form, const EntryPoints& entries) {
-  form.组合框1.SetCurrentSelection(DayRangeItemAtStart());  // "5日流向"
-  form.单选框_历史.SetSelected(true);
-  form.高级选择夹1.SetCurrentPage(0);
+  FlowView(form).StartInHistory();
+  PageTabs(form).Show(0);
   Run(entries.StartGraphics);
   Run(entries.AttachCurvePainters);
   Run(entries.SetupFlowGrids);
@@ -129,11 +125,11 @@ QCoro::Task<> OnBoardChoiceChanged(const EntryPoints& entries) {
 }
 
 void OnHistoryModeClicked(MainForm& form) {
-  form.组合框1.SetDisabled(false);
+  FlowView(form).EnableDayRanges(true);
 }
 
 void OnRealtimeModeClicked(MainForm& form) {
-  form.组合框1.SetDisabled(true);
+  FlowView(form).EnableDayRanges(false);
 }
 
 void OnGridMouseMove(GridControl& grid) {
@@ -145,28 +141,21 @@ QCoro::Task<> OnRefreshLabelPressed(MainForm& /*form*/, const EntryPoints& entri
 }
 
 void OnNoticeTick(MainForm& form) {
-  HyperTextControl& notice = form.简单超文本框_通告;
-  notice.SetLeft(notice.Left() - 1);
-  if (notice.Left() + notice.Width() == 0) notice.SetLeft(form.外形框_滚动通告.Width());
+  BoardView(form).ScrollNotice();
 }
 
 void MakeCurrent(MainForm& form, QueryState& state, const EntryPoints& entries, const Text& code) {
-  form.编辑框_股票代码.SetContent(code);
-  form.高级选择夹1.SetCurrentPage(0);
+  CodeEntry(form).Show(code);
+  PageTabs(form).Show(0);
   OnQueryClicked(form, state, entries);
 }
 
 void ShowTradingPage(MainForm& form) {
-  form.高级选择夹1.SetPageHidden(kTradingPage, false);
-  form.外形框_滚动通告.SetLeft(kNarrowNoticeFrameLeft);
-  form.外形框_滚动通告.SetWidth(kNarrowNoticeFrameWidth);
-  form.高级选择夹1.SetCurrentPage(kTradingPage);
+  BoardView(form).ShowTradingPage();
 }
 
 void HideTradingPage(MainForm& form) {
-  form.高级选择夹1.SetPageHidden(kTradingPage, true);
-  form.外形框_滚动通告.SetLeft(kNoticeFrameLeft);
-  form.外形框_滚动通告.SetWidth(kNoticeFrameWidth);
+  BoardView(form).HideTradingPage();
 }
 
 QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {

@@ -9,6 +9,7 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "shell/EntryPoints.h"
+#include "views/BoardView.h"
 
 namespace zembrin {
 
@@ -42,7 +43,7 @@ void UnfollowQueries(int id);
 void ShowTradingPage(MainForm& form);
 void HideTradingPage(MainForm& form);
 
-// The tab page of the simulated trading account.
-inline constexpr int kTradingPage = 6;
+// The tab page of the net-flow chart (the trading account's is kTradingPage).
+inline constexpr int kChartPage = 5;
 
 }  // namespace zembrin

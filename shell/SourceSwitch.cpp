@@ -6,10 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/PageEntries.h"
-#include "sources/ClassicSource.h"
 #include "sources/LiveFetch.h"
-#include "sources/LiveMarketSource.h"
 #include "text/Gbk.h"
 #include "views/FlowView.h"
 #include "views/SectorView.h"
@@ -22,15 +19,6 @@ QSettings& Settings() {
   static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
   return settings;
 }
-
-// The views and both sources the page queries of a window ask, for as long as its entries.
-struct WindowSources {
-  WindowSources(MainForm& form, const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store)
-      : views(std::make_shared<PageViews>(form)), classic(sites), live(fetcher, store) {}
-  std::shared_ptr<PageViews> views;
-  ClassicSource classic;
-  LiveMarketSource live;
-};
 
 const QString& SourceKey() {
   static const QString kKey = QStringLiteral("source");
@@ -99,6 +87,15 @@ void SourceSwitch::Toggle(MainForm& form, StatusLine& status) {
   }
 }
 
+void SourceSwitch::Serve(MarketSource& classic, MarketSource& live) {
+  classic_ = &classic;
+  live_ = &live;
+}
+
+MarketSource& SourceSwitch::Chosen() const {
+  return Live() ? *live_ : *classic_;
+}
+
 int SourceSwitch::Follow(Follower follower) {
   const int id = nextFollower_++;
   followers_.emplace(id, std::move(follower));
@@ -110,35 +107,11 @@ void SourceSwitch::Unfollow(int id) {
 }
 
 void SourceSwitch::Show(MainForm& form, StatusLine& status) const {
-  form.标签_数据源.SetCaption(SourceCaption(current_));
+  StatusView(form).ShowSource(SourceCaption(current_));
   status = StatusLine{Live() ? LiveReadingStatus() : Text(), std::nullopt, 0, std::nullopt};
   StatusView(form).Show(status);
   FlowView(form).ShowDayRanges(Live());
   SectorView(form).ShowBoardChoice(Live());
-}
-
-void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
-                    const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-                    WindowStore* store) {
-  const auto sources = std::make_shared<WindowSources>(form, sites, fetcher, store);
-  QueryState* q = &state;
-  const SourceSwitch* chosen = &source;
-  // A live request still under way when the classic source was chosen must not put a live
-  // pause on the classic status line.
-  fetcher.SetStatusSink([sources, q, chosen](LiveMillis backOffLeft) {
-    if (!chosen->Live()) return;
-    q->status.backOffLeft = backOffLeft;
-    sources->views->status.Show(q->status);
-  });
-  fetcher.SetRestSink([sources, q, chosen](std::optional<long long> restedUntil) {
-    if (!chosen->Live()) return;
-    q->status.restedUntil = restedUntil;
-    sources->views->status.Show(q->status);
-  });
-  BindPageEntries(entries, form, sources->views, state, [sources, chosen]() -> MarketSource& {
-    if (chosen->Live()) return sources->live;
-    return sources->classic;
-  });
 }
 
 }  // namespace zembrin

@@ -12,9 +12,8 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "shell/DataSource.h"
-#include "shell/EntryPoints.h"
+#include "sources/MarketSource.h"
 #include "text/Text.h"
-#include "web/SiteSettings.h"
 
 namespace zembrin {
 
@@ -39,6 +38,13 @@ class SourceSwitch {
   DataSource Current() const { return current_; }
   bool Live() const { return current_ == DataSource::kLive; }
 
+  // The window's one classic and one live source, which the switch chooses between from now on
+  // until Serve is called again; both outlive the choosing.
+  void Serve(MarketSource& classic, MarketSource& live);
+  // The source a query reads, read once as it starts, so that a switch takes effect with the
+  // next query and never in the middle of one. Only once the sources are served.
+  MarketSource& Chosen() const;
+
   // The other source, saved as the choice for the next start and shown on the form; then every
   // follower is told.
   void Toggle(MainForm& form, StatusLine& status);
@@ -54,21 +60,10 @@ class SourceSwitch {
  private:
   DataSource current_;
   Save save_;
+  MarketSource* classic_ = nullptr;
+  MarketSource* live_ = nullptr;
   std::map<int, Follower> followers_;
   int nextFollower_ = 0;
 };
-
-class LiveFetcher;
-class WindowStore;
-
-// The page queries of `entries` made to ask, each as it starts, the classic `sites` or the live
-// services through `fetcher` as `source` chooses. The board, the update check and the drawing
-// entries are left as they are: they read their own sites in both modes. The fetcher's pauses
-// are shown on 标签_通道显示 while the live source is the one read. `source`, `sites` and `fetcher`
-// outlive the entries; with a `store` (outliving them too) the live pages keep what they fetch in
-// it.
-void BindLiveSource(EntryPoints& entries, MainForm& form, QueryState& state,
-                    const SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-                    WindowStore* store = nullptr);
 
 }  // namespace zembrin

@@ -15,9 +15,6 @@
 #include "shell/Handlers.h"
 #include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
-#include "sources/ClassicSource.h"
-#include "sources/LiveFetch.h"
-#include "sources/LiveMarketSource.h"
 #include "sources/WindowStore.h"
 #include "store/UserFile.h"
 #include "text/Gbk.h"
@@ -180,11 +177,8 @@ WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings) {
 }
 
 struct WatchPage::Parts {
-  Parts(QWidget* page, const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store)
-      : view(page), classic(sites), live(fetcher, store) {}
+  explicit Parts(QWidget* page) : view(page) {}
   WatchView view;
-  ClassicSource classic;
-  LiveMarketSource live;
   std::unique_ptr<WatchPanel> panel;
   // Lives with the page it watches, which may outlive the panel: it goes with the panel.
   QPointer<QObject> shownFilter;
@@ -195,21 +189,18 @@ struct WatchPage::Parts {
 };
 
 WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
-                     SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
+                     SourceSwitch& source, const SiteSettings& /*sites*/, LiveFetcher& /*fetcher*/,
                      WindowStore* store, QSettings* settings)
     : form_(form), state_(state), entries_(entries) {
   if (settings == nullptr) settings = &ProgramSettings();
-  parts_ = std::make_unique<Parts>(page, sites, fetcher, store);
+  parts_ = std::make_unique<Parts>(page);
   Parts* parts = parts_.get();
   parts->view.SetIntervalSeconds(settings->value(kIntervalKey, kDefaultWatchInterval).toInt());
   parts->view.SetColumnWidths(KeptWidths(*settings));
   parts->view.OnColumnResized(
       [parts, settings] { KeepWidths(*settings, parts->view.ColumnWidths()); });
   WatchPanelOptions options;
-  options.source = [parts, &source]() -> MarketSource& {
-    if (source.Live()) return parts->live;
-    return parts->classic;
-  };
+  options.source = [&source]() -> MarketSource& { return source.Chosen(); };
   options.storage = WatchStorageOf(store, *settings);
   options.backOffLeft = [&state] { return state.status.backOffLeft; };
   options.closed = [&form] { return form.Closed(); };

@@ -43,9 +43,10 @@ QSettings& ProgramSettings();
 
 class WatchPage {
  public:
-  // Builds on `page`, which owns the controls. Everything handed in outlives the page; without a
-  // `store` the list is kept in `settings` (the program's own when null), which keep the
-  // interval and the columns' widths too.
+  // Builds on `page`, which owns the controls. Everything handed in outlives the page; the
+  // refresh reads the source `source` chooses (its sources served), and `sites` and `fetcher`
+  // are those the window's sources read. Without a `store` the list is kept in `settings` (the
+  // program's own when null), which keep the interval and the columns' widths too.
   WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
             SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
             WindowStore* store, QSettings* settings = nullptr);

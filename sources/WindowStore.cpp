@@ -17,8 +17,11 @@ WindowStore::WindowStore(const store::StoreLocation& location, WindowStoreOption
   if (!reading.store) {
     return;
   }
-  // The reader has made the file and its schema; the writer's connection only joins it.
-  store::OpenResult writing = store::OpenStore(reading.store->Path(), options.open);
+  // The reader has made and checked the file and its schema; the writer's connection only joins
+  // it.
+  store::OpenOptions joining = options.open;
+  joining.quickCheck = false;
+  store::OpenResult writing = store::OpenStore(reading.store->Path(), joining);
   if (writing.store) {
     writer_ = std::make_unique<store::StoreWriter>(std::move(writing.store));
   } else if (opening_.Ok()) {

@@ -104,7 +104,7 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   if (version == 0 && objects > 0) {
     return Refused(db, StoreCondition::kForeign, path, "tables without a store version");
   }
-  if (objects > 0) {
+  if (objects > 0 && options.quickCheck) {
     std::string problem;
     if ((result = QuickCheck(db, problem)) != SQLITE_OK) return Failure(db, result, path);
     if (!problem.empty()) return Refused(db, StoreCondition::kCorrupt, path, problem);

@@ -21,6 +21,8 @@ struct OpenOptions {
   int migrationWaitMs = 5000;
   std::optional<long long> now;  // unix seconds for a damaged file's new name; clock when empty
   std::optional<long long> maxBytes;  // the file never grows past this (a full disk below it)
+  // PRAGMA quick_check reads every page; a second connection to a file just checked skips it.
+  bool quickCheck = true;
 };
 
 struct OpenResult {

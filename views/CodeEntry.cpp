@@ -26,4 +26,8 @@ std::optional<Text> CodeEntry::CheckedCode() const {
   return code;
 }
 
+void CodeEntry::Show(const Text& code) {
+  box_.SetContent(code);
+}
+
 }  // namespace zembrin

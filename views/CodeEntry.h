@@ -21,10 +21,12 @@ class CodeEntry {
   // The code when it is one; otherwise the bad-code message is shown and nothing is returned,
   // which ends the query.
   std::optional<Text> CheckedCode() const;
+  // `code` in the box, as if typed.
+  void Show(const Text& code);
 
  private:
   Messages messages_;
-  const EditControl& box_;
+  EditControl& box_;
 };
 
 }  // namespace zembrin

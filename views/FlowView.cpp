@@ -5,6 +5,7 @@
 
 #include "components/DirectionColours.h"
 #include "components/QtBridge.h"
+#include "components/WindowDesign.h"
 #include "pages/FlowTrendLayout.h"
 #include "text/Gbk.h"
 #include "views/TradeView.h"
@@ -217,6 +218,15 @@ void FlowView::ShowDayRanges(bool live) {
   }
   if (days_.CurrentSelection() >= kClassicRanges) days_.SetCurrentSelection(kSixtyDays);
   while (days_.ItemCount() > kClassicRanges) days_.RemoveItem(days_.ItemCount() - 1);
+}
+
+void FlowView::StartInHistory() {
+  days_.SetCurrentSelection(DayRangeItemAtStart());  // "5日流向"
+  history_.SetSelected(true);
+}
+
+void FlowView::EnableDayRanges(bool enabled) {
+  days_.SetDisabled(!enabled);
 }
 
 }  // namespace zembrin

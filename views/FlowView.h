@@ -64,6 +64,10 @@ class FlowView {
   // The day choice of the history: the live source adds 120 and 250 days after the six classic
   // windows, which stay exactly as they are; back in classic a long window falls to 60 days.
   void ShowDayRanges(bool live);
+  // As the window starts: the history over the designed day range.
+  void StartInHistory();
+  // The day choice counts for the history alone: shut while real time is chosen.
+  void EnableDayRanges(bool enabled);
 
  private:
   void ShowRunningSums(const FlowResult& flow);
@@ -75,7 +79,7 @@ class FlowView {
   GridControl& trade_;
   std::array<LabelControl*, 6> summaryLabels_;
   LabelControl& summaryHeading_;
-  const RadioControl& history_;
+  RadioControl& history_;
   const RadioControl& realTime_;
   ComboControl& days_;
 };

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "components/MainForm.h"
+#include "views/BoardView.h"
 #include "views/ClinicView.h"
 #include "views/CodeEntry.h"
 #include "views/FlowView.h"
 #include "views/HolderView.h"
 #include "views/Messages.h"
 #include "views/NetFlowChartView.h"
+#include "views/PageTabs.h"
 #include "views/QuoteView.h"
 #include "views/RetailTrendView.h"
 #include "views/SectorView.h"
@@ -28,7 +30,9 @@ struct PageViews {
         clinic(form),
         holders(form),
         retailTrend(form),
-        netFlowChart(form) {}
+        netFlowChart(form),
+        board(form),
+        tabs(form) {}
 
   Messages messages;
   CodeEntry code;
@@ -40,6 +44,8 @@ struct PageViews {
   HolderView holders;
   RetailTrendView retailTrend;
   NetFlowChartView netFlowChart;
+  BoardView board;
+  PageTabs tabs;
 };
 
 }  // namespace zembrin

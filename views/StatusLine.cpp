@@ -39,4 +39,8 @@ void StatusView::Show(const StatusLine& status) {
   label_.SetToolTip(status.offline ? FetchedAtTip(*status.offline) : Text());
 }
 
+void StatusView::ShowSource(const Text& caption) {
+  source_.SetCaption(caption);
+}
+
 }  // namespace zembrin

@@ -33,13 +33,17 @@ Text StatusCaption(const StatusLine& status);
 
 class StatusView {
  public:
-  explicit StatusView(MainForm& form) : form_(form), label_(form.标签_通道显示) {}
+  explicit StatusView(MainForm& form)
+      : form_(form), label_(form.标签_通道显示), source_(form.标签_数据源) {}
   // The caption, and the time the stored figures were fetched as its tooltip while offline.
   void Show(const StatusLine& status);
+  // Which data the window reads, on the label that switches it.
+  void ShowSource(const Text& caption);
 
  private:
   const MainForm& form_;
   LabelControl& label_;
+  LabelControl& source_;
 };
 
 }  // namespace zembrin

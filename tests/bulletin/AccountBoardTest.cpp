@@ -67,13 +67,14 @@ class AccountBoardTest : public ::testing::Test {
   }
   void TearDown() override { form.SetDialogs(nullptr); }
 
-  void Load() { QCoro::waitFor(LoadAccountBoard(form, state, state.account, sites)); }
+  void Load() { QCoro::waitFor(LoadAccountBoard(board, state, state.account, sites)); }
   std::string AccountTarget() const { return PostServer::TargetOf(AccountPostUrl(sites)); }
   std::string ForumTarget() const { return PostServer::TargetOf(ForumPageUrl(sites)); }
 
   PostServer server;
   SiteSettings sites = server.Sites();
   MainForm form;
+  BoardView board{form};
   QueryState state;  // what the queries found, as the window keeps it
   RecordingDialogs dialogs;
 };

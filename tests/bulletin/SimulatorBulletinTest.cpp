@@ -27,7 +27,7 @@ class SimulatorBulletinTest : public FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     entries.LoadAccountBoard = [this] {
-      return LoadAccountBoard(form, state, state.account, sites);
+      return LoadAccountBoard(board, state, state.account, sites);
     };
     entries.CheckForUpdate = [this] { return CheckForUpdate(form, state, sites); };
     MarkBoard(form);
@@ -41,6 +41,7 @@ class SimulatorBulletinTest : public FormWithSimulator {
     return shown;
   }
 
+  BoardView board{form};
   EntryPoints entries;
 };
 

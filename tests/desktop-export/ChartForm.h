@@ -83,7 +83,7 @@ class ChartForm : public ::testing::Test {
       testing::SetFlowCell(state.flow, row, 0, "2026-12-" + std::to_string(10 + row));
       testing::SetFlowCell(state.flow, row, 9, pointValues[static_cast<std::size_t>(i - 1)]);
     }
-    QCoro::waitFor(DrawNetFlowTrend(form, state, {}));
+    DrawNetFlowTrend(form, state);
   }
 
   MainForm form;

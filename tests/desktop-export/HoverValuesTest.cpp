@@ -146,7 +146,7 @@ TEST_F(HoverTips, RealTimePointShowsItsTime) {
   testing::SetFlowCell(state.flow, 1, 9, "-3.5");
   testing::SetFlowCell(state.flow, 2, 0, "15:00");
   testing::SetFlowCell(state.flow, 2, 9, "7");
-  QCoro::waitFor(DrawNetFlowTrend(form, state, {}));
+  DrawNetFlowTrend(form, state);
   const TrendCurve& curve = CurrentTrendCurve();
   ASSERT_EQ(curve.points.size(), 2U);
   EXPECT_EQ(CurveTipAt(curve, curve.points[0]), Gbk(u8"15:00 净流入 7"));

@@ -11,13 +11,16 @@
 #include <QtTest/QTest>
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "components/MainForm.h"
 #include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
+#include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
+#include "sources/LiveFetch.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/SettleQueries.h"
 #include "text/Gbk.h"
@@ -69,7 +72,8 @@ class TestWindow {
   // `sites` is read by every query at the time it runs, so a test may move a site meanwhile.
   explicit TestWindow(const SiteSettings& sites) {
     form.SetDialogs(&dialogs);
-    BindRealEntryPoints(entries, form, state, sites);
+    pages.emplace(form, state, source, sites, fetcher);
+    pages->Bind(entries);
     ConnectHandlers(form, state, entries);
     OnMainWindowCreated(form, entries);
     form.Show();
@@ -101,6 +105,9 @@ class TestWindow {
   MainForm form;
   RecordingDialogs dialogs;
   EntryPoints entries;
+  SourceSwitch source{DataSource::kClassic, nullptr};
+  LiveFetcher fetcher{live::LiveHosts{}};  // never asked: the classic source is chosen
+  std::optional<WindowPages> pages;
   MoveCounter noticeMoves;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The net-flow trend chart: the value labels, the texts around the chart, the curve drawn over
-// the grid, and the bounded re-run of the query handler when there is nothing to chart yet.
+// The net-flow trend chart: where the values of the flow grid lie on the trend grid, the value
+// labels, the texts around the chart, the curve drawn over the grid, and the flow query asked
+// for when there is nothing to chart yet.
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
@@ -16,7 +17,6 @@
 #include "tests/support/FlowResults.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/PagesFixtures.h"
-#include "tests/support/ReadyQuery.h"
 #include "tests/support/TrendRendering.h"
 #include "tests/support/WindowQueries.h"
 #include "text/Gbk.h"
@@ -56,11 +56,9 @@ class NetFlowPage : public pages_test::OffscreenForm {
     }
   }
 
-  void Draw() {
-    QCoro::waitFor(DrawNetFlowTrend(form, state, testing::ReadyQuery([this] { ++queryRuns; })));
-  }
+  void Draw() { outcome = DrawNetFlowTrend(form, state); }
 
-  int queryRuns = 0;
+  std::optional<NetFlowChartDrawn> outcome;
 };
 
 TEST_F(NetFlowPage, FourValuesChartAndLabel) {
@@ -68,7 +66,7 @@ TEST_F(NetFlowPage, FourValuesChartAndLabel) {
   state.clinicCosts = {Gbk(u8"主力成本 10.25"), Gbk(u8"成本支撑")};
   Draw();
   EXPECT_EQ(OnlyMessage(), "");
-  EXPECT_EQ(queryRuns, 0);
+  EXPECT_EQ(outcome, NetFlowChartDrawn::kDone);
 
   const TrendCurve& curve = CurrentTrendCurve();
   EXPECT_EQ(curve.colour, 0x0000FFFFU);
@@ -141,35 +139,22 @@ TEST_F(NetFlowPage, AWrongCodeDrawsNothing) {
   FillFlow({"100", "-50"});
   Draw();
   EXPECT_EQ(OnlyMessage(), Gbk(u8"输入的代码有误,请重新输入"));
-  EXPECT_EQ(queryRuns, 0);
+  EXPECT_EQ(outcome, NetFlowChartDrawn::kDone) << "a wrong code asks for no flow query";
   EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
 }
 
-TEST_F(NetFlowPage, AnEmptyFlowGridRunsTheQueryHandlerOnce) {
-  int runs = 0;
-  std::function<QCoro::Task<>()> handler;
-  // A query handler whose capital-flow query fails: the grid stays empty, page 5 is current.
-  handler = [&]() -> QCoro::Task<> {
-    ++runs;
-    co_await DrawNetFlowTrend(form, state, handler);
-  };
+// The window runs the flow query when asked, then charts once more (tests/shell).
+TEST_F(NetFlowPage, AnEmptyFlowGridAsksForTheFlowQueryAndAFilledOneIsCharted) {
   form.透明标签_最高.SetCaption("kept");
-  QCoro::waitFor(DrawNetFlowTrend(form, state, handler));
-  EXPECT_EQ(runs, 1);
+  Draw();
+  EXPECT_EQ(outcome, NetFlowChartDrawn::kNoFlow);
+  EXPECT_EQ(OnlyMessage(), "");
   EXPECT_EQ(form.透明标签_最高.Caption(), "kept");
   EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
 
-  // The next user action may run it once again.
-  QCoro::waitFor(DrawNetFlowTrend(form, state, handler));
-  EXPECT_EQ(runs, 2);
-}
-
-TEST_F(NetFlowPage, AQueryThatFillsTheGridIsCharted) {
-  std::function<QCoro::Task<>()> handler = [&]() -> QCoro::Task<> {
-    FillFlow({"30", "-80"});
-    co_await DrawNetFlowTrend(form, state, handler);
-  };
-  QCoro::waitFor(DrawNetFlowTrend(form, state, handler));
+  FillFlow({"30", "-80"});
+  Draw();
+  EXPECT_EQ(outcome, NetFlowChartDrawn::kDone);
   EXPECT_EQ(CurrentTrendCurve().points, (std::vector<CurvePoint>{{300, 81}, {600, 191}}));
 }
 
@@ -186,35 +171,6 @@ TEST_F(NetFlowPage, TheCurveIsDrawnOverTheTrendGrid) {
   EXPECT_TRUE(YellowNear(after, 450, 91));
   EXPECT_TRUE(YellowNear(after, 597, 111));
   EXPECT_FALSE(YellowNear(after, 150, 150));
-}
-
-// The whole way with a data site that does not answer: the capital-flow query fails (and says
-// so) twice, once for the user's action and once for the re-run, and nothing is charted.
-class NetFlowWithDeadSite : public pages_test::OffscreenForm {};
-
-TEST_F(NetFlowWithDeadSite, TheReRunIsBoundedWhenTheFetchFails) {
-  InitCurveState();
-  SiteSettings dead;
-  for (Text* host : {&dead.siteA, &dead.siteB, &dead.siteC, &dead.quote1, &dead.quote2}) {
-    *host = "127.0.0.1:1";  // nothing listens there
-  }
-  form.编辑框_股票代码.SetContent("600000");
-  form.单选框_历史.SetSelected(true);
-  form.组合框1.SetCurrentSelection(1);
-  int runs = 0;
-  std::function<QCoro::Task<>()> onQueryClicked = [&]() -> QCoro::Task<> {
-    ++runs;
-    co_await QueryCapitalFlow(form, state, dead);
-    co_await DrawNetFlowTrend(form, state, onQueryClicked);
-  };
-  QCoro::waitFor(onQueryClicked());
-  EXPECT_EQ(runs, 2);
-  ASSERT_EQ(dialogs.messages.size(), 2U);
-  for (const auto& message : dialogs.messages) {
-    EXPECT_EQ(message.text, Gbk(u8"数据链接失败,请稍后重试"));
-  }
-  EXPECT_EQ(CurrentTrendCurve().points, std::vector<CurvePoint>{CurvePoint{}});
-  FreeCurveState();
 }
 
 // The whole way against the simulator: the capital-flow query fills the flow and trend grids,
@@ -238,9 +194,7 @@ TEST_F(NetFlowFromSimulator, ChartsTheFlowGridOverTheTrendGrid) {
   TypeCode("600000");
   QCoro::waitFor(QueryCapitalFlow(form, state, sites));
   ASSERT_TRUE(dialogs.messages.empty());
-  int runs = 0;
-  QCoro::waitFor(DrawNetFlowTrend(form, state, testing::ReadyQuery([&runs] { ++runs; })));
-  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(DrawNetFlowTrend(form, state), NetFlowChartDrawn::kDone);
   EXPECT_TRUE(dialogs.messages.empty());
   const int n = form.高级表格_净流.ColumnCount();
   ASSERT_GT(n, 0);

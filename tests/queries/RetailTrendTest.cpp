@@ -224,7 +224,7 @@ TEST_F(RetailTrendFromSimulator, BothGridsShowTheCurveOfTheLastTrendQuery) {
   TypeCode("600000");
   form.单选框_历史.SetSelected(true);
   QCoro::waitFor(QueryCapitalFlow(form, state, sites));
-  QCoro::waitFor(DrawNetFlowTrend(form, state, {}));
+  DrawNetFlowTrend(form, state);
   const CurvePoint netFlowPoint = CurrentTrendCurve().points.at(1);
   EXPECT_TRUE(YellowNear(GrabGrid(form.高级表格_帐号), static_cast<int>(netFlowPoint.x),
                          static_cast<int>(netFlowPoint.y)));

@@ -26,9 +26,9 @@
 #include "queries/WatchPanel.h"
 #include "shell/AlertPage.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
+#include "shell/WindowPages.h"
 #include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
@@ -53,8 +53,8 @@ class AlertWindow : public testing::FormWithSimulator {
     FormWithSimulator::SetUp();
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(millis));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher);
+    pages.emplace(form, state, source, sites, *fetcher);
+    pages->Bind(entries);
     OnMainWindowCreated(form, entries);
   }
   void TearDown() override {
@@ -114,6 +114,7 @@ class AlertWindow : public testing::FormWithSimulator {
   long long now = Friday(10, 30, 5);
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
+  std::optional<WindowPages> pages;
   EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<WorkspaceWindow> window;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "tests/store/StoreFixture.h"
@@ -87,8 +87,8 @@ class DefendedWindow : public testing::FormWithSimulator {
     store = std::make_unique<WindowStore>(store::StoreLocation{true, folder + "/market.sqlite", {}},
                                           options);
     fetcher.emplace(HostsAt(simulator.HostPort(), simulator.Port()), WatchedClock(now, onWait));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher, store.get());
+    pages.emplace(form, state, source, sites, *fetcher, store.get());
+    pages->Bind(entries);
     OnMainWindowCreated(form, entries);
     source.Show(form, state.status);
     TypeCode("600000");
@@ -118,6 +118,7 @@ class DefendedWindow : public testing::FormWithSimulator {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
   EntryPoints entries;
+  std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
 };
 
 TEST_F(DefendedWindow, StoredRowsAreMarkedOfflineWhileTheQuotesStillWait) {

@@ -20,8 +20,8 @@
 #include "drawing/CurvePainter.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
 #include "tests/shell/PageQueries.h"
 #include "tests/support/FormFixture.h"
@@ -51,8 +51,8 @@ class LiveWindow : public testing::FormWithSimulator {
                     testing::SteppedClock(now, [this](LiveMillis) {
                       if (auto act = std::exchange(onWait, nullptr)) act();
                     }));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher);
+    pages.emplace(form, state, source, sites, *fetcher);
+    pages->Bind(entries);
     entries.ToggleSource = [this] { source.Toggle(form, state.status); };
     OnMainWindowCreated(form, entries);
     source.Show(form, state.status);
@@ -68,6 +68,7 @@ class LiveWindow : public testing::FormWithSimulator {
   SourceSwitch source{DataSource::kLive, nullptr};
   QueryState state;
   EntryPoints entries;
+  std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
 };
 
 TEST_F(LiveWindow, AQueryFillsTheFlowGridWithLiveColumnsAndTheQuote) {

@@ -30,9 +30,9 @@
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
 #include "shell/RankingPage.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
+#include "shell/WindowPages.h"
 #include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
@@ -54,8 +54,8 @@ class RankingWindow : public testing::FormWithSimulator {
     FormWithSimulator::SetUp();
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher);
+    pages.emplace(form, state, source, sites, *fetcher);
+    pages->Bind(entries);
     entries.ToggleSource = [this] { source.Toggle(form, state.status); };
     OnMainWindowCreated(form, entries);
     store = std::make_unique<WindowStore>(store::StoreLocation{
@@ -107,6 +107,7 @@ class RankingWindow : public testing::FormWithSimulator {
   LiveMillis now = 0;
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
+  std::optional<WindowPages> pages;
   EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<Workspace> workspace;

@@ -14,6 +14,7 @@
 #include "live/Readers.h"
 #include "shell/EventBinding.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
@@ -84,7 +85,9 @@ TEST(SourceSwitch, TheClassicStatusLineNeverShowsALivePause) {
                       [](Request, ReplyDigest) -> QCoro::Task<Reply> {
                         co_return Reply{0, {}, "", FetchError::kDeadSite};
                       });
-  BindLiveSource(entries, form, state, source, SiteSettings{}, fetcher);
+  const SiteSettings sites;
+  WindowPages pages(form, state, source, sites, fetcher);
+  pages.Bind(entries);
   const auto failingRead = [&] {
     QCoro::waitFor(fetcher.Read<live::SecurityPage>(live::LiveService::kQuoteStation1,
                                                     Text("http://quote.test/q"), {},

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "tests/store/StoreFixture.h"
@@ -40,8 +40,8 @@ struct BoundWindow {
               const std::string& hostPort, DataSource chosen, WindowStore* store)
       : source(chosen, nullptr) {
     fetcher.emplace(SimulatedLiveHosts(hostPort), testing::SteppedClock(pace));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher, store);
+    pages.emplace(form, state, source, sites, *fetcher, store);
+    pages->Bind(entries);
     OnMainWindowCreated(form, entries);
     source.Show(form, state.status);
   }
@@ -51,6 +51,7 @@ struct BoundWindow {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source;
   EntryPoints entries;
+  std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
 };
 
 class StoredWindow : public testing::FormWithSimulator {

@@ -12,8 +12,8 @@
 #include "components/MainForm.h"
 #include "drawing/CurvePainter.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
 #include "tests/faults/FormState.h"
 #include "tests/support/FormFixture.h"
@@ -103,8 +103,8 @@ TEST_F(SupersededQuery, AnOlderQueryWritesNothingAndSaysNothing) {
     QueryState rowState;
     EntryPoints entries;
     SourceSwitch source(row.source, nullptr);
-    BindRealEntryPoints(entries, form, rowState, sites);
-    BindLiveSource(entries, form, rowState, source, sites, *fetcher);
+    WindowPages pages(form, rowState, source, sites, *fetcher);
+    pages.Bind(entries);
     TypeCode(row.code);
 
     const testing::FormState before = Shown();

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
 #include "store/StorePath.h"
@@ -52,8 +52,8 @@ struct LiveWindowRun {
                 const std::string& hostPort, WindowStore* store)
       : source(DataSource::kLive, nullptr) {
     fetcher.emplace(SimulatedLiveHosts(hostPort), testing::SteppedClock(pace));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher, store);
+    pages.emplace(form, state, source, sites, *fetcher, store);
+    pages->Bind(entries);
     OnMainWindowCreated(form, entries);
     source.Show(form, state.status);
   }
@@ -63,6 +63,7 @@ struct LiveWindowRun {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source;
   EntryPoints entries;
+  std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
 };
 
 // Every text the window shows: each label, each cell of each grid, the notice board and the

@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "sources/WindowStore.h"
@@ -30,8 +30,8 @@ class WorkspaceWithSimulator : public FormWithSimulator {
     FormWithSimulator::SetUp();
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(LiveHostsAt(simulator.HostPort()), SteppedClock(now));
-    BindRealEntryPoints(entries, form, state, sites);
-    BindLiveSource(entries, form, state, source, sites, *fetcher);
+    pages.emplace(form, state, source, sites, *fetcher);
+    pages->Bind(entries);
     OnMainWindowCreated(form, entries);
     OpenWorkspace();
   }
@@ -63,6 +63,7 @@ class WorkspaceWithSimulator : public FormWithSimulator {
   std::function<long long()> storeNow;
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
+  std::optional<WindowPages> pages;
   EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<Workspace> workspace;

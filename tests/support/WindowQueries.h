@@ -75,10 +75,9 @@ inline QCoro::Task<bool> QueryQuoteStation2(MainForm& form, QueryState& state,
   co_return true;
 }
 
-inline QCoro::Task<> DrawNetFlowTrend(MainForm& form, const QueryState& state,
-                                      std::function<QCoro::Task<>()> runQuery) {
+inline NetFlowChartDrawn DrawNetFlowTrend(MainForm& form, const QueryState& state) {
   PageViews views(form);
-  co_await DrawNetFlowTrend(views, state, std::move(runQuery));
+  return DrawNetFlowTrend(views, state);
 }
 
 inline void SetupFlowGrids(MainForm& form) {

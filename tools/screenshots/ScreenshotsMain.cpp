@@ -20,8 +20,8 @@
 #include "drawing/CurvePainter.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
-#include "shell/RealEntryPoints.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
 #include "text/Gbk.h"
 #include "web/SiteSettings.h"
@@ -93,15 +93,15 @@ int Capture(const Arguments& arguments) {
   zembrin::MainForm form;
   PrintedDialogs dialogs;
   form.SetDialogs(&dialogs);
-  zembrin::BindRealEntryPoints(entries, form, state, sites);
   zembrin::live::LiveHosts hosts;
   for (const zembrin::live::HostVariable& variable : zembrin::live::kHostVariables) {
     hosts.*variable.base = "http://" + arguments.sites;
   }
   zembrin::LiveFetcher fetcher(hosts);
-  const zembrin::SourceSwitch source(
+  zembrin::SourceSwitch source(
       arguments.live ? zembrin::DataSource::kLive : zembrin::DataSource::kClassic, nullptr);
-  if (arguments.live) zembrin::BindLiveSource(entries, form, state, source, sites, fetcher);
+  zembrin::WindowPages pages(form, state, source, sites, fetcher);
+  pages.Bind(entries);
   zembrin::ConnectHandlers(form, state, entries);
   zembrin::OnMainWindowCreated(form, entries);
   if (arguments.live) source.Show(form, state.status);
