@@ -44,6 +44,9 @@ class SourceSwitch {
   // The source a query reads, read once as it starts, so that a switch takes effect with the
   // next query and never in the middle of one. Only once the sources are served.
   MarketSource& Chosen() const;
+  // Whether `source` is the live one served: what a finished refresh asks of the source it read,
+  // since the choice may have changed since it started.
+  bool IsLive(const MarketSource& source) const { return &source == live_; }
 
   // The other source, saved as the choice for the next start and shown on the form; then every
   // follower is told.

@@ -206,9 +206,9 @@ WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const Ent
   options.closed = [&form] { return form.Closed(); };
   options.saveInterval = [settings](int seconds) { settings->setValue(kIntervalKey, seconds); };
   options.background = [parts] { return parts->background && parts->background(); };
-  options.applied = [parts](const WatchBatch& batch, const std::vector<Text>& asked, long long now,
-                            MarketSource& answered) {
-    if (parts->batchFollower) parts->batchFollower(batch, asked, now, &answered == &parts->live);
+  options.applied = [parts, &source](const WatchBatch& batch, const std::vector<Text>& asked,
+                                     long long now, MarketSource& answered) {
+    if (parts->batchFollower) parts->batchFollower(batch, asked, now, source.IsLive(answered));
   };
   parts->panel = std::make_unique<WatchPanel>(parts->view, std::move(options));
   WatchPanel* panel = parts->panel.get();
