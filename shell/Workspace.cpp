@@ -62,8 +62,13 @@ std::u8string_view ShortcutList() {
          u8"  Ctrl+1..9\t选择页\n"
          u8"  Ctrl+Tab / Ctrl+Shift+Tab\t下一页 / 上一页\n"
          u8"  Enter 或双击\t在主窗口查询该行\n"
-         u8"  Delete\t删除选中\n"
-         u8"  F5\t立即刷新\n"
+         u8"  Delete\t删除选中 (自选股, 预警)\n"
+         u8"  F5\t立即刷新 (自选股, 资金排行)\n"
+         u8"  Ctrl+D / Ctrl+C\t排行行加入自选 / 复制\n"
+         u8"  ← / →\tK线十字光标移动一天\n"
+         u8"  ↑ / ↓, Ctrl+滚轮\tK线缩放\n"
+         u8"  PgUp / PgDn, 滚轮\tK线翻页 / 滚动\n"
+         u8"  Esc\t去掉K线十字光标\n"
          u8"两个窗口:\n"
          u8"  F1\t本列表";
 }

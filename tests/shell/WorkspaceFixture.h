@@ -30,8 +30,8 @@ class WorkspaceWithSimulator : public FormWithSimulator {
     FormWithSimulator::SetUp();
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(LiveHostsAt(simulator.HostPort()), SteppedClock(now));
-    pages.emplace(form, state, source, sites, *fetcher);
-    pages->Bind(entries);
+    windowPages.emplace(form, state, source, sites, *fetcher);
+    windowPages->Bind(entries);
     OnMainWindowCreated(form, entries);
     OpenWorkspace();
   }
@@ -63,7 +63,7 @@ class WorkspaceWithSimulator : public FormWithSimulator {
   std::function<long long()> storeNow;
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
-  std::optional<WindowPages> pages;
+  std::optional<WindowPages> windowPages;
   EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<Workspace> workspace;

@@ -251,10 +251,11 @@ TEST_F(Faults, ASecondDamageInTheSameSecondGetsItsOwnName) {
   EXPECT_EQ(ReadFileBytes(moved[1]), SqliteHeaderThen("second"));
 }
 
-// SQLite's page cap stands in for a full disk.
+// SQLite's page cap stands in for a full disk: room for the schema's pages and a little more,
+// far less than the days written below.
 TEST_F(Faults, AFullDiskFailsTheWriteAndKeepsWhatWasStored) {
   OpenOptions options;
-  options.maxBytes = 64 * 1024;
+  options.maxBytes = 128 * 1024;
   OpenResult opened = OpenStore(File("market.sqlite"), options);
   ASSERT_TRUE(opened.status.Ok()) << opened.status.detail;
   MarketStore& store = *opened.store;

@@ -1,27 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// zembrin-screenshots --sites HOST:PORT --code CODE --out DIR [--source live]
+// zembrin-screenshots --sites HOST:PORT --code CODE --out DIR [--source live] [--workspace yes]
 // Opens the window against the given data sites (with --source live, the live services at the
 // same host, as the simulator serves them), queries CODE as a user would, and saves the
 // window on each tab page as DIR/page-N.png (N = 0..6; the trading page is opened through the
-// simulate button). A message box during the run is an error: it is printed, not shown.
+// simulate button). With --workspace yes it saves the workspace instead, on each of its pages, as
+// DIR/workspace-N.png, with a few watched codes and a rule on CODE; its settings and store are
+// temporary. A message box during the run is an error: it is printed, not shown.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSettings>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "components/AlertRuleDialog.h"
 #include "components/DesignTabWidget.h"
 #include "components/MainForm.h"
 #include "drawing/CurvePainter.h"
+#include "queries/WatchPanel.h"
+#include "shell/AlertPage.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/SourceSwitch.h"
+#include "shell/WatchPage.h"
 #include "shell/WindowPages.h"
+#include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "text/Gbk.h"
 #include "web/SiteSettings.h"
@@ -35,6 +45,7 @@ struct Arguments {
   std::string code = "600519";
   std::string out = ".";
   bool live = false;
+  bool workspace = false;
 };
 
 bool ParseArguments(int argc, char** argv, Arguments& arguments) {
@@ -50,6 +61,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments) {
       const std::string_view source = argv[i + 1];
       if (source != "live" && source != "classic") return false;
       arguments.live = source == "live";
+    } else if (flag == "--workspace") {
+      arguments.workspace = std::string_view(argv[i + 1]) == "yes";
     } else {
       return false;
     }
@@ -86,6 +99,37 @@ bool SavePage(QWidget* window, const QString& directory, int page) {
   return false;
 }
 
+// The workspace at its default size on each of its pages, the watchlist holding a few codes and
+// the alert page a rule on `code`.
+bool CaptureWorkspace(zembrin::MainForm& form, zembrin::QueryState& state,
+                      const zembrin::EntryPoints& entries, zembrin::SourceSwitch& source,
+                      const zembrin::SiteSettings& sites, zembrin::LiveFetcher& fetcher,
+                      const QString& out, const std::string& code, int pageWait) {
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+  zembrin::Workspace workspace(form, state, entries, source, sites, fetcher, nullptr, &settings);
+  for (const char* watched : {"600519", "000001", "300750", "601318", "000858", "600036"}) {
+    workspace.Watch().Panel().Add(watched);
+  }
+  workspace.Alerts().AddRule(code, {zembrin::alerts::AlertKind::kMainNetAbove, 1e8});
+  workspace.Open();
+  QWidget* window = &workspace.Window();
+  QTabWidget* tabs = workspace.Window().Tabs();
+  bool saved = true;
+  for (int page = 0; page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    Settle(pageWait);
+    const QString path = QDir(out).filePath(QStringLiteral("workspace-%1.png").arg(page));
+    if (!window->grab().toImage().save(path)) {
+      std::fprintf(stderr, "zembrin-screenshots: cannot write %s\n",
+                   path.toLocal8Bit().constData());
+      saved = false;
+    }
+  }
+  workspace.Window().close();
+  return saved;
+}
+
 int Capture(const Arguments& arguments) {
   const auto sites = zembrin::SiteSettings::AllAt(arguments.sites);
   zembrin::EntryPoints entries;
@@ -118,6 +162,14 @@ int Capture(const Arguments& arguments) {
 
   form.编辑框_股票代码.SetContent(arguments.code);
   zembrin::OnQueryClicked(form, state, entries);
+  Settle(pageWait);
+  if (arguments.workspace) {
+    const bool taken = CaptureWorkspace(form, state, entries, source, sites, fetcher, out,
+                                        arguments.code, pageWait);
+    form.SetDialogs(nullptr);
+    window->close();
+    return taken && dialogs.count == 0 ? 0 : 1;
+  }
   bool saved = true;
   for (int page = 0; page < zembrin::kTradingPage; ++page) {
     tabs->TabBar()->setCurrentIndex(page);  // as a click on the tab: the page's query runs
@@ -138,7 +190,9 @@ int Capture(const Arguments& arguments) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!ParseArguments(argc, argv, arguments)) {
-    std::fprintf(stderr, "usage: %s --sites HOST:PORT [--code CODE] [--out DIR] [--source live]\n",
+    std::fprintf(stderr,
+                 "usage: %s --sites HOST:PORT [--code CODE] [--out DIR] [--source live] "
+                 "[--workspace yes]\n",
                  argv[0]);
     return 2;
   }
