@@ -81,7 +81,13 @@ WorkspaceWindow::WorkspaceWindow(QSettings& settings)
 
 QWidget* WorkspaceWindow::AddPage(const QString& caption) {
   auto* page = new QWidget;
+  // Its own black: under the window's style sheet a page would fill with the application's grey,
+  // and the pages' yellow captions would stand on it.
   page->setAutoFillBackground(true);
+  QPalette palette = page->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  palette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0x50));
+  page->setPalette(palette);
   tabs_->addTab(page, caption);
   return page;
 }

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -63,6 +64,19 @@ AlertView::AlertView(QWidget* page)
   rulesProxy_ = SortedGrid(高级表格_预警, rules_, AlertRuleModel::kSortRole, page);
   logProxy_ = SortedGrid(高级表格_预警记录, log_, AlertLogModel::kSortRole, page);
   高级表格_预警->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The longest condition and state whole, as the captions are: the rows come later, and a width
+  // made to fit them would undo the user's own at every refresh.
+  const QFontMetrics metrics(高级表格_预警->font());
+  const int padding = 2 * metrics.averageCharWidth();
+  高级表格_预警->setColumnWidth(
+      AlertRuleModel::kCondition,
+      metrics.horizontalAdvance(Utf8ToQString(u8"5日主力净流入低于")) + padding);
+  高级表格_预警->setColumnWidth(
+      AlertRuleModel::kState,
+      metrics.horizontalAdvance(Utf8ToQString(u8"经典数据源无资金数据")) + padding);
+  高级表格_预警记录->setColumnWidth(
+      AlertLogModel::kCondition,
+      metrics.horizontalAdvance(Utf8ToQString(u8"5日主力净流入低于")) + padding);
   高级表格_预警记录->setSelectionMode(QAbstractItemView::SingleSelection);
 
   // Both models give the code under the same role.

@@ -23,6 +23,7 @@
 #include "components/AlertRuleDialog.h"
 #include "components/DesignTabWidget.h"
 #include "components/MainForm.h"
+#include "components/WorkspaceWindow.h"
 #include "drawing/CurvePainter.h"
 #include "queries/WatchPanel.h"
 #include "shell/AlertPage.h"
