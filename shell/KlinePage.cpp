@@ -32,6 +32,7 @@ namespace zembrin {
 namespace {
 
 const QString kDaysKey = QStringLiteral("kline/days");
+const QString kAdjustKey = QStringLiteral("kline/adjust");
 constexpr int kDefaultDays = 120;
 
 // A fetch of one kind under way: a newer one stops it and its answer is dropped.
@@ -68,6 +69,7 @@ struct KlinePage::Parts {
   QWidget* page = nullptr;
   KlineChartWidget* chart = nullptr;
   QComboBox* dayChoice = nullptr;
+  QComboBox* adjustChoice = nullptr;
   QRadioButton* daysChoice = nullptr;
   QRadioButton* minutesChoice = nullptr;
   QLabel* info = nullptr;
@@ -110,12 +112,18 @@ void ShowNeedsLive(KlinePage::Parts& p, bool needsLive) {
   ShowInfo(p);
 }
 
+live::PriceAdjust AdjustOf(const KlinePage::Parts& p) {
+  return p.adjustChoice->currentData().toInt() == static_cast<int>(live::PriceAdjust::kNone)
+             ? live::PriceAdjust::kNone
+             : live::PriceAdjust::kForward;
+}
+
 QCoro::Task<> LoadDays(PartsPtr p) {
   if (p->code.empty()) co_return;
   const unsigned generation = p->days.Start();
   const Text code = p->code;
   std::optional<Sourced<KlineChart>> answer =
-      co_await p->Source().Kline(code, live::PriceAdjust::kForward, p->days.stop.get_token());
+      co_await p->Source().Kline(code, AdjustOf(*p), p->days.stop.get_token());
   if (p->gone || generation != p->days.generation) co_return;
   if (!answer) {
     ShowNeedsLive(*p, true);
@@ -194,6 +202,20 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
       settings != nullptr ? settings->value(kDaysKey, kDefaultDays).toInt() : kDefaultDays;
   const int keptAt = p->dayChoice->findData(kept);
   p->dayChoice->setCurrentIndex(keptAt >= 0 ? keptAt : p->dayChoice->findData(kDefaultDays));
+  // Forward-adjusted by default: the newest close is the real one, and a dividend does not show
+  // as a fall. A kept value that is neither item leaves the default.
+  p->adjustChoice = new QComboBox(page);
+  p->adjustChoice->setObjectName(QStringLiteral("组合框_复权"));
+  p->adjustChoice->setAccessibleDescription(p->adjustChoice->objectName());
+  p->adjustChoice->addItem(Utf8ToQString(u8"前复权"),
+                           static_cast<int>(live::PriceAdjust::kForward));
+  p->adjustChoice->addItem(Utf8ToQString(u8"不复权"), static_cast<int>(live::PriceAdjust::kNone));
+  if (settings != nullptr) {
+    const int keptAdjust = p->adjustChoice->findData(settings->value(kAdjustKey).toInt());
+    if (keptAdjust >= 0 && settings->contains(kAdjustKey)) {
+      p->adjustChoice->setCurrentIndex(keptAdjust);
+    }
+  }
   p->daysChoice = new QRadioButton(Utf8ToQString(u8"日K"), page);
   p->daysChoice->setObjectName(QStringLiteral("单选框_日K"));
   p->daysChoice->setAccessibleDescription(p->daysChoice->objectName());
@@ -206,6 +228,7 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
   p->info->setAccessibleDescription(p->info->objectName());
   p->info->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(p->dayChoice);
+  row->addWidget(p->adjustChoice);
   row->addWidget(p->daysChoice);
   row->addWidget(p->minutesChoice);
   row->addWidget(p->info, 1);
@@ -242,6 +265,13 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
     if (settings != nullptr) settings->setValue(kDaysKey, days);
     p->daysChoice->setChecked(true);
     p->chart->SetShownCount(days);
+  });
+  QObject::connect(p->adjustChoice, &QComboBox::activated, page, [weak, settings](int index) {
+    const PartsPtr parts = weak.lock();
+    if (parts == nullptr) return;
+    if (settings != nullptr) settings->setValue(kAdjustKey, parts->adjustChoice->itemData(index));
+    parts->daysChoice->setChecked(true);  // the days, if the minutes were shown
+    Refresh(parts);
   });
   QObject::connect(p->daysChoice, &QRadioButton::toggled, page, [weak](bool checked) {
     const PartsPtr parts = weak.lock();
@@ -302,6 +332,10 @@ const Text& KlinePage::Code() const {
 
 KlineChartWidget& KlinePage::Chart() {
   return *parts_->chart;
+}
+
+QComboBox* KlinePage::AdjustChoice() const {
+  return parts_->adjustChoice;
 }
 
 QComboBox* KlinePage::DayChoice() const {

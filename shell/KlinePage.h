@@ -46,6 +46,7 @@ class KlinePage {
   const Text& Code() const;
   KlineChartWidget& Chart();
   QComboBox* DayChoice() const;         // 组合框_K线天数
+  QComboBox* AdjustChoice() const;      // 组合框_复权: 前复权 (the default) or 不复权
   QRadioButton* DaysChoice() const;     // 单选框_日K
   QRadioButton* MinutesChoice() const;  // 单选框_分时
   QLabel* Info() const;                 // 标签_K线信息

@@ -16,6 +16,7 @@ struct LoggedRequest {
   std::string host;      // the Host header as sent, port included
   std::string site;      // the site's name as the fault switch names it
   std::string path;
+  std::string query;  // after the "?", as sent
 };
 
 // Older entries drop out past this many, so that a simulator left running keeps its size.

@@ -256,7 +256,9 @@ struct SimServer::Impl {
       return;
     }
     const Site site = SiteOf(simRequest, sites);
-    log.Add({Stamp(), request.get_header_value("Host"), std::string(NameOf(site)), request.path});
+    const std::size_t mark = request.target.find('?');
+    log.Add({Stamp(), request.get_header_value("Host"), std::string(NameOf(site)), request.path,
+             mark == std::string::npos ? std::string() : request.target.substr(mark + 1)});
     const Fault fault = faults.Take(site);
     if (fault.kind == FaultKind::kReset) {
       ResetConnection(request);

@@ -182,6 +182,34 @@ TEST_F(KlineWindow, TheClassicSourceShowsTheNoticeAndItsButtonSwitches) {
   EXPECT_FALSE(Chart().Days().empty());
 }
 
+// Forward-adjusted unless the user chooses otherwise; the choice asks again and is kept.
+TEST_F(KlineWindow, ThePricesAreForwardAdjustedUnlessChosenOtherwise) {
+  const auto lastCandleAsk = [this] {
+    std::string query;
+    for (const sim::LoggedRequest& request : simulator.RequestLog()) {
+      if (request.path == kCandlePath) query = request.query;
+    }
+    return query;
+  };
+  Query("600000");
+  ShowPage();
+  EXPECT_NE(lastCandleAsk().find("fqt=1"), std::string::npos) << lastCandleAsk();
+
+  QComboBox* choice = Page().AdjustChoice();
+  const int unadjusted = choice->findText(Utf8ToQString(u8"不复权"));
+  ASSERT_GE(unadjusted, 0);
+  simulator.ClearRequestLog();
+  choice->setCurrentIndex(unadjusted);
+  Q_EMIT choice->activated(unadjusted);
+  testing::SettleQueries();
+  EXPECT_EQ(CandleRequests(), 1);
+  EXPECT_NE(lastCandleAsk().find("fqt=0"), std::string::npos) << lastCandleAsk();
+  EXPECT_FALSE(Chart().Days().empty());
+
+  OpenWorkspace();
+  EXPECT_EQ(Page().AdjustChoice()->currentIndex(), unadjusted) << "kept for the next start";
+}
+
 TEST_F(KlineWindow, TheSecondOpenReadsTheCandlesFromTheStore) {
   Query("600000");
   ShowPage();
