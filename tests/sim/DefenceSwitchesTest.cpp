@@ -124,7 +124,7 @@ TEST_F(DefenceSwitches, TheLogStampsEveryPageRequestOnItsClock) {
 TEST(BusiestSecond, CountsTheRequestsToOneHostInAnyWindowOfASecond) {
   const auto log = [](std::vector<std::pair<long long, const char*>> entries) {
     std::vector<LoggedRequest> requests;
-    for (const auto& [millis, host] : entries) requests.push_back({millis, host, "s", "/"});
+    for (const auto& [millis, host] : entries) requests.push_back({millis, host, "s", "/", ""});
     return requests;
   };
   const struct {
@@ -151,7 +151,7 @@ TEST(BusiestSecond, CountsTheRequestsToOneHostInAnyWindowOfASecond) {
 TEST(RequestLog, KeepsTheNewestWithinItsBound) {
   RequestLog log;
   for (std::size_t i = 0; i < kMaxLoggedRequests + 10; ++i) {
-    log.Add({static_cast<long long>(i), "h", "s", "/"});
+    log.Add({static_cast<long long>(i), "h", "s", "/", ""});
   }
   const std::vector<LoggedRequest> entries = log.Entries();
   ASSERT_EQ(entries.size(), kMaxLoggedRequests);
