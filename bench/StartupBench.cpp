@@ -11,7 +11,11 @@
 #include <QObject>
 #include <QWidget>
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <memory>
+#include <type_traits>
 
 #include "bench/OffscreenBenchmarks.h"
 #include "bench/SimulatedProgram.h"
@@ -22,6 +26,7 @@
 #include "shell/Handlers.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
+#include "shell/Workspace.h"
 #include "sources/LiveFetch.h"
 #include "web/SiteSettings.h"
 
@@ -64,13 +69,32 @@ struct Program {
   WindowPages pages;
 };
 
-void WindowToFirstPaint(benchmark::State& state) {
+// With the workspace: what a start that never opens it pays for its ways in on the main window
+// (its button and keys), since the window itself is built when first opened.
+struct ProgramWithWorkspace {
+  explicit ProgramWithWorkspace(const SiteSettings& sites, QSettings& settings)
+      : program(sites),
+        workspace(program.form, program.state, program.entries, program.source, sites,
+                  program.fetcher, nullptr, &settings) {}
+  Program program;
+  Workspace workspace;
+};
+
+template <typename Shown>
+void ToFirstPaint(benchmark::State& state) {
   const SiteSettings sites = SiteSettings::FromEnvironment();
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
   FirstPaint paint;
   QCoreApplication::instance()->installEventFilter(&paint);
   for (auto _ : state) {
     paint.seen = false;
-    auto program = std::make_unique<Program>(sites);
+    std::unique_ptr<Shown> program;
+    if constexpr (std::is_same_v<Shown, Program>) {
+      program = std::make_unique<Shown>(sites);
+    } else {
+      program = std::make_unique<Shown>(sites, settings);
+    }
     WaitForFirstPaint(paint);
     state.PauseTiming();
     program.reset();
@@ -79,7 +103,21 @@ void WindowToFirstPaint(benchmark::State& state) {
   }
   QCoreApplication::instance()->removeEventFilter(&paint);
 }
+
+void WindowToFirstPaint(benchmark::State& state) {
+  ToFirstPaint<Program>(state);
+}
 BENCHMARK(WindowToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void WindowWithWorkspaceToFirstPaint(benchmark::State& state) {
+  ToFirstPaint<ProgramWithWorkspace>(state);
+}
+BENCHMARK(WindowWithWorkspaceToFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10)
