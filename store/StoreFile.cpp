@@ -21,6 +21,10 @@ FileKind KindOfFile(const std::string& path) {
   char header[16] = {};
   in.read(header, sizeof header);
   const std::streamsize size = in.gcount();
+  // Empty when read: another window may be writing the new store's first page by now, so the
+  // size is not asked again (a file that grew in between would pass for a foreign one). A file
+  // that cannot be read is judged by its size, as there are no bytes to judge it by.
+  if (size == 0 && in.eof()) return FileKind::kEmpty;
   if (size == 0 && std::filesystem::file_size(path, error) == 0 && !error) return FileKind::kEmpty;
   return std::string_view(header, static_cast<std::size_t>(size)) ==
                  std::string_view("SQLite format 3\0", 16)
