@@ -79,7 +79,7 @@ void SetUpWorkspaceGrid(QTableView* grid, QSortFilterProxyModel* proxy, QAbstrac
 }
 
 void BindRowOpening(QTableView* grid, int codeRole, std::function<void(Text code)> open) {
-  const auto openRow = [grid, codeRole, open = std::move(open)](const QModelIndex& index) {
+  const auto openRow = [codeRole, open = std::move(open)](const QModelIndex& index) {
     if (!index.isValid()) return;
     open(index.sibling(index.row(), 0).data(codeRole).toString().toStdString());
   };
