@@ -2,6 +2,7 @@
 #include "store/StoreOpen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +69,23 @@ MigrationResult Migrated(sqlite3* db, long long versionSeen, const OpenOptions& 
   return migration;
 }
 
+// Turning a rollback-journal file to WAL reads its first page and then writes it. SQLite does not
+// wait for a lock it upgrades to (two windows doing that at once would deadlock), so a window
+// that meets another one turning or migrating the same file is told "busy" at once: ask again,
+// with growing pauses, until the wait is spent.
+int TurnToWal(sqlite3* db, int waitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (int pauseMs = 1;; pauseMs = std::min(pauseMs * 2, 50)) {
+    Statement journal(db, "PRAGMA journal_mode = WAL");
+    const int result = journal.Step();
+    if (result == SQLITE_ROW) return SQLITE_OK;
+    if ((result & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+      return result;
+    }
+    sqlite3_sleep(pauseMs);
+  }
+}
+
 int ReadVersionAndObjects(sqlite3* db, long long& version, long long& objects) {
   int result = Execute(db, "BEGIN");
   if (result == SQLITE_OK) result = ReadInteger(db, "PRAGMA user_version", version);
@@ -111,13 +129,11 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
   }
 
   // Turning a file to WAL takes its lock too, which another window migrating it may hold.
-  if (version < NewestSchemaVersion()) {
-    sqlite3_busy_timeout(db, std::max(options.busyTimeoutMs, options.migrationWaitMs));
-  }
-  {
-    Statement journal(db, "PRAGMA journal_mode = WAL");
-    if ((result = journal.Step()) != SQLITE_ROW) return Failure(db, result, path);
-  }
+  const int lockWaitMs = version < NewestSchemaVersion()
+                             ? std::max(options.busyTimeoutMs, options.migrationWaitMs)
+                             : options.busyTimeoutMs;
+  sqlite3_busy_timeout(db, lockWaitMs);
+  if ((result = TurnToWal(db, lockWaitMs)) != SQLITE_OK) return Failure(db, result, path);
   if ((result = Execute(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) {
     return Failure(db, result, path);
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <latch>
@@ -327,6 +328,37 @@ TEST_F(Migration, AFileChangedBeforeTheLockIsJudgedAsFoundUnderIt) {
     ASSERT_EQ(found.result, SQLITE_OK);
     EXPECT_EQ(found.state, row.state);
     EXPECT_EQ(window.Integer("SELECT count(*) FROM sqlite_schema"), objects);
+  }
+}
+
+// A file still in the rollback journal, while another program holds its write lock for a moment
+// (as a second window does while it turns the file to WAL or migrates it): the opening waits for
+// the lock instead of giving up at once.
+TEST_F(Migration, AWriteLockHeldForAMomentIsWaitedFor) {
+  const struct {
+    const char* name;
+    int version;
+  } cases[] = {
+      {"a new file", 0},
+      {"an old file", 2},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = File("held" + std::to_string(row.version) + ".sqlite");
+    if (row.version > 0) MakeFileAtVersion(path, row.version);
+    std::latch locked(1);
+    std::thread other([&] {
+      RawConnection holder(path);
+      EXPECT_EQ(holder.Execute("BEGIN IMMEDIATE"), SQLITE_OK);
+      locked.count_down();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_EQ(holder.Execute("COMMIT"), SQLITE_OK);
+    });
+    locked.wait();
+    OpenResult opened = OpenStore(path);
+    other.join();
+    ASSERT_TRUE(opened.status.Ok()) << StatusMessage(opened.status) << opened.status.detail;
+    EXPECT_EQ(opened.store->SchemaVersion(), NewestSchemaVersion());
   }
 }
 
