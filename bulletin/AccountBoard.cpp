@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bulletin/AccountBoard.h"
 
+#include <optional>
+#include <string_view>
+
 #include "bulletin/BulletinAddresses.h"
 #include "pages/AccountPost.h"
 #include "text/Gbk.h"
@@ -27,21 +30,31 @@ enum HeaderField : int {
   kSpareField = 9,
 };
 
-QCoro::Task<Text> FetchText(const Text& url, FetchOptions options) {
-  co_return BytesToText(co_await FetchPage(url, options));
+// What the window needs of one answer, read on the worker: whether the page could carry the post,
+// and the post when it does.
+struct AccountAnswer {
+  bool unusable = true;
+  std::optional<AccountPost> post;
+};
+
+AccountAnswer ReadAccountAnswer(std::string_view body) {
+  const Text page = BytesToText(body);
+  return {PostUnusable(page), ParseAccountPost(page)};
 }
 
 // The blog may answer with nothing or with its unknown-account page; the forum thread carries a
 // copy of the post for those times. Nothing when a newer load started meanwhile.
-QCoro::Task<std::optional<Text>> FetchAccountPage(const QueryTickets& tickets, QueryTicket ticket,
-                                                  const SiteSettings& sites) {
-  Text page = co_await FetchText(AccountPostUrl(sites), SupersededFetch(ticket));
+QCoro::Task<std::optional<AccountAnswer>> FetchAccountAnswer(const QueryTickets& tickets,
+                                                             QueryTicket ticket,
+                                                             const SiteSettings& sites) {
+  AccountAnswer answer =
+      co_await FetchRead(AccountPostUrl(sites), SupersededFetch(ticket), &ReadAccountAnswer);
   if (!tickets.IsNewest(ticket)) co_return std::nullopt;
-  if (PostUnusable(page)) {
-    page = co_await FetchText(ForumPageUrl(sites), SupersededFetch(ticket));
+  if (answer.unusable) {
+    answer = co_await FetchRead(ForumPageUrl(sites), SupersededFetch(ticket), &ReadAccountAnswer);
     if (!tickets.IsNewest(ticket)) co_return std::nullopt;
   }
-  co_return page;
+  co_return answer;
 }
 
 // The trades that follow the header record, up to the first missing one.
@@ -60,14 +73,13 @@ std::vector<TextArray> ShownTrades(const TextArray& records) {
 QCoro::Task<> LoadAccountBoard(BoardView& board, QueryTickets& tickets, AccountSwitches& account,
                                const SiteSettings& sites) {
   const QueryTicket ticket = tickets.Start(QueryKind::kAccountBoard);
-  const std::optional<Text> page = co_await FetchAccountPage(tickets, ticket, sites);
-  if (!page) co_return;
-  const std::optional<AccountPost> post = ParseAccountPost(*page);
-  if (!post) co_return;
-  board.ShowNotice(FieldAt(post->header, kNoticeField));
-  account.open = CompareTexts(FieldAt(post->header, kSwitchField), AccountOpenWord()) == 0;
+  const std::optional<AccountAnswer> answer = co_await FetchAccountAnswer(tickets, ticket, sites);
+  if (!answer || !answer->post) co_return;
+  const AccountPost& post = *answer->post;
+  board.ShowNotice(FieldAt(post.header, kNoticeField));
+  account.open = CompareTexts(FieldAt(post.header, kSwitchField), AccountOpenWord()) == 0;
   if (!account.open) co_return;
-  FillAccountBoard(board, post->header, post->records);
+  FillAccountBoard(board, post.header, post.records);
 }
 
 void FillAccountBoard(BoardView& board, const TextArray& header, const TextArray& records) {

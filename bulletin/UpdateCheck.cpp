@@ -2,6 +2,7 @@
 #include "bulletin/UpdateCheck.h"
 
 #include <optional>
+#include <string_view>
 
 #include "bulletin/BulletinAddresses.h"
 #include "components/Notice.h"
@@ -16,6 +17,11 @@ const Text& OfferTitle() {
   return Gbk(u8"确认更新");
 }
 
+// On the worker, like every page: the window's thread only shows what it says.
+std::optional<ReleaseNotice> ReadReleaseNotice(std::string_view body) {
+  return ParseUpdatePost(BytesToText(body));
+}
+
 void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
   const MessageAnswer answer =
       dialogs.ShowMessage(NewReleaseMessage(notice), OfferTitle(), MessageButtons::kOkCancel);
@@ -26,9 +32,9 @@ void OfferRelease(UserDialogs& dialogs, const ReleaseNotice& notice) {
 
 QCoro::Task<> CheckForUpdate(MainForm& form, QueryTickets& tickets, const SiteSettings& sites) {
   const QueryTicket ticket = tickets.Start(QueryKind::kUpdateCheck);
-  const Text page = BytesToText(co_await FetchPage(UpdatePostUrl(sites), SupersededFetch(ticket)));
+  const std::optional<ReleaseNotice> notice =
+      co_await FetchRead(UpdatePostUrl(sites), SupersededFetch(ticket), &ReadReleaseNotice);
   if (!tickets.IsNewest(ticket)) co_return;
-  const std::optional<ReleaseNotice> notice = ParseUpdatePost(page);
   UserDialogs& dialogs = form.Dialogs();
   if (!notice) {
     dialogs.ShowMessage(UpdateUnreadableMessage(), NoticeTitle(), MessageButtons::kOk);
