@@ -23,8 +23,6 @@
 #include "shell/Handlers.h"
 #include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
-#include "sources/ClassicSource.h"
-#include "sources/LiveMarketSource.h"
 #include "text/Gbk.h"
 #include "views/WatchView.h"
 
@@ -49,22 +47,15 @@ struct Asking {
 }  // namespace
 
 struct KlinePage::Parts {
-  Parts(MainForm& onForm, const EntryPoints& bound, SourceSwitch& chosen, const SiteSettings& sites,
-        LiveFetcher& fetcher, WindowStore* store)
-      : form(onForm), entries(bound), source(chosen), live(fetcher, store), classic(sites) {}
+  Parts(MainForm& onForm, const EntryPoints& bound, SourceSwitch& chosen)
+      : form(onForm), entries(bound), source(chosen) {}
 
-  MarketSource& Source() {
-    if (source.Live()) return live;
-    return classic;
-  }
   // Asked only while the page lives: the page goes with the window, after this object's page.
   bool Visible() const { return !gone && page->isVisible(); }
 
   MainForm& form;
   const EntryPoints& entries;
-  SourceSwitch& source;
-  LiveMarketSource live;
-  ClassicSource classic;
+  SourceSwitch& source;  // serves the window's sources, which outlive the page
   std::function<long long()> now;
   QWidget* page = nullptr;
   KlineChartWidget* chart = nullptr;
@@ -112,6 +103,15 @@ void ShowNeedsLive(KlinePage::Parts& p, bool needsLive) {
   ShowInfo(p);
 }
 
+// The source the window reads as a fetch starts, when it has charts: only the live one does,
+// and under the other the page says that it needs it.
+MarketSource* ChartSource(KlinePage::Parts& p) {
+  MarketSource& source = p.source.Chosen();
+  if (p.source.IsLive(source)) return &source;
+  ShowNeedsLive(p, true);
+  return nullptr;
+}
+
 live::PriceAdjust AdjustOf(const KlinePage::Parts& p) {
   return p.adjustChoice->currentData().toInt() == static_cast<int>(live::PriceAdjust::kNone)
              ? live::PriceAdjust::kNone
@@ -122,8 +122,10 @@ QCoro::Task<> LoadDays(PartsPtr p) {
   if (p->code.empty()) co_return;
   const unsigned generation = p->days.Start();
   const Text code = p->code;
+  MarketSource* source = ChartSource(*p);
+  if (source == nullptr) co_return;
   std::optional<Sourced<KlineChart>> answer =
-      co_await p->Source().Kline(code, AdjustOf(*p), p->days.stop.get_token());
+      co_await source->Kline(code, AdjustOf(*p), p->days.stop.get_token());
   if (p->gone || generation != p->days.generation) co_return;
   if (!answer) {
     ShowNeedsLive(*p, true);
@@ -138,8 +140,10 @@ QCoro::Task<> LoadMinutes(PartsPtr p) {
   if (p->code.empty()) co_return;
   const unsigned generation = p->minutes.Start();
   const Text code = p->code;
+  MarketSource* source = ChartSource(*p);
+  if (source == nullptr) co_return;
   std::optional<Sourced<IntradayChart>> answer =
-      co_await p->Source().Intraday(code, p->minutes.stop.get_token());
+      co_await source->Intraday(code, p->minutes.stop.get_token());
   if (p->gone || generation != p->minutes.generation) co_return;
   if (!answer) {
     ShowNeedsLive(*p, true);
@@ -177,9 +181,8 @@ void Refresh(const PartsPtr& p) {
 }  // namespace
 
 KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
-                     SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-                     WindowStore* store, QSettings* settings, std::function<long long()> now)
-    : parts_(std::make_shared<Parts>(form, entries, source, sites, fetcher, store)) {
+                     SourceSwitch& source, QSettings* settings, std::function<long long()> now)
+    : parts_(std::make_shared<Parts>(form, entries, source)) {
   Parts* p = parts_.get();
   p->now = std::move(now);
   p->page = page;

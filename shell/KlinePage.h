@@ -22,21 +22,18 @@ class QWidget;
 namespace zembrin {
 
 class KlineChartWidget;
-class LiveFetcher;
 class LiveSourceNeeded;
 class SourceSwitch;
-class WindowStore;
-struct SiteSettings;
 
 inline constexpr std::u8string_view kKlinePageCaption = u8"K线资金";
 
 class KlinePage {
  public:
-  // Builds on `page`, which owns the controls. Everything handed in outlives the page; `now`
-  // (unix seconds, the system clock when empty) says whether the market trades, for the
-  // minutes' refresh.
+  // Builds on `page`, which owns the controls. Everything handed in outlives the page; the
+  // chart reads the source `source` serves, as each fetch starts, and only the live one has
+  // charts. `now` (unix seconds, the system clock when empty) says whether the market trades,
+  // for the minutes' refresh.
   KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries, SourceSwitch& source,
-            const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
             QSettings* settings, std::function<long long()> now = {});
   ~KlinePage();
   KlinePage(const KlinePage&) = delete;

@@ -3,7 +3,6 @@
 
 #include <QColor>
 #include <algorithm>
-#include <span>
 
 #include "alerts/AlertText.h"
 #include "alerts/Threshold.h"
@@ -22,18 +21,6 @@ static_assert(std::size(kLogHeadings) == AlertLogModel::kColumnCount);
 
 // A row the page marks in place of a notification: the designed grids' dark red.
 const QColor kMarkedBackground(0x80, 0x00, 0x00);
-
-QVariant Heading(std::span<const std::u8string_view> headings, int section,
-                 Qt::Orientation orientation, int role) {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section < 0 || section >= static_cast<int>(headings.size())) return {};
-  return Utf8ToQString(headings[static_cast<std::size_t>(section)]);
-}
-
-QVariant Alignment(bool left) {
-  return QVariant::fromValue(left ? Qt::AlignLeft | Qt::AlignVCenter
-                                  : Qt::AlignRight | Qt::AlignVCenter);
-}
 
 // The line crossed or resting after a crossing reads as rising; a rule that cannot be checked
 // as muted; one watching in the headers' yellow.
@@ -80,40 +67,24 @@ bool SameRules(const std::vector<AlertRuleRow>& a, const std::vector<AlertRuleRo
 
 }  // namespace
 
-AlertRuleModel::AlertRuleModel(QObject* parent) : QAbstractTableModel(parent) {}
+AlertRuleModel::AlertRuleModel(QObject* parent) : RowTableModel(kRuleHeadings, parent) {}
 
 void AlertRuleModel::SetRows(std::vector<AlertRuleRow> rows, long long now) {
   now_ = now;
-  if (SameRules(rows_, rows)) {
-    rows_ = std::move(rows);
-    if (!rows_.empty()) {
-      Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
-    }
+  if (SameRules(Rows(), rows)) {
+    EditRows() = std::move(rows);
+    ChangedAll();
     return;
   }
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
+  Reset(std::move(rows));
 }
 
-int AlertRuleModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int AlertRuleModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
-}
-
-QVariant AlertRuleModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
-  const AlertRuleRow& row = rows_[static_cast<std::size_t>(index.row())];
+QVariant AlertRuleModel::Cell(const AlertRuleRow& row, const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return Display(row, index.column());
     case kSortRole:
       return SortValue(row, index.column());
-    case kCodeRole:
-      return QString::fromLatin1(row.rule.code.c_str());
     case kIdRole:
       return static_cast<qlonglong>(row.rule.id);
     case Qt::ForegroundRole:
@@ -165,39 +136,24 @@ QVariant AlertRuleModel::SortValue(const AlertRuleRow& row, int column) const {
   }
 }
 
-QVariant AlertRuleModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  return Heading(kRuleHeadings, section, orientation, role);
-}
-
-AlertLogModel::AlertLogModel(QObject* parent) : QAbstractTableModel(parent) {}
+AlertLogModel::AlertLogModel(QObject* parent) : RowTableModel(kLogHeadings, parent) {}
 
 void AlertLogModel::SetRows(std::vector<AlertLogRow> rows) {
   std::reverse(rows.begin(), rows.end());
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
+  Reset(std::move(rows));
 }
 
 void AlertLogModel::Append(std::vector<AlertLogRow> rows) {
   if (rows.empty()) return;
   std::reverse(rows.begin(), rows.end());
   beginInsertRows({}, 0, static_cast<int>(rows.size()) - 1);
-  rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
+  std::vector<AlertLogRow>& kept = EditRows();
+  kept.insert(kept.begin(), std::make_move_iterator(rows.begin()),
+              std::make_move_iterator(rows.end()));
   endInsertRows();
 }
 
-int AlertLogModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int AlertLogModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
-}
-
-QVariant AlertLogModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
-  const AlertLogRow& row = rows_[static_cast<std::size_t>(index.row())];
+QVariant AlertLogModel::Cell(const AlertLogRow& row, const QModelIndex& index, int role) const {
   const alerts::AlertEvent& event = row.event;
   switch (role) {
     case Qt::DisplayRole:
@@ -206,8 +162,6 @@ QVariant AlertLogModel::data(const QModelIndex& index, int role) const {
       if (index.column() == kTime) return static_cast<qlonglong>(event.at);
       if (index.column() == kFigure) return event.figure;
       return LogText(event, index.column());
-    case kCodeRole:
-      return QString::fromLatin1(event.code.c_str());
     case Qt::ForegroundRole:
       return ColourToQColor(index.column() == kFigure ? FigureColour(event) : kHeadingColour);
     case Qt::TextAlignmentRole:
@@ -215,10 +169,6 @@ QVariant AlertLogModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
-}
-
-QVariant AlertLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  return Heading(kLogHeadings, section, orientation, role);
 }
 
 }  // namespace zembrin

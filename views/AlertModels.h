@@ -4,11 +4,11 @@
 // kSortRole, so that a sort proxy orders by value, not by text.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <vector>
 
 #include "alerts/AlertBook.h"
 #include "text/Text.h"
+#include "views/RowTableModel.h"
 
 namespace zembrin {
 
@@ -19,11 +19,9 @@ struct AlertRuleRow {
   bool marked = false;  // fired where neither a notification nor a tray message could tell it
 };
 
-class AlertRuleModel : public QAbstractTableModel {
+class AlertRuleModel : public RowTableModel<AlertRuleRow> {
  public:
   enum Column { kCode, kName, kCondition, kThreshold, kState, kLastFired, kColumnCount };
-  static constexpr int kSortRole = Qt::UserRole + 1;
-  static constexpr int kCodeRole = Qt::UserRole + 2;
   static constexpr int kIdRole = Qt::UserRole + 3;
 
   explicit AlertRuleModel(QObject* parent = nullptr);
@@ -32,18 +30,13 @@ class AlertRuleModel : public QAbstractTableModel {
   // selection across refreshes; any other change resets the grid. `now` (unix seconds) decides
   // how the times are written.
   void SetRows(std::vector<AlertRuleRow> rows, long long now);
-  const std::vector<AlertRuleRow>& Rows() const { return rows_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  QVariant Cell(const AlertRuleRow& row, const QModelIndex& index, int role) const override;
+  const Text& CodeOf(const AlertRuleRow& row) const override { return row.rule.code; }
   QVariant Display(const AlertRuleRow& row, int column) const;
   QVariant SortValue(const AlertRuleRow& row, int column) const;
 
-  std::vector<AlertRuleRow> rows_;
   long long now_ = 0;
 };
 
@@ -52,27 +45,20 @@ struct AlertLogRow {
   long long firedAt = 0;  // unix seconds of the refresh that fired it
 };
 
-class AlertLogModel : public QAbstractTableModel {
+class AlertLogModel : public RowTableModel<AlertLogRow> {
  public:
   enum Column { kTime, kCode, kName, kCondition, kFigure, kColumnCount };
-  static constexpr int kSortRole = Qt::UserRole + 1;
-  static constexpr int kCodeRole = Qt::UserRole + 2;
 
   explicit AlertLogModel(QObject* parent = nullptr);
 
-  // The log as kept, oldest first; shown newest first.
+  // The log as kept, oldest first; shown, and held in Rows(), newest first.
   void SetRows(std::vector<AlertLogRow> rows);
   // Fired now: at the top.
   void Append(std::vector<AlertLogRow> rows);
-  const std::vector<AlertLogRow>& Rows() const { return rows_; }  // newest first
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::vector<AlertLogRow> rows_;
+  QVariant Cell(const AlertLogRow& row, const QModelIndex& index, int role) const override;
+  const Text& CodeOf(const AlertLogRow& row) const override { return row.event.code; }
 };
 
 }  // namespace zembrin

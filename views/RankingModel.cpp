@@ -66,16 +66,17 @@ QString FigureText(const live::RankedStock& stock, int column) {
 
 }  // namespace
 
-RankingModel::RankingModel(QObject* parent) : QAbstractTableModel(parent) {}
+RankingModel::RankingModel(QObject* parent) : RowTableModel(kHeadings, parent) {}
 
 void RankingModel::Apply(const live::StockRanking& ranking) {
-  beginResetModel();
+  beginResetModel();  // the texts change with the rows
   const std::size_t count =
       std::min(ranking.rows.size(), static_cast<std::size_t>(live::kMaxRankingRows));
-  rows_.assign(ranking.rows.begin(), ranking.rows.begin() + static_cast<std::ptrdiff_t>(count));
+  std::vector<live::RankedStock>& rows = EditRows();
+  rows.assign(ranking.rows.begin(), ranking.rows.begin() + static_cast<std::ptrdiff_t>(count));
   texts_.assign(count, {});
   for (std::size_t at = 0; at < count; ++at) {
-    const live::RankedStock& stock = rows_[at];
+    const live::RankedStock& stock = rows[at];
     auto& texts = texts_[at];
     texts[kRank] = QString::number(at + 1);
     texts[kCode] = QString::fromLatin1(stock.code.c_str());
@@ -89,23 +90,14 @@ void RankingModel::Apply(const live::StockRanking& ranking) {
 
 long long RankingModel::NewestTime() const {
   long long newest = 0;
-  for (const live::RankedStock& stock : rows_) newest = std::max(newest, stock.time.value_or(0));
+  for (const live::RankedStock& stock : Rows()) newest = std::max(newest, stock.time.value_or(0));
   return newest;
 }
 
-int RankingModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int RankingModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
-}
-
-QVariant RankingModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
+QVariant RankingModel::Cell(const live::RankedStock& stock, const QModelIndex& index,
+                            int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   const int column = index.column();
-  const live::RankedStock& stock = rows_[row];
   switch (role) {
     case Qt::DisplayRole:
       return texts_[row][static_cast<std::size_t>(column)];
@@ -114,8 +106,6 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const {
       if (column == kCode || column == kName) return texts_[row][static_cast<std::size_t>(column)];
       if (const Figure figure = FigureOf(stock, column)) return *figure;
       return {};
-    case kCodeRole:
-      return texts_[row][kCode];
     case Qt::ForegroundRole: {
       if (column == kRank || column == kCode) return ColourToQColor(kUnchangedColour);
       // A flow column goes by its own sign; the name and the price by the change.
@@ -124,17 +114,10 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const {
           FigureDirectionColour(own ? FigureOf(stock, column) : stock.changePercent));
     }
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(column == kName ? Qt::AlignLeft | Qt::AlignVCenter
-                                                 : Qt::AlignRight | Qt::AlignVCenter);
+      return Alignment(column == kName);
     default:
       return {};
   }
-}
-
-QVariant RankingModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section < 0 || section >= kColumnCount) return {};
-  return Utf8ToQString(kHeadings[section]);
 }
 
 bool RankingSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {

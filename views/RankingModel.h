@@ -5,16 +5,16 @@
 // after every number whichever way a column is ordered.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 #include <array>
 #include <vector>
 
 #include "live/StockRanking.h"
+#include "views/RowTableModel.h"
 
 namespace zembrin {
 
-class RankingModel : public QAbstractTableModel {
+class RankingModel : public RowTableModel<live::RankedStock> {
  public:
   enum Column {
     kRank,
@@ -30,24 +30,18 @@ class RankingModel : public QAbstractTableModel {
     kSmallNet,
     kColumnCount
   };
-  static constexpr int kSortRole = Qt::UserRole + 1;
-  static constexpr int kCodeRole = Qt::UserRole + 2;
 
   explicit RankingModel(QObject* parent = nullptr);
 
   // The ranking as one value: its rows replace the shown ones, at most live::kMaxRankingRows.
   void Apply(const live::StockRanking& ranking);
-  const std::vector<live::RankedStock>& Rows() const { return rows_; }
   // The newest stamp among the rows (the time of the data), 0 when none.
   long long NewestTime() const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
  private:
-  std::vector<live::RankedStock> rows_;
+  QVariant Cell(const live::RankedStock& stock, const QModelIndex& index, int role) const override;
+  const Text& CodeOf(const live::RankedStock& stock) const override { return stock.code; }
+
   std::vector<std::array<QString, kColumnCount>> texts_;
 };
 

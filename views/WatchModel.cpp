@@ -87,22 +87,21 @@ QString WatchTimeText(long long unixSeconds, long long now) {
   return QString::fromLatin1(full.c_str());
 }
 
-WatchModel::WatchModel(QObject* parent) : QAbstractTableModel(parent) {}
+WatchModel::WatchModel(QObject* parent) : RowTableModel(kHeadings, parent) {}
 
 void WatchModel::SetCodes(const std::vector<Text>& codes) {
   std::unordered_map<Text, WatchRow> kept;
-  for (WatchRow& row : rows_) kept.emplace(row.code, std::move(row));
-  beginResetModel();
-  rows_.clear();
-  rows_.reserve(codes.size());
+  for (WatchRow& row : EditRows()) kept.emplace(row.code, std::move(row));
+  std::vector<WatchRow> rows;
+  rows.reserve(codes.size());
   for (const Text& code : codes) {
     if (auto found = kept.find(code); found != kept.end()) {
-      rows_.push_back(std::move(found->second));
+      rows.push_back(std::move(found->second));
     } else {
-      rows_.push_back(WatchRow{code, std::nullopt, 0, WatchRow::State::kWaiting});
+      rows.push_back(WatchRow{code, std::nullopt, 0, WatchRow::State::kWaiting});
     }
   }
-  endResetModel();
+  Reset(std::move(rows));
 }
 
 void WatchModel::Apply(const WatchBatch& batch, const std::vector<Text>& asked, long long now) {
@@ -114,7 +113,7 @@ void WatchModel::Apply(const WatchBatch& batch, const std::vector<Text>& asked, 
   wasAsked.reserve(asked.size());
   for (const Text& code : asked) wasAsked.emplace(code, true);
   for (const Text& code : batch.unknown) wasAsked[code] = false;  // known not to be known
-  for (WatchRow& row : rows_) {
+  for (WatchRow& row : EditRows()) {
     const auto asking = wasAsked.find(row.code);
     if (asking == wasAsked.end()) continue;
     if (const auto found = quoted.find(row.code); found != quoted.end()) {
@@ -128,44 +127,29 @@ void WatchModel::Apply(const WatchBatch& batch, const std::vector<Text>& asked, 
     }
     // A code never answered whose request failed is not known to be unknown: it keeps waiting.
   }
-  if (!rows_.empty()) {
-    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
-  }
+  ChangedAll();
 }
 
 long long WatchModel::NewestTime() const {
   long long newest = 0;
-  for (const WatchRow& row : rows_) {
+  for (const WatchRow& row : Rows()) {
     if (row.quote) newest = std::max(newest, TimeOf(row));
   }
   return newest;
 }
 
-int WatchModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int WatchModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
-}
-
-QVariant WatchModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
-  const WatchRow& row = rows_[static_cast<std::size_t>(index.row())];
+QVariant WatchModel::Cell(const WatchRow& row, const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return Display(row, index.column());
     case kSortRole:
       return SortValue(row, index.column());
-    case kCodeRole:
-      return QString::fromLatin1(row.code.c_str());
     case Qt::ForegroundRole:
       return Foreground(row, index.column());
     case Qt::ToolTipRole:
       return ToolTip(row);
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(index.column() == kName ? Qt::AlignLeft | Qt::AlignVCenter
-                                                         : Qt::AlignRight | Qt::AlignVCenter);
+      return Alignment(index.column() == kName);
     default:
       return {};
   }
@@ -224,12 +208,6 @@ QVariant WatchModel::ToolTip(const WatchRow& row) const {
     default:
       return {};
   }
-}
-
-QVariant WatchModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section < 0 || section >= kColumnCount) return {};
-  return Utf8ToQString(kHeadings[section]);
 }
 
 Qt::ItemFlags WatchModel::flags(const QModelIndex& index) const {

@@ -4,13 +4,13 @@
 // kSortRole, so that a sort proxy orders by value, not by text.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "components/Controls.h"
 #include "pages/WatchList.h"
+#include "views/RowTableModel.h"
 
 namespace zembrin {
 
@@ -27,7 +27,7 @@ struct WatchRow {
   State state = State::kWaiting;
 };
 
-class WatchModel : public QAbstractTableModel {
+class WatchModel : public RowTableModel<WatchRow> {
  public:
   enum Column {
     kCode,
@@ -41,8 +41,6 @@ class WatchModel : public QAbstractTableModel {
     kTime,
     kColumnCount
   };
-  static constexpr int kSortRole = Qt::UserRole + 1;
-  static constexpr int kCodeRole = Qt::UserRole + 2;
 
   explicit WatchModel(QObject* parent = nullptr);
 
@@ -52,7 +50,6 @@ class WatchModel : public QAbstractTableModel {
   // codes left out stale when they had figures, else unknown (or still waiting when a request
   // failed, which says nothing of the code).
   void Apply(const WatchBatch& batch, const std::vector<Text>& asked, long long now);
-  const std::vector<WatchRow>& Rows() const { return rows_; }
   // The newest quote time among the rows (the time of the last data), 0 when none.
   long long NewestTime() const;
 
@@ -62,10 +59,6 @@ class WatchModel : public QAbstractTableModel {
     moveHandler_ = std::move(handler);
   }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
@@ -75,12 +68,13 @@ class WatchModel : public QAbstractTableModel {
   Qt::DropActions supportedDragActions() const override;
 
  private:
+  QVariant Cell(const WatchRow& row, const QModelIndex& index, int role) const override;
+  const Text& CodeOf(const WatchRow& row) const override { return row.code; }
   QVariant Display(const WatchRow& row, int column) const;
   QVariant SortValue(const WatchRow& row, int column) const;
   QVariant Foreground(const WatchRow& row, int column) const;
   QVariant ToolTip(const WatchRow& row) const;
 
-  std::vector<WatchRow> rows_;
   long long now_ = 0;  // of the last refresh, which decides how times are written
   std::function<void(std::vector<std::size_t>, std::size_t)> moveHandler_;
 };

@@ -30,22 +30,22 @@ class WorkspaceWithSimulator : public FormWithSimulator {
     FormWithSimulator::SetUp();
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(LiveHostsAt(simulator.HostPort()), SteppedClock(now));
-    windowPages.emplace(form, state, source, sites, *fetcher);
-    windowPages->Bind(entries);
-    OnMainWindowCreated(form, entries);
     OpenWorkspace();
+    OnMainWindowCreated(form, entries);
   }
   void TearDown() override {
     SettleQueries();
     workspace.reset();
+    windowPages.reset();
     store.reset();
     entries.StopGraphics();
     FormWithSimulator::TearDown();
   }
   // A main window's workspace, as at a start (not built until it is needed), on the same store
-  // file; the store's clock is `storeNow` when set.
+  // file, which the window's live source reads too; the store's clock is `storeNow` when set.
   void OpenWorkspace() {
     workspace.reset();
+    windowPages.reset();  // its live source reads the store
     store.reset();
     WindowStoreOptions options;
     if (storeNow) options.now = storeNow;
@@ -53,6 +53,8 @@ class WorkspaceWithSimulator : public FormWithSimulator {
         store::StoreLocation{
             true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}},
         options);
+    windowPages.emplace(form, state, source, sites, *fetcher, store.get());
+    windowPages->Bind(entries);
     workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
                                             store.get(), &settings);
   }
