@@ -16,7 +16,6 @@
 class QComboBox;
 class QLabel;
 class QRadioButton;
-class QSettings;
 class QWidget;
 
 namespace zembrin {
@@ -24,6 +23,7 @@ namespace zembrin {
 class KlineChartWidget;
 class LiveFetcher;
 class LiveSourceNeeded;
+class Settings;
 class SourceSwitch;
 class WindowStore;
 struct SiteSettings;
@@ -36,8 +36,8 @@ class KlinePage {
   // (unix seconds, the system clock when empty) says whether the market trades, for the
   // minutes' refresh.
   KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries, SourceSwitch& source,
-            const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
-            QSettings* settings, std::function<long long()> now = {});
+            const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store, Settings* settings,
+            std::function<long long()> now = {});
   ~KlinePage();
   KlinePage(const KlinePage&) = delete;
   KlinePage& operator=(const KlinePage&) = delete;
