@@ -11,9 +11,6 @@
 #include <QObject>
 #include <QWidget>
 
-#include <QSettings>
-#include <QTemporaryDir>
-
 #include <memory>
 #include <type_traits>
 
@@ -24,6 +21,7 @@
 #include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
 #include "shell/Workspace.h"
@@ -72,10 +70,10 @@ struct Program {
 // With the workspace: what a start that never opens it pays for its ways in on the main window
 // (its button and keys), since the window itself is built when first opened.
 struct ProgramWithWorkspace {
-  explicit ProgramWithWorkspace(const SiteSettings& sites, QSettings& settings)
+  explicit ProgramWithWorkspace(const SiteSettings& sites, Settings& settings)
       : program(sites),
         workspace(program.form, program.state, program.entries, program.source, sites,
-                  program.fetcher, nullptr, &settings) {}
+                  program.fetcher, nullptr, settings) {}
   Program program;
   Workspace workspace;
 };
@@ -83,8 +81,7 @@ struct ProgramWithWorkspace {
 template <typename Shown>
 void ToFirstPaint(benchmark::State& state) {
   const SiteSettings sites = SiteSettings::FromEnvironment();
-  QTemporaryDir folder;
-  QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+  Settings settings = Settings::Temporary();
   FirstPaint paint;
   QCoreApplication::instance()->installEventFilter(&paint);
   for (auto _ : state) {

@@ -17,8 +17,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include "bench/OffscreenBenchmarks.h"
 
 #include "components/MainForm.h"
@@ -104,9 +102,7 @@ void PageResidentMemory(benchmark::State& state) {
   MainForm form;
   form.Show();
   form.窗口.Widget()->repaint();
-  QTemporaryDir folder;
-  QSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
-  WorkspaceWindow window(settings);
+  WorkspaceWindow window(PlaceKeeping{});
   window.Present();
   QWidget* page = window.AddPage(Utf8ToQString(u8"自选股"));
   for (auto _ : state) {
@@ -127,10 +123,8 @@ void OpenWorkspace(benchmark::State& state) {
   MainForm form;
   form.Show();
   form.窗口.Widget()->repaint();
-  QTemporaryDir folder;
-  QSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
   for (auto _ : state) {
-    WorkspaceWindow window(settings);
+    WorkspaceWindow window(PlaceKeeping{});
     WatchView view(window.AddPage(Utf8ToQString(u8"自选股")));
     view.Model().SetCodes({});
     window.Present();
@@ -145,9 +139,7 @@ BENCHMARK(OpenWorkspace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One resize of a workspace holding 500 codes, laid out and repainted.
 void ResizeWorkspace(benchmark::State& state) {
-  QTemporaryDir folder;
-  QSettings settings(folder.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
-  WorkspaceWindow window(settings);
+  WorkspaceWindow window(PlaceKeeping{});
   WatchView view(window.AddPage(Utf8ToQString(u8"自选股")));
   const std::vector<Text> codes = Codes();
   view.Model().SetCodes(codes);

@@ -6,19 +6,16 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
 
 #include "components/QtBridge.h"
 
 namespace zembrin {
 namespace {
-
-const QString kGeometryKey = QStringLiteral("workspace/geometry");
-const QString kMaximisedKey = QStringLiteral("workspace/maximised");
 
 // The designed window's colours: black ground, yellow captions, dark-red rules.
 QString WindowStyle() {
@@ -54,8 +51,8 @@ QRect FittedGeometry(const QRect& saved, const QList<QRect>& screens, const QRec
   return placed;
 }
 
-WorkspaceWindow::WorkspaceWindow(QSettings& settings)
-    : QWidget(nullptr, Qt::Window), settings_(settings), tabs_(new QTabWidget(this)) {
+WorkspaceWindow::WorkspaceWindow(PlaceKeeping keeping)
+    : QWidget(nullptr, Qt::Window), keeping_(std::move(keeping)), tabs_(new QTabWidget(this)) {
   setObjectName(QStringLiteral("WorkspaceWindow"));
   setWindowTitle(Utf8ToQString(kWorkspaceTitle));
   setAttribute(Qt::WA_StyledBackground);
@@ -110,15 +107,14 @@ void WorkspaceWindow::RestoreGeometry() {
   }
   const QScreen* primary = QGuiApplication::primaryScreen();
   const QRect primaryArea = primary != nullptr ? primary->availableGeometry() : QRect();
-  const QRect saved = settings_.value(kGeometryKey).toRect();
-  setGeometry(
-      FittedGeometry(saved, screens, primaryArea, QSize(kWorkspaceWidth, kWorkspaceHeight)));
-  if (settings_.value(kMaximisedKey, false).toBool()) showMaximized();
+  const WindowPlace kept = keeping_.read ? keeping_.read() : WindowPlace{};
+  setGeometry(FittedGeometry(kept.geometry, screens, primaryArea,
+                             QSize(kWorkspaceWidth, kWorkspaceHeight)));
+  if (kept.maximised) showMaximized();
 }
 
 void WorkspaceWindow::KeepGeometry() {
-  settings_.setValue(kMaximisedKey, isMaximized());
-  settings_.setValue(kGeometryKey, isMaximized() ? normalGeometry() : geometry());
+  if (keeping_.keep) keeping_.keep({isMaximized() ? normalGeometry() : geometry(), isMaximized()});
 }
 
 void WorkspaceWindow::closeEvent(QCloseEvent* event) {

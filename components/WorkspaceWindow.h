@@ -8,8 +8,8 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
-class QSettings;
 class QTabWidget;
 
 namespace zembrin {
@@ -23,10 +23,23 @@ inline constexpr int kWorkspaceHeight = 560;
 QRect FittedGeometry(const QRect& saved, const QList<QRect>& screens, const QRect& primary,
                      const QSize& fallback);
 
+// Where the window was left: its normal geometry (empty when never kept) and whether it was
+// maximised.
+struct WindowPlace {
+  QRect geometry;
+  bool maximised = false;
+};
+
+// Where the window's place is kept between runs: read when it is first shown, written when it
+// closes. The window knows nothing of how it is kept.
+struct PlaceKeeping {
+  std::function<WindowPlace()> read;
+  std::function<void(const WindowPlace&)> keep;
+};
+
 class WorkspaceWindow : public QWidget {
  public:
-  // Keeps its geometry in `settings`, which outlive the window.
-  explicit WorkspaceWindow(QSettings& settings);
+  explicit WorkspaceWindow(PlaceKeeping keeping);
 
   QTabWidget* Tabs() const { return tabs_; }
   // A page of its own, captioned `caption`, for a page's controls to be built on.
@@ -41,7 +54,7 @@ class WorkspaceWindow : public QWidget {
  private:
   void RestoreGeometry();
 
-  QSettings& settings_;
+  PlaceKeeping keeping_;
   QTabWidget* tabs_;
   bool placed_ = false;
 };

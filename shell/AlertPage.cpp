@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/AlertPage.h"
 
-#include <QSettings>
 #include <QTableView>
 #include <algorithm>
 
@@ -12,6 +11,7 @@
 #include "pages/WatchList.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
 #include "sources/WindowStore.h"
@@ -20,18 +20,6 @@
 
 namespace zembrin {
 namespace {
-
-const QString kSoundKey = QStringLiteral("alerts/sound");
-const QString kCoolDownKey = QStringLiteral("alerts/coolDownMinutes");
-
-long long CoolDownSeconds(QSettings& settings) {
-  bool number = false;
-  const int minutes =
-      settings.value(kCoolDownKey, static_cast<int>(alerts::kDefaultCoolDownSeconds / 60))
-          .toInt(&number);
-  if (!number) return alerts::kDefaultCoolDownSeconds;
-  return std::clamp(minutes, kMinCoolDownMinutes, kMaxCoolDownMinutes) * 60LL;
-}
 
 // Unix seconds of the China midnight that began `now`'s day.
 long long DayStart(long long now) {
@@ -56,7 +44,7 @@ std::unordered_map<Text, Text> ListedNames(WindowStore* store) {
 
 AlertPage::AlertPage(QWidget* page, WatchPage& watch, MainForm& form, QueryState& state,
                      const EntryPoints& entries, SourceSwitch& source, WindowStore* store,
-                     QSettings& settings, AlertPageOptions options)
+                     Settings& settings, AlertPageOptions options)
     : form_(form),
       state_(state),
       entries_(entries),
@@ -68,7 +56,7 @@ AlertPage::AlertPage(QWidget* page, WatchPage& watch, MainForm& form, QueryState
       storage_(AlertStorageOf(store, settings)),
       names_(ListedNames(store)) {
   alerts::AlertSettings bookSettings;
-  bookSettings.coolDownSeconds = CoolDownSeconds(settings);
+  bookSettings.coolDownSeconds = settings.AlertCoolDownSeconds();
   bookSettings.session = options_.session.value_or(alerts::MarketSessionRule());
   if (!names_.empty()) {
     // A copy: the listing names more codes than the rules' own names, which grow with quotes.
@@ -93,7 +81,7 @@ AlertPage::AlertPage(QWidget* page, WatchPage& watch, MainForm& form, QueryState
   };
   notifier_ = std::make_unique<DesktopNotifier>(
       options_.bus.value_or(QDBusConnection::sessionBus()), std::move(notify));
-  const bool sound = settings.value(kSoundKey, false).toBool();
+  const bool sound = settings.AlertSound();
   notifier_->SetSound(sound);
   view_.SetSound(sound);
 
@@ -105,7 +93,7 @@ AlertPage::AlertPage(QWidget* page, WatchPage& watch, MainForm& form, QueryState
   events.remove = [this](std::vector<alerts::AlertId> ids) { Remove(ids); };
   events.sound = [this](bool on) {
     notifier_->SetSound(on);
-    settings_.setValue(kSoundKey, on);
+    settings_.KeepAlertSound(on);
   };
   view_.SetEvents(std::move(events));
 

@@ -22,12 +22,12 @@
 #include "shell/EntryPoints.h"
 #include "views/AlertView.h"
 
-class QSettings;
 class QWidget;
 
 namespace zembrin {
 
 class DesktopNotifier;
+class Settings;
 class SourceSwitch;
 class TrayMessages;
 class WatchPage;
@@ -35,9 +35,6 @@ class WindowStore;
 
 // The caption of the alert page, the workspace's second.
 inline constexpr std::u8string_view kAlertPageCaption = u8"预警";
-// The cool-down a rule rests after firing, in minutes, as the settings may set it.
-inline constexpr int kMinCoolDownMinutes = 1;
-inline constexpr int kMaxCoolDownMinutes = 24 * 60;
 
 struct AlertPageOptions {
   std::function<long long()> now;  // unix seconds; the refresh's own time when empty
@@ -53,7 +50,7 @@ class AlertPage {
   // the rules and log when there is no `store`.
   AlertPage(QWidget* page, WatchPage& watch, MainForm& form, QueryState& state,
             const EntryPoints& entries, SourceSwitch& source, WindowStore* store,
-            QSettings& settings, AlertPageOptions options = {});
+            Settings& settings, AlertPageOptions options = {});
   ~AlertPage();
   AlertPage(const AlertPage&) = delete;
   AlertPage& operator=(const AlertPage&) = delete;
@@ -89,7 +86,7 @@ class AlertPage {
   const EntryPoints& entries_;
   WatchPage& watch_;
   SourceSwitch& source_;
-  QSettings& settings_;
+  Settings& settings_;
   AlertPageOptions options_;
   AlertView view_;
   AlertStorage storage_;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/AlertStorage.h"
 
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -11,14 +10,12 @@
 #include "alerts/Threshold.h"
 #include "components/QtBridge.h"
 #include "market/Exchange.h"
+#include "shell/Settings.h"
 #include "sources/WindowStore.h"
 #include "text/Gbk.h"
 
 namespace zembrin {
 namespace {
-
-const QString kRulesKey = QStringLiteral("alerts/rules");
-const QString kLogKey = QStringLiteral("alerts/log");
 
 store::StoredAlertRule Stored(const alerts::AlertRule& rule) {
   return {rule.id,        rule.code,    alerts::PositionOf(rule.kind),
@@ -78,14 +75,12 @@ AlertStorage StoreStorage(WindowStore* store) {
   return storage;
 }
 
-std::vector<alerts::AlertRule> SettingsRules(QSettings& settings) {
-  settings.sync();  // another window may have changed the file
-  return alerts::ReadRulesText(settings.value(kRulesKey).toString().toStdString());
+std::vector<alerts::AlertRule> SettingsRules(Settings& settings) {
+  return alerts::ReadRulesText(settings.AlertRulesText().value_or(std::string()));
 }
 
-void KeepSettingsRules(QSettings& settings, const std::vector<alerts::AlertRule>& rules) {
-  settings.setValue(kRulesKey, QString::fromLatin1(alerts::RulesText(rules).c_str()));
-  settings.sync();
+void KeepSettingsRules(Settings& settings, const std::vector<alerts::AlertRule>& rules) {
+  settings.KeepAlertRulesText(alerts::RulesText(rules));
 }
 
 template <typename Number>
@@ -136,17 +131,16 @@ std::optional<AlertLogRow> ReadLogLine(const QString& line) {
   return AlertLogRow{{*rule, code, QStringToGbk(name), *kind, *threshold, *figure, *at}, *firedAt};
 }
 
-std::vector<AlertLogRow> SettingsLog(QSettings& settings, long long since) {
-  settings.sync();
+std::vector<AlertLogRow> SettingsLog(Settings& settings, long long since) {
   std::vector<AlertLogRow> rows;
-  for (const QString& line : settings.value(kLogKey).toStringList()) {
+  for (const QString& line : settings.AlertLogLines()) {
     std::optional<AlertLogRow> row = ReadLogLine(line);
     if (row && row->firedAt >= since) rows.push_back(std::move(*row));
   }
   return rows;
 }
 
-AlertStorage SettingsStorage(QSettings* settings) {
+AlertStorage SettingsStorage(Settings* settings) {
   AlertStorage storage;
   storage.loadRules = [settings] { return SettingsRules(*settings); };
   storage.saveRule = [settings](const alerts::AlertRule& rule) {
@@ -174,8 +168,7 @@ AlertStorage SettingsStorage(QSettings* settings) {
     }
     QStringList lines;
     for (const AlertLogRow& row : kept) lines << LogLine(row);
-    settings->setValue(kLogKey, lines);
-    settings->sync();
+    settings->KeepAlertLogLines(lines);
   };
   // Without the store the page shows other rules than the store keeps: it says so.
   storage.note = Gbk(u8"设置中的预警");
@@ -184,12 +177,12 @@ AlertStorage SettingsStorage(QSettings* settings) {
 
 }  // namespace
 
-AlertStorage AlertStorageOf(WindowStore* store, QSettings& settings) {
+AlertStorage AlertStorageOf(WindowStore* store, Settings& settings) {
   if (store != nullptr && store->Writable()) return StoreStorage(store);
   return SettingsStorage(&settings);
 }
 
-bool KeepsRulesOn(WindowStore* store, QSettings& settings) {
+bool KeepsRulesOn(WindowStore* store, Settings& settings) {
   const std::vector<alerts::AlertRule> rules = AlertStorageOf(store, settings).loadRules();
   return std::any_of(rules.begin(), rules.end(),
                      [](const alerts::AlertRule& rule) { return rule.enabled; });

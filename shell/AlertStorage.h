@@ -11,10 +11,9 @@
 #include "text/Text.h"
 #include "views/AlertModels.h"
 
-class QSettings;
-
 namespace zembrin {
 
+class Settings;
 class WindowStore;
 
 // The log keeps what fired in the last thirty days.
@@ -35,8 +34,8 @@ struct AlertStorage {
 };
 
 // The store's tables when both of the store's connections are open, else the settings.
-AlertStorage AlertStorageOf(WindowStore* store, QSettings& settings);
+AlertStorage AlertStorageOf(WindowStore* store, Settings& settings);
 // Some rule kept there is switched on: it wants the watchlist refreshed from the start.
-bool KeepsRulesOn(WindowStore* store, QSettings& settings);
+bool KeepsRulesOn(WindowStore* store, Settings& settings);
 
 }  // namespace zembrin

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "market/Session.h"
 #include "pages/KlineDays.h"
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
 #include "text/Gbk.h"
@@ -29,8 +29,6 @@
 namespace zembrin {
 namespace {
 
-const QString kDaysKey = QStringLiteral("kline/days");
-const QString kAdjustKey = QStringLiteral("kline/adjust");
 constexpr int kDefaultDays = 120;
 
 // A fetch of one kind under way: a newer one stops it and its answer is dropped.
@@ -181,7 +179,7 @@ void Refresh(const PartsPtr& p) {
 }  // namespace
 
 KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
-                     SourceSwitch& source, QSettings* settings, std::function<long long()> now)
+                     SourceSwitch& source, Settings* settings, std::function<long long()> now)
     : parts_(std::make_shared<Parts>(form, entries, source)) {
   Parts* p = parts_.get();
   p->now = std::move(now);
@@ -202,7 +200,7 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
     p->dayChoice->addItem(Utf8ToQString(u8"%1日").arg(days), days);
   }
   const int kept =
-      settings != nullptr ? settings->value(kDaysKey, kDefaultDays).toInt() : kDefaultDays;
+      settings != nullptr ? settings->KlineDays().value_or(kDefaultDays) : kDefaultDays;
   const int keptAt = p->dayChoice->findData(kept);
   p->dayChoice->setCurrentIndex(keptAt >= 0 ? keptAt : p->dayChoice->findData(kDefaultDays));
   // Forward-adjusted by default: the newest close is the real one, and a dividend does not show
@@ -213,11 +211,10 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
   p->adjustChoice->addItem(Utf8ToQString(u8"前复权"),
                            static_cast<int>(live::PriceAdjust::kForward));
   p->adjustChoice->addItem(Utf8ToQString(u8"不复权"), static_cast<int>(live::PriceAdjust::kNone));
-  if (settings != nullptr) {
-    const int keptAdjust = p->adjustChoice->findData(settings->value(kAdjustKey).toInt());
-    if (keptAdjust >= 0 && settings->contains(kAdjustKey)) {
-      p->adjustChoice->setCurrentIndex(keptAdjust);
-    }
+  if (const std::optional<int> adjust =
+          settings != nullptr ? settings->KlineAdjust() : std::nullopt) {
+    const int keptAdjust = p->adjustChoice->findData(*adjust);
+    if (keptAdjust >= 0) p->adjustChoice->setCurrentIndex(keptAdjust);
   }
   p->daysChoice = new QRadioButton(Utf8ToQString(u8"日K"), page);
   p->daysChoice->setObjectName(QStringLiteral("单选框_日K"));
@@ -265,14 +262,15 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
 
   QObject::connect(p->dayChoice, &QComboBox::activated, page, [p, settings](int index) {
     const int days = p->dayChoice->itemData(index).toInt();
-    if (settings != nullptr) settings->setValue(kDaysKey, days);
+    if (settings != nullptr) settings->KeepKlineDays(days);
     p->daysChoice->setChecked(true);
     p->chart->SetShownCount(days);
   });
   QObject::connect(p->adjustChoice, &QComboBox::activated, page, [weak, settings](int index) {
     const PartsPtr parts = weak.lock();
     if (parts == nullptr) return;
-    if (settings != nullptr) settings->setValue(kAdjustKey, parts->adjustChoice->itemData(index));
+    if (settings != nullptr)
+      settings->KeepKlineAdjust(parts->adjustChoice->itemData(index).toInt());
     parts->daysChoice->setChecked(true);  // the days, if the minutes were shown
     Refresh(parts);
   });

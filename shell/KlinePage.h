@@ -16,13 +16,13 @@
 class QComboBox;
 class QLabel;
 class QRadioButton;
-class QSettings;
 class QWidget;
 
 namespace zembrin {
 
 class KlineChartWidget;
 class LiveSourceNeeded;
+class Settings;
 class SourceSwitch;
 
 inline constexpr std::u8string_view kKlinePageCaption = u8"K线资金";
@@ -34,7 +34,7 @@ class KlinePage {
   // charts. `now` (unix seconds, the system clock when empty) says whether the market trades,
   // for the minutes' refresh.
   KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries, SourceSwitch& source,
-            QSettings* settings, std::function<long long()> now = {});
+            Settings* settings, std::function<long long()> now = {});
   ~KlinePage();
   KlinePage(const KlinePage&) = delete;
   KlinePage& operator=(const KlinePage&) = delete;

@@ -25,11 +25,11 @@ void AddLine(std::string& lines, const std::string& line) {
   lines += line;
 }
 
-live::LiveHosts LiveHostsFromEnvironment(std::vector<SettingProblem>& problems) {
-  const live::LiveHostsReading reading = live::ReadLiveHosts(live::ProcessEnvironment, LiveBaseOf);
+live::LiveHosts LiveHostsFromEnvironment(const Environment& environment,
+                                         std::vector<SettingProblem>& problems) {
+  const live::LiveHostsReading reading = live::ReadLiveHosts(environment.Live(), LiveBaseOf);
   if (!reading.badVariable.empty()) {
-    problems.push_back({reading.badVariable,
-                        live::ProcessEnvironment(reading.badVariable).value_or(""),
+    problems.push_back({reading.badVariable, environment.Value(reading.badVariable).value_or(""),
                         "the service's own host"});
   }
   return reading.hosts;
@@ -81,13 +81,13 @@ bool SetTape(const CommandLine& command, std::function<void(const std::string& l
 
 }  // namespace
 
-StartSettings ReadStartSettings() {
+StartSettings ReadStartSettings(const Environment& environment) {
   StartSettings start;
   std::vector<SettingProblem> problems;
-  start.sites = SiteSettings::FromEnvironment(&problems);
-  start.hosts = LiveHostsFromEnvironment(problems);
+  start.sites = SiteSettings::FromVariables(environment.Sites(), &problems);
+  start.hosts = LiveHostsFromEnvironment(environment, problems);
   for (const SettingProblem& problem : problems) AddLine(start.problems, problem.Line());
-  live::CookieFileReading cookies = live::ReadCookieFile(live::ProcessEnvironment);
+  live::CookieFileReading cookies = live::ReadCookieFile(environment.Live());
   if (!cookies.problem.empty()) AddLine(start.problems, cookies.problem);
   start.cookies = std::move(cookies.cookies);
   return start;
@@ -97,9 +97,9 @@ LiveClock RunClock(const CommandLine& command) {
   return command.replayFolder ? PacingOffClock() : SteadyLiveClock();
 }
 
-store::StoreLocation RunStore(const CommandLine& command,
+store::StoreLocation RunStore(const CommandLine& command, const Environment& variables,
                               std::optional<store::ScratchStore>& scratch) {
-  const store::Environment environment = store::ProcessEnvironment();
+  const store::Environment environment = variables.Store();
   const bool taped = command.recordFolder || command.replayFolder;
   if (!taped || store::StoreChosen(environment)) return store::LocateStore(environment);
   scratch.emplace(environment);
@@ -123,15 +123,15 @@ std::function<void(const std::string& line)> RecordFullNotice::Sink() const {
   };
 }
 
-WindowlessStart StartWithoutWindow(const CommandLine& command) {
+WindowlessStart StartWithoutWindow(const CommandLine& command, const Environment& environment) {
   WindowlessStart start;
   if (command.exitCode) {
     std::cout << command.out;
     std::cerr << command.error;
     start.exitCode = *command.exitCode;
   } else if (command.exportFolder) {
-    start.exitCode = ExportStore(store::ProcessEnvironment(), *command.exportFolder, std::cerr,
-                                 {command.overwrite});
+    start.exitCode =
+        ExportStore(environment.Store(), *command.exportFolder, std::cerr, {command.overwrite});
   } else if (!SetTape(command, start.recordFull.Sink())) {
     start.exitCode = 2;
   }

@@ -11,6 +11,7 @@
 #include "live/LiveCookies.h"
 #include "live/LiveHosts.h"
 #include "shell/CommandLine.h"
+#include "shell/Environment.h"
 #include "sources/LiveFetch.h"
 #include "store/StorePath.h"
 #include "web/SiteSettings.h"
@@ -29,7 +30,7 @@ struct StartSettings {
   live::LiveCookies cookies;
   std::string problems;
 };
-StartSettings ReadStartSettings();
+StartSettings ReadStartSettings(const Environment& environment);
 
 // The pacer's clock. A replay sends nothing, so no host needs sparing: each wait of the pacer
 // passes at once and its length is added to the clock instead, so the pacer sees its slots pass
@@ -40,7 +41,7 @@ LiveClock RunClock(const CommandLine& command);
 // `scratch`, removed at exit, unless ZEMBRIN_STORE chooses one: a tape's days would otherwise
 // become closed days of the user's store that no later fetch replaces, and a replay would show
 // this machine's stored days instead of the tape's.
-store::StoreLocation RunStore(const CommandLine& command,
+store::StoreLocation RunStore(const CommandLine& command, const Environment& environment,
                               std::optional<store::ScratchStore>& scratch);
 
 // Where a full record folder is told: the window it names once that is up. Copies share it.
@@ -64,6 +65,6 @@ struct WindowlessStart {
   std::optional<int> exitCode;
   RecordFullNotice recordFull;
 };
-WindowlessStart StartWithoutWindow(const CommandLine& command);
+WindowlessStart StartWithoutWindow(const CommandLine& command, const Environment& environment);
 
 }  // namespace zembrin

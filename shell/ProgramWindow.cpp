@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
-#include <cstdlib>
-#include <string>
 
 #include "components/Notice.h"
 #include "drawing/CurvePainter.h"
@@ -14,25 +12,18 @@
 #include "text/Gbk.h"
 
 namespace zembrin {
-namespace {
 
-std::optional<std::string> ProcessVariable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-}  // namespace
-
-ProgramWindow::ProgramWindow(const CommandLine& command, RecordFullNotice recordFull)
+ProgramWindow::ProgramWindow(const CommandLine& command, const Environment& environment,
+                             RecordFullNotice recordFull)
     : recordFull_(std::move(recordFull)),
-      start_(ReadStartSettings()),
+      start_(ReadStartSettings(environment)),
       fetcher_(start_.hosts, RunClock(command)),
-      source_(StartupSource(command.source), &SaveSourceChoice),
-      store_(RunStore(command, scratchStore_)),
-      simulator_(ReadsDefaultSite(ProcessVariable)),
+      source_(StartupSource(command.source, environment, settings_),
+              [this](DataSource chosen) { settings_.SaveSource(chosen); }),
+      store_(RunStore(command, environment, scratchStore_)),
+      simulator_(ReadsDefaultSite(environment.Sites())),
       pages_(form_, state_, source_, start_.sites, fetcher_, &store_),
-      workspace_(form_, state_, entries_, source_, start_.sites, fetcher_, &store_),
+      workspace_(form_, state_, entries_, source_, start_.sites, fetcher_, &store_, settings_),
       keyboard_(form_),
       completer_(qobject_cast<QLineEdit*>(form_.编辑框_股票代码.Widget()), securities_.Lookup()),
       closeOnSignal_(form_.窗口.Widget()) {
@@ -40,12 +31,12 @@ ProgramWindow::ProgramWindow(const CommandLine& command, RecordFullNotice record
   recordFull_.TellIn(&form_);
   pages_.Bind(entries_);
   entries_.ToggleSource = [this] { ToggleSource(); };
-  entries_.KeepBoardChoice = [this] { SaveBoardChoice(form_); };
+  entries_.KeepBoardChoice = [this] { SaveBoardChoice(form_, settings_); };
   ConnectHandlers(form_, state_, entries_);
   OnMainWindowCreated(form_, entries_);
   source_.Show(form_, state_.status);
   FollowSource();
-  RestoreBoardChoice(form_);
+  RestoreBoardChoice(form_, settings_);
 }
 
 ProgramWindow::~ProgramWindow() {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's window and one of everything it works with: the settings read at start, the one
-// fetcher of the live services, the source switch and the two sources it chooses between, the
-// views, the query state, the store, the securities the code box suggests, the workspace and the
-// bundled simulator. It offers what the window does: query a code, show a page, switch the
-// source, abandon every fetch.
+// The program's window and one of everything it works with: the settings kept between runs and
+// those read at start, the one fetcher of the live services, the source switch and the two
+// sources it chooses between, the views, the query state, the store, the securities the code box
+// suggests, the workspace and the bundled simulator. It offers what the window does: query a code,
+// show a page, switch the source, abandon every fetch.
 #pragma once
 
 #include <qcoro/qcorotask.h>
@@ -18,9 +18,11 @@
 #include "shell/CloseOnSignal.h"
 #include "shell/CommandLine.h"
 #include "shell/EntryPoints.h"
+#include "shell/Environment.h"
 #include "shell/KeyboardHabits.h"
 #include "shell/ProgramSetup.h"
 #include "shell/SecurityList.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
 #include "shell/Workspace.h"
@@ -33,8 +35,10 @@ namespace zembrin {
 class ProgramWindow {
  public:
   // Made once the application object is, after StartWithoutWindow: a full record folder is told
-  // through `recordFull`. The store is opened here, so that the first query finds it.
-  ProgramWindow(const CommandLine& command, RecordFullNotice recordFull);
+  // through `recordFull`. The store is opened here, so that the first query finds it; the
+  // environment is read here, and not kept.
+  ProgramWindow(const CommandLine& command, const Environment& environment,
+                RecordFullNotice recordFull);
   ~ProgramWindow();
   ProgramWindow(const ProgramWindow&) = delete;
   ProgramWindow& operator=(const ProgramWindow&) = delete;
@@ -59,6 +63,9 @@ class ProgramWindow {
   void TellStoreNews();
 
   RecordFullNotice recordFull_;
+  // The user's settings, which the source switch, the board choice and the workspace keep their
+  // choices in.
+  Settings settings_;
   StartSettings start_;
   LiveFetcher fetcher_;
   SourceSwitch source_;

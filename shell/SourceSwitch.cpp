@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/SourceSwitch.h"
 
-#include <QSettings>
-#include <QString>
-#include <cstdlib>
 #include <string>
 
 #include "sources/LiveFetch.h"
@@ -13,63 +10,25 @@
 #include "views/StatusLine.h"
 
 namespace zembrin {
-namespace {
 
-QSettings& Settings() {
-  static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
-  return settings;
-}
-
-const QString& SourceKey() {
-  static const QString kKey = QStringLiteral("source");
-  return kKey;
-}
-
-}  // namespace
-
-DataSource StartupSource(std::optional<DataSource> commandLine) {
-  const char* environment = std::getenv("ZEMBRIN_SOURCE");
-  const std::string saved = Settings().value(SourceKey()).toString().toStdString();
+DataSource StartupSource(std::optional<DataSource> commandLine, const Environment& environment,
+                         const Settings& settings) {
+  const std::optional<std::string> fromEnvironment = environment.Source();
+  const std::optional<std::string> saved = settings.SavedSource();
   DataSourceChoices choices;
   if (commandLine) choices.commandLine = DataSourceName(*commandLine);
-  if (environment != nullptr) choices.environment = environment;
-  if (!saved.empty()) choices.saved = saved;
+  if (fromEnvironment) choices.environment = *fromEnvironment;
+  if (saved) choices.saved = *saved;
   return ChooseDataSource(choices);
 }
 
-void SaveSourceChoice(DataSource source) {
-  const std::string_view name = DataSourceName(source);
-  Settings().setValue(SourceKey(),
-                      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-  // Written at once: a session that ends without closing the window still keeps the choice.
-  Settings().sync();
+void SaveBoardChoice(MainForm& form, Settings& settings) {
+  settings.KeepBoardChoice(SectorView(form).Choice());
 }
 
-namespace {
-
-const QString& BoardKindKey() {
-  static const QString kKey = QStringLiteral("sectorBoards");
-  return kKey;
-}
-const QString& BoardPeriodKey() {
-  static const QString kKey = QStringLiteral("sectorDays");
-  return kKey;
-}
-
-}  // namespace
-
-void SaveBoardChoice(MainForm& form) {
-  const SectorChoice choice = SectorView(form).Choice();
-  Settings().setValue(BoardKindKey(), static_cast<int>(choice.kind));
-  Settings().setValue(BoardPeriodKey(), static_cast<int>(choice.period));
-}
-
-void RestoreBoardChoice(MainForm& form) {
-  // A value out of range (an edited file) selects nothing new: the boxes keep the first item.
-  SectorChoice choice;
-  choice.kind = static_cast<live::BoardKind>(Settings().value(BoardKindKey(), 0).toInt());
-  choice.period = static_cast<live::FlowPeriod>(Settings().value(BoardPeriodKey(), 0).toInt());
-  SectorView(form).SetChoice(choice);
+void RestoreBoardChoice(MainForm& form, const Settings& settings) {
+  // A value out of range (an edited file) reads as the first item, which the boxes show anyway.
+  SectorView(form).SetChoice(settings.BoardChoice());
 }
 
 const Text& SourceCaption(DataSource source) {

@@ -12,6 +12,8 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "shell/DataSource.h"
+#include "shell/Environment.h"
+#include "shell/Settings.h"
 #include "sources/MarketSource.h"
 #include "text/Text.h"
 
@@ -19,13 +21,12 @@ namespace zembrin {
 
 // The source a start reads: the command line's --source (as ReadCommandLine read it), else
 // ZEMBRIN_SOURCE, else the choice saved from the window, else live.
-DataSource StartupSource(std::optional<DataSource> commandLine);
-// Keeps a choice made in the window for the next start.
-void SaveSourceChoice(DataSource source);
+DataSource StartupSource(std::optional<DataSource> commandLine, const Environment& environment,
+                         const Settings& settings);
 
 // The live sector page's board choice, kept for the next start like the source.
-void SaveBoardChoice(MainForm& form);
-void RestoreBoardChoice(MainForm& form);
+void SaveBoardChoice(MainForm& form, Settings& settings);
+void RestoreBoardChoice(MainForm& form, const Settings& settings);
 
 // "数据源: 经典" or "数据源: 实时".
 const Text& SourceCaption(DataSource source);

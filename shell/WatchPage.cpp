@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "components/QtBridge.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
 #include "sources/WindowStore.h"
@@ -22,27 +22,6 @@
 
 namespace zembrin {
 namespace {
-
-const QString kListKey = QStringLiteral("watchlist/codes");
-const QString kIntervalKey = QStringLiteral("watchlist/interval");
-const QString kWidthsKey = QStringLiteral("watchlist/columnWidths");
-
-std::vector<int> KeptWidths(QSettings& settings) {
-  std::vector<int> widths;
-  const QStringList kept = settings.value(kWidthsKey).toStringList();
-  for (const QString& width : kept) {
-    bool number = false;
-    const int pixels = width.toInt(&number);
-    widths.push_back(number ? pixels : 0);  // not a number: left as it is, as a 0 is
-  }
-  return widths;
-}
-
-void KeepWidths(QSettings& settings, const std::vector<int>& widths) {
-  QStringList kept;
-  for (const int width : widths) kept << QString::number(width);
-  settings.setValue(kWidthsKey, kept);
-}
 
 WatchStorage StoreStorage(WindowStore* store) {
   WatchStorage storage;
@@ -68,25 +47,14 @@ WatchStorage StoreStorage(WindowStore* store) {
   return storage;
 }
 
-std::vector<Text> SettingsList(QSettings& settings) {
-  settings.sync();  // another window may have changed the file
-  std::vector<Text> codes;
-  const QStringList stored = settings.value(kListKey).toStringList();
-  for (const QString& code : stored) codes.push_back(code.toStdString());
-  return codes;
-}
-
 // The settings' copy, read and written back around each edit, so that an edit made in another
 // window in between stays.
 template <typename Edit>
-void EditSettingsList(QSettings& settings, Edit edit) {
+void EditSettingsList(Settings& settings, Edit edit) {
   WatchList list;
-  list.Replace(SettingsList(settings));
+  list.Replace(settings.WatchCodes());
   edit(list);
-  QStringList stored;
-  for (const Text& code : list.Codes()) stored << QString::fromLatin1(code.c_str());
-  settings.setValue(kListKey, stored);
-  settings.sync();
+  settings.KeepWatchCodes(list.Codes());
 }
 
 std::vector<std::size_t> PositionsOf(const WatchList& list, const std::vector<Text>& codes) {
@@ -99,9 +67,9 @@ std::vector<std::size_t> PositionsOf(const WatchList& list, const std::vector<Te
   return positions;
 }
 
-WatchStorage SettingsStorage(QSettings* settings) {
+WatchStorage SettingsStorage(Settings* settings) {
   WatchStorage storage;
-  storage.load = [settings] { return SettingsList(*settings); };
+  storage.load = [settings] { return settings->WatchCodes(); };
   storage.add = [settings](std::vector<Text> codes) {
     EditSettingsList(*settings, [&](WatchList& list) {
       for (const Text& code : codes) list.Add(code);
@@ -140,11 +108,6 @@ void AskFile(QWidget* parent, bool save, std::function<void(const QString&)> cho
 
 }  // namespace
 
-QSettings& ProgramSettings() {
-  static QSettings settings(QStringLiteral("Zembrin"), QStringLiteral("zembrin"));
-  return settings;
-}
-
 void ImportWatchFile(WatchPanel& panel, const std::string& path) {
   const store::UserFileRead read = store::ReadUserFile(path, kMaxWatchFileBytes);
   switch (read.problem) {
@@ -171,7 +134,7 @@ void ExportWatchFile(WatchPanel& panel, const std::string& path) {
                        Gbk(u8" 只")));
 }
 
-WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings) {
+WatchStorage WatchStorageOf(WindowStore* store, Settings& settings) {
   if (store != nullptr && store->Writable()) return StoreStorage(store);
   return SettingsStorage(&settings);
 }
@@ -190,21 +153,20 @@ struct WatchPage::Parts {
 
 WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
                      SourceSwitch& source, const SiteSettings& /*sites*/, LiveFetcher& /*fetcher*/,
-                     WindowStore* store, QSettings* settings)
+                     WindowStore* store, Settings& settings)
     : form_(form), state_(state), entries_(entries) {
-  if (settings == nullptr) settings = &ProgramSettings();
   parts_ = std::make_unique<Parts>(page);
   Parts* parts = parts_.get();
-  parts->view.SetIntervalSeconds(settings->value(kIntervalKey, kDefaultWatchInterval).toInt());
-  parts->view.SetColumnWidths(KeptWidths(*settings));
+  parts->view.SetIntervalSeconds(settings.WatchInterval());
+  parts->view.SetColumnWidths(settings.WatchColumnWidths());
   parts->view.OnColumnResized(
-      [parts, settings] { KeepWidths(*settings, parts->view.ColumnWidths()); });
+      [parts, &settings] { settings.KeepWatchColumnWidths(parts->view.ColumnWidths()); });
   WatchPanelOptions options;
   options.source = [&source]() -> MarketSource& { return source.Chosen(); };
-  options.storage = WatchStorageOf(store, *settings);
+  options.storage = WatchStorageOf(store, settings);
   options.backOffLeft = [&state] { return state.status.backOffLeft; };
   options.closed = [&form] { return form.Closed(); };
-  options.saveInterval = [settings](int seconds) { settings->setValue(kIntervalKey, seconds); };
+  options.saveInterval = [&settings](int seconds) { settings.KeepWatchInterval(seconds); };
   options.background = [parts] { return parts->background && parts->background(); };
   options.applied = [parts, &source](const WatchBatch& batch, const std::vector<Text>& asked,
                                      long long now, MarketSource& answered) {

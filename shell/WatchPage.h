@@ -14,12 +14,12 @@
 #include "queries/WatchPanel.h"
 #include "shell/EntryPoints.h"
 
-class QSettings;
 class QWidget;
 
 namespace zembrin {
 
 class LiveFetcher;
+class Settings;
 class SourceSwitch;
 class WatchView;
 class WindowStore;
@@ -30,7 +30,7 @@ inline constexpr std::u8string_view kWatchPageCaption = u8"自选股";
 
 // Where the page keeps its list: the store's table when both of the store's connections are
 // open, else the settings' copy, which the page then names on its status.
-WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings);
+WatchStorage WatchStorageOf(WindowStore* store, Settings& settings);
 
 // The import and export of the page's menu, once a file is chosen; `path` is the system's bytes
 // of its name. Only a regular file is read; an export replaces the file whole or not at all.
@@ -38,18 +38,15 @@ WatchStorage WatchStorageOf(WindowStore* store, QSettings& settings);
 void ImportWatchFile(WatchPanel& panel, const std::string& path);
 void ExportWatchFile(WatchPanel& panel, const std::string& path);
 
-// The program's own settings, which the workspace keeps its places in too.
-QSettings& ProgramSettings();
-
 class WatchPage {
  public:
   // Builds on `page`, which owns the controls. Everything handed in outlives the page; the
   // refresh reads the source `source` chooses (its sources served), and `sites` and `fetcher`
-  // are those the window's sources read. Without a `store` the list is kept in `settings` (the
-  // program's own when null), which keep the interval and the columns' widths too.
+  // are those the window's sources read. Without a `store` the list is kept in `settings`, which
+  // keep the interval and the columns' widths too.
   WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
             SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-            WindowStore* store, QSettings* settings = nullptr);
+            WindowStore* store, Settings& settings);
   ~WatchPage();
   WatchPage(const WatchPage&) = delete;
   WatchPage& operator=(const WatchPage&) = delete;

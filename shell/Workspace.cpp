@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 
 #include "components/QtBridge.h"
@@ -17,6 +16,7 @@
 #include "shell/AlertStorage.h"
 #include "shell/KlinePage.h"
 #include "shell/RankingPage.h"
+#include "shell/Settings.h"
 #include "shell/WatchPage.h"
 #include "text/Gbk.h"
 
@@ -75,7 +75,7 @@ std::u8string_view ShortcutList() {
 
 Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entries,
                      SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-                     WindowStore* store, QSettings* settings)
+                     WindowStore* store, Settings& settings)
     : form_(form),
       state_(state),
       entries_(entries),
@@ -83,10 +83,10 @@ Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entri
       sites_(sites),
       fetcher_(fetcher),
       store_(store),
-      settings_(settings != nullptr ? settings : &ProgramSettings()) {
+      settings_(settings) {
   BindMainWindow();
   // Kept rules are checked from the start, not from the first time the workspace is opened.
-  if (KeepsRulesOn(store_, *settings_)) Build();
+  if (KeepsRulesOn(store_, settings_)) Build();
 }
 
 Workspace::~Workspace() {
@@ -127,14 +127,14 @@ RankingPage& Workspace::Ranking() {
 }
 
 void Workspace::Build() {
-  window_ = std::make_unique<WorkspaceWindow>(*settings_);
+  window_ = std::make_unique<WorkspaceWindow>(settings_.WorkspaceKeeping());
   QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
   watch_ = std::make_unique<WatchPage>(page, form_, state_, entries_, source_, sites_, fetcher_,
                                        store_, settings_);
   alerts_ = std::make_unique<AlertPage>(window_->AddPage(Utf8ToQString(kAlertPageCaption)), *watch_,
-                                        form_, state_, entries_, source_, store_, *settings_);
+                                        form_, state_, entries_, source_, store_, settings_);
   kline_ = std::make_unique<KlinePage>(window_->AddPage(Utf8ToQString(kKlinePageCaption)), form_,
-                                       entries_, source_, settings_);
+                                       entries_, source_, &settings_);
   ranking_ = std::make_unique<RankingPage>(
       window_->AddPage(Utf8ToQString(kRankingPageCaption)), *window_, form_, state_, entries_,
       source_, fetcher_, store_, [this](Text code) { Watch().Panel().Add(code); });

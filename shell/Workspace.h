@@ -14,7 +14,6 @@
 #include "shell/EntryPoints.h"
 
 class QPushButton;
-class QSettings;
 class QWidget;
 
 namespace zembrin {
@@ -23,6 +22,7 @@ class AlertPage;
 class KlinePage;
 class LiveFetcher;
 class RankingPage;
+class Settings;
 class SourceSwitch;
 class WatchPage;
 class WindowStore;
@@ -35,10 +35,11 @@ std::u8string_view ShortcutList();
 
 class Workspace {
  public:
-  // Everything handed in outlives the workspace; `settings` as WatchPage takes them.
+  // Everything handed in outlives the workspace; `settings` keep its place and its pages'
+  // choices.
   Workspace(MainForm& form, QueryState& state, const EntryPoints& entries, SourceSwitch& source,
             const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
-            QSettings* settings = nullptr);
+            Settings& settings);
   ~Workspace();
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
@@ -67,7 +68,7 @@ class Workspace {
   const SiteSettings& sites_;
   LiveFetcher& fetcher_;
   WindowStore* store_;
-  QSettings* settings_;
+  Settings& settings_;
   QPushButton* button_ = nullptr;
   std::unique_ptr<WorkspaceWindow> window_;
   std::unique_ptr<WatchPage> watch_;

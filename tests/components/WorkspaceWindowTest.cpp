@@ -6,10 +6,8 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include "components/QtBridge.h"
 #include "components/WorkspaceWindow.h"
@@ -45,10 +43,12 @@ TEST(WorkspaceGeometry, KeptPlacesOnAScreenStayAndOthersComeBackToThePrimary) {
   }
 }
 
+// The window's place kept as the settings would keep it, between two windows of one test.
 class WorkspaceWindowTest : public ::testing::Test {
  protected:
-  QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+  WindowPlace place;
+  PlaceKeeping settings{[this] { return place; },
+                        [this](const WindowPlace& kept) { place = kept; }};
 };
 
 TEST_F(WorkspaceWindowTest, IsANormalWindowTitledAndOnBlack) {
@@ -98,7 +98,7 @@ TEST_F(WorkspaceWindowTest, OpensWhereItWasClosed) {
 }
 
 TEST_F(WorkspaceWindowTest, APlaceOnNoScreenComesBackOnThePrimary) {
-  settings.setValue(QStringLiteral("workspace/geometry"), QRect(-9000, -9000, 500, 300));
+  place.geometry = QRect(-9000, -9000, 500, 300);
   WorkspaceWindow window(settings);
   window.Present();
   const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();

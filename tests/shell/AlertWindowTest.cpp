@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -26,6 +25,7 @@
 #include "queries/WatchPanel.h"
 #include "shell/AlertPage.h"
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
 #include "shell/WindowPages.h"
@@ -70,9 +70,9 @@ class AlertWindow : public testing::FormWithSimulator {
       store = std::make_unique<WindowStore>(store::StoreLocation{
           true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}});
     }
-    window = std::make_unique<WorkspaceWindow>(settings);
+    window = std::make_unique<WorkspaceWindow>(settings.WorkspaceKeeping());
     watch = std::make_unique<WatchPage>(window->AddPage(QStringLiteral("watch")), form, state,
-                                        entries, source, sites, *fetcher, store.get(), &settings);
+                                        entries, source, sites, *fetcher, store.get(), settings);
     AlertPageOptions options;
     options.now = [this] { return now; };
     options.bus = QDBusConnection(QStringLiteral("no-such-connection"));
@@ -109,7 +109,7 @@ class AlertWindow : public testing::FormWithSimulator {
   }
 
   QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+  Settings settings = Settings::Temporary();
   LiveMillis millis = 0;
   long long now = Friday(10, 30, 5);
   std::optional<LiveFetcher> fetcher;
@@ -183,7 +183,7 @@ TEST_F(AlertWindow, RulesAndLogOutliveARestart) {
   for (const bool withStore : {true, false}) {
     SCOPED_TRACE(withStore ? "store" : "settings");
     simulator.ClearLevers();
-    settings.clear();
+    settings = Settings::Temporary();
     now = Friday(10, 30, 5);
     Open(withStore);  // the store's case first, on a new file
     watch->Panel().Add("600519");
@@ -204,7 +204,7 @@ TEST_F(AlertWindow, RulesAndLogOutliveARestart) {
     EXPECT_EQ(alerts->View().Log().rowCount(), 1);
     EXPECT_EQ(alerts->View().Rules().index(0, AlertRuleModel::kLastFired).data().toString(),
               QStringLiteral("10:30:35"));
-    EXPECT_EQ(settings.contains(QStringLiteral("alerts/rules")), !withStore);
+    EXPECT_EQ(settings.AlertRulesText().has_value(), !withStore);
     Refresh();
     EXPECT_EQ(alerts->View().Log().rowCount(), 1) << "resting since before the restart";
   }
@@ -294,8 +294,8 @@ TEST_F(AlertWindow, RulesSwitchedOnBuildTheWorkspaceAtStart) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    settings.setValue(QStringLiteral("alerts/rules"), QString::fromLatin1(row.rules));
-    Workspace workspace(form, state, entries, source, sites, *fetcher, nullptr, &settings);
+    settings.KeepAlertRulesText(row.rules);
+    Workspace workspace(form, state, entries, source, sites, *fetcher, nullptr, settings);
     ASSERT_EQ(workspace.Built(), row.built);
     if (!row.built) continue;
     EXPECT_FALSE(workspace.Window().isVisible());

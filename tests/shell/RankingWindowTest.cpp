@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +29,7 @@
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
 #include "shell/RankingPage.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
 #include "shell/WindowPages.h"
@@ -61,7 +61,7 @@ class RankingWindow : public testing::FormWithSimulator {
     store = std::make_unique<WindowStore>(store::StoreLocation{
         true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}});
     workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
-                                            store.get(), &settings);
+                                            store.get(), settings);
   }
   void TearDown() override {
     testing::SettleQueries();
@@ -103,7 +103,7 @@ class RankingWindow : public testing::FormWithSimulator {
   }
 
   QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+  Settings settings = Settings::Temporary();
   LiveMillis now = 0;
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};

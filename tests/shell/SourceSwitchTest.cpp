@@ -5,14 +5,15 @@
 
 #include <QTest>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "components/MainForm.h"
 #include "live/Readers.h"
+#include "shell/Environment.h"
 #include "shell/EventBinding.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
@@ -24,9 +25,7 @@ namespace {
 
 // The source the command line read is the one the start uses, over the environment.
 TEST(StartupSource, TheCommandLinesSourceWins) {
-  const char* before = std::getenv("ZEMBRIN_SOURCE");
-  const std::optional<std::string> kept =
-      before ? std::optional<std::string>(before) : std::nullopt;
+  const Settings settings = Settings::Temporary();
   const struct {
     const char* name;
     std::optional<DataSource> commandLine;
@@ -39,13 +38,11 @@ TEST(StartupSource, TheCommandLinesSourceWins) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    setenv("ZEMBRIN_SOURCE", row.environment, 1);
-    EXPECT_EQ(StartupSource(row.commandLine), row.expected);
-  }
-  if (kept) {
-    setenv("ZEMBRIN_SOURCE", kept->c_str(), 1);
-  } else {
-    unsetenv("ZEMBRIN_SOURCE");
+    const Environment environment([&row](std::string_view name) -> std::optional<std::string> {
+      if (name == "ZEMBRIN_SOURCE") return row.environment;
+      return std::nullopt;
+    });
+    EXPECT_EQ(StartupSource(row.commandLine, environment, settings), row.expected);
   }
 }
 

@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QShortcut>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -23,6 +22,7 @@
 #include "components/WorkspaceWindow.h"
 #include "queries/WatchPanel.h"
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
 #include "shell/WindowPages.h"
@@ -219,9 +219,8 @@ TEST_F(WatchWindow, EnterOnARowMakesItTheCurrentStock) {
 // The grid at the workspace's default size: captions whole, no horizontal scroll bar, the
 // designed colours; widths the user sets are kept, and kept widths no column can have are not.
 TEST_F(WatchWindow, TheGridShowsWholeCaptionsAndKeepsSensibleWidths) {
-  settings.setValue(QStringLiteral("watchlist/columnWidths"),
-                    QStringList{QStringLiteral("0"), QStringLiteral("10000"), QStringLiteral("150"),
-                                QStringLiteral("x")});
+  // A kept width that is no number reads as a 0 (SettingsTest), as the last one here.
+  settings.KeepWatchColumnWidths({0, 10000, 150, 0});
   OpenPage();
   WorkspaceWindow& window = workspace->Window();
   window.Present();
@@ -246,9 +245,9 @@ TEST_F(WatchWindow, TheGridShowsWholeCaptionsAndKeepsSensibleWidths) {
   EXPECT_TRUE(grid->styleSheet().contains(QStringLiteral("#ffff50")));
 
   header->resizeSection(WatchModel::kName, 111);
-  const QStringList kept = settings.value(QStringLiteral("watchlist/columnWidths")).toStringList();
-  ASSERT_GT(kept.size(), WatchModel::kName);
-  EXPECT_EQ(kept[WatchModel::kName], QStringLiteral("111"));
+  const std::vector<int> kept = settings.WatchColumnWidths();
+  ASSERT_GT(kept.size(), static_cast<std::size_t>(WatchModel::kName));
+  EXPECT_EQ(kept[WatchModel::kName], 111);
   OpenPage();
   EXPECT_EQ(Page()->View().高级表格_自选->horizontalHeader()->sectionSize(WatchModel::kName), 111);
 }
@@ -258,7 +257,7 @@ TEST_F(WatchWindow, TheGridShowsWholeCaptionsAndKeepsSensibleWidths) {
 class TwoWatchWindows : public testing::FormWithSimulator {
  protected:
   struct Window {
-    Window(const std::string& file, QSettings& settings, MarketSource& source)
+    Window(const std::string& file, Settings& settings, MarketSource& source)
         : store(store::StoreLocation{true, file, {}}), view(&page) {
       WatchPanelOptions options;
       options.source = [&source]() -> MarketSource& { return source; };
@@ -281,7 +280,7 @@ class TwoWatchWindows : public testing::FormWithSimulator {
   }
 
   QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+  Settings settings = Settings::Temporary();
   LiveMillis now = 0;
   std::optional<LiveFetcher> fetcher;
   std::optional<LiveMarketSource> live;
@@ -351,7 +350,7 @@ TEST_F(TwoWatchWindows, APageWithoutTheStoreNamesTheListItShows) {
   const Text note = Gbk(u8"设置中的自选股");
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    settings.remove(QStringLiteral("watchlist/codes"));
+    settings.KeepWatchCodes({});
     std::optional<WindowStore> store;
     if (row.file) store.emplace(store::StoreLocation{true, *row.file, {}});
     QWidget page;
@@ -365,8 +364,8 @@ TEST_F(TwoWatchWindows, APageWithoutTheStoreNamesTheListItShows) {
     const Text status = view.Status();
     EXPECT_EQ(status.starts_with(JoinTexts(note, "; ")), !row.inStore) << GbkToUtf8(status);
     EXPECT_NE(status.find(Gbk(u8"已加入自选股: 600519")), Text::npos);
-    EXPECT_EQ(settings.value(QStringLiteral("watchlist/codes")).toStringList(),
-              row.inStore ? QStringList() : QStringList{QStringLiteral("600519")});
+    EXPECT_EQ(settings.WatchCodes(),
+              row.inStore ? std::vector<Text>() : std::vector<Text>{"600519"});
     if (row.inStore) {
       EXPECT_EQ(store->Reader()->LoadWatchList().value, std::vector<Text>{"600519"});
     }

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A whole live main window against the simulator with its workspace, as the workspace's page
-// tests use it: the store a file in a temporary folder, the settings an ini file beside it.
+// tests use it: the store a file in a temporary folder, the settings a temporary file of their own.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
 #include "shell/Workspace.h"
@@ -56,11 +56,11 @@ class WorkspaceWithSimulator : public FormWithSimulator {
     windowPages.emplace(form, state, source, sites, *fetcher, store.get());
     windowPages->Bind(entries);
     workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
-                                            store.get(), &settings);
+                                            store.get(), settings);
   }
 
   QTemporaryDir folder;
-  QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+  Settings settings = Settings::Temporary();
   LiveMillis now = 0;
   std::function<long long()> storeNow;
   std::optional<LiveFetcher> fetcher;

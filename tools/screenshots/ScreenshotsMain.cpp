@@ -10,10 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "shell/AlertPage.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
+#include "shell/Settings.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WatchPage.h"
 #include "shell/WindowPages.h"
@@ -106,9 +105,8 @@ bool CaptureWorkspace(zembrin::MainForm& form, zembrin::QueryState& state,
                       const zembrin::EntryPoints& entries, zembrin::SourceSwitch& source,
                       const zembrin::SiteSettings& sites, zembrin::LiveFetcher& fetcher,
                       const QString& out, const std::string& code, int pageWait) {
-  QTemporaryDir folder;
-  QSettings settings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-  zembrin::Workspace workspace(form, state, entries, source, sites, fetcher, nullptr, &settings);
+  zembrin::Settings settings = zembrin::Settings::Temporary();
+  zembrin::Workspace workspace(form, state, entries, source, sites, fetcher, nullptr, settings);
   for (const char* watched : {"600519", "000001", "300750", "601318", "000858", "600036"}) {
     workspace.Watch().Panel().Add(watched);
   }
