@@ -49,9 +49,9 @@ struct Asking {
 }  // namespace
 
 struct KlinePage::Parts {
-  Parts(MainForm& onForm, const EntryPoints& bound, SourceSwitch& chosen, const SiteSettings& sites,
+  Parts(MainForm& onForm, WindowActions& bound, SourceSwitch& chosen, const SiteSettings& sites,
         LiveFetcher& fetcher, WindowStore* store)
-      : form(onForm), entries(bound), source(chosen), live(fetcher, store), classic(sites) {}
+      : form(onForm), actions(bound), source(chosen), live(fetcher, store), classic(sites) {}
 
   MarketSource& Source() {
     if (source.Live()) return live;
@@ -61,7 +61,7 @@ struct KlinePage::Parts {
   bool Visible() const { return !gone && page->isVisible(); }
 
   MainForm& form;
-  const EntryPoints& entries;
+  WindowActions& actions;
   SourceSwitch& source;
   LiveMarketSource live;
   ClassicSource classic;
@@ -176,10 +176,10 @@ void Refresh(const PartsPtr& p) {
 
 }  // namespace
 
-KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
-                     SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
-                     WindowStore* store, QSettings* settings, std::function<long long()> now)
-    : parts_(std::make_shared<Parts>(form, entries, source, sites, fetcher, store)) {
+KlinePage::KlinePage(QWidget* page, MainForm& form, WindowActions& actions, SourceSwitch& source,
+                     const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
+                     QSettings* settings, std::function<long long()> now)
+    : parts_(std::make_shared<Parts>(form, actions, source, sites, fetcher, store)) {
   Parts* p = parts_.get();
   p->now = std::move(now);
   p->page = page;
@@ -187,7 +187,7 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
 
   auto* column = new QVBoxLayout(page);
   p->notice = new LiveSourceNeeded(page, [p] {
-    if (!p->source.Live() && p->entries.ToggleSource) p->entries.ToggleSource();
+    if (!p->source.Live()) p->actions.ToggleSource();
   });
   column->addWidget(p->notice);
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "components/MainForm.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 #include "text/Text.h"
 
 class QComboBox;
@@ -35,7 +35,7 @@ class KlinePage {
   // Builds on `page`, which owns the controls. Everything handed in outlives the page; `now`
   // (unix seconds, the system clock when empty) says whether the market trades, for the
   // minutes' refresh.
-  KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries, SourceSwitch& source,
+  KlinePage(QWidget* page, MainForm& form, WindowActions& actions, SourceSwitch& source,
             const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
             QSettings* settings, std::function<long long()> now = {});
   ~KlinePage();

@@ -11,7 +11,7 @@
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 
 class QPushButton;
 class QSettings;
@@ -36,7 +36,7 @@ std::u8string_view ShortcutList();
 class Workspace {
  public:
   // Everything handed in outlives the workspace; `settings` as WatchPage takes them.
-  Workspace(MainForm& form, QueryState& state, const EntryPoints& entries, SourceSwitch& source,
+  Workspace(MainForm& form, QueryState& state, WindowActions& actions, SourceSwitch& source,
             const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
             QSettings* settings = nullptr);
   ~Workspace();
@@ -62,7 +62,7 @@ class Workspace {
 
   MainForm& form_;
   QueryState& state_;
-  const EntryPoints& entries_;
+  WindowActions& actions_;
   SourceSwitch& source_;
   const SiteSettings& sites_;
   LiveFetcher& fetcher_;

@@ -31,15 +31,14 @@ class WorkspaceWithSimulator : public FormWithSimulator {
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(LiveHostsAt(simulator.HostPort()), SteppedClock(now));
     windowPages.emplace(form, state, source, sites, *fetcher);
-    windowPages->Bind(entries);
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *windowPages);
     OpenWorkspace();
   }
   void TearDown() override {
     SettleQueries();
     workspace.reset();
     store.reset();
-    entries.StopGraphics();
+    windowPages->StopGraphics();
     FormWithSimulator::TearDown();
   }
   // A main window's workspace, as at a start (not built until it is needed), on the same store
@@ -53,7 +52,7 @@ class WorkspaceWithSimulator : public FormWithSimulator {
         store::StoreLocation{
             true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}},
         options);
-    workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
+    workspace = std::make_unique<Workspace>(form, state, *windowPages, source, sites, *fetcher,
                                             store.get(), &settings);
   }
 
@@ -64,7 +63,6 @@ class WorkspaceWithSimulator : public FormWithSimulator {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
   std::optional<WindowPages> windowPages;
-  EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<Workspace> workspace;
 };
