@@ -17,15 +17,16 @@ SimulatedProgram::SimulatedProgram(std::string_view code)
   simulator.Start();
   sites = SiteSettings::AllAt(simulator.HostPort());
   form.SetDialogs(&dialogs);
-  pages.Bind(entries);
-  ConnectHandlers(form, state, entries);
-  OnMainWindowCreated(form, entries);
+  ConnectHandlers(form, state, pages);
+  OnMainWindowCreated(form, pages);
   form.Show();
   form.编辑框_股票代码.SetContent(code);
   state.account.boardPending = false;
 }
 
 SimulatedProgram::~SimulatedProgram() {
+  // Nothing the form still sends reaches the pages, which go before it.
+  form.SetEvents({});
   form.SetDialogs(nullptr);
 }
 

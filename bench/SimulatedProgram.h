@@ -7,7 +7,6 @@
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
-#include "shell/EntryPoints.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
 #include "sim/SimServer.h"
@@ -31,7 +30,6 @@ struct SimulatedProgram {
   sim::SimServer simulator;
   SiteSettings sites;
   testing::RecordingDialogs dialogs;
-  EntryPoints entries;  // declared before the form: outlives it, its events call through it
   QueryState state;
   MainForm form;
   SourceSwitch source{DataSource::kClassic, nullptr};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up inside one process: everything main() builds after the application object (the
-// form from the window design, the entry table, the event table, the created handler), shown,
+// form from the window design, the pages, the event table, the created handler), shown,
 // until the window's first paint has run. The whole process, application object and dynamic
 // loading included, is measured from outside with the autopilot library (Autopilot.cpp).
 #include <benchmark/benchmark.h>
@@ -18,7 +18,6 @@
 #include "bench/SimulatedProgram.h"
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
-#include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/Settings.h"
@@ -54,12 +53,15 @@ void WaitForFirstPaint(const FirstPaint& paint) {
 
 struct Program {
   explicit Program(const SiteSettings& sites) : pages(form, state, source, sites, fetcher) {
-    pages.Bind(entries);
-    ConnectHandlers(form, state, entries);
-    OnMainWindowCreated(form, entries);
+    ConnectHandlers(form, state, pages);
+    OnMainWindowCreated(form, pages);
     form.Show();
   }
-  EntryPoints entries;  // declared first: outlives the form, whose events call through it
+  // Nothing the form still sends reaches the pages, which go before it.
+  ~Program() { form.SetEvents({}); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
   QueryState state;
   MainForm form;
   SourceSwitch source{DataSource::kClassic, nullptr};
@@ -72,7 +74,7 @@ struct Program {
 struct ProgramWithWorkspace {
   explicit ProgramWithWorkspace(const SiteSettings& sites, Settings& settings)
       : program(sites),
-        workspace(program.form, program.state, program.entries, program.source, sites,
+        workspace(program.form, program.state, program.pages, program.source, sites,
                   program.fetcher, nullptr, settings) {}
   Program program;
   Workspace workspace;

@@ -13,7 +13,6 @@
 
 #include "drawing/CurvePainter.h"
 #include "fuzz/FuzzCheck.h"
-#include "shell/EntryPoints.h"
 #include "shell/Handlers.h"
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
@@ -36,15 +35,14 @@ class ServedPages {
   std::size_t next_ = 0;
 };
 
-// The program's own start-up, with the real queries behind the window's entries. One window
+// The program's own start-up, with the real queries behind the window's actions. One window
 // serves every input of a run, as the program's one window serves every query: building a
 // window costs far more than a query, and what one input leaves in the controls is what the
 // program's next query would find there too.
 struct StartedWindow {
   StartedWindow() {
     form.SetDialogs(&dialogs);
-    pages.Bind(entries);
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, pages);
   }
   StartedWindow(const StartedWindow&) = delete;
   StartedWindow& operator=(const StartedWindow&) = delete;
@@ -53,7 +51,6 @@ struct StartedWindow {
   QueryState state;
   MainForm form;
   testing::RecordingDialogs dialogs;
-  EntryPoints entries;
   SourceSwitch source{DataSource::kClassic, nullptr};
   LiveFetcher fetcher{live::LiveHosts{}};  // never asked: the classic source is chosen
   WindowPages pages{form, state, source, sites, fetcher};

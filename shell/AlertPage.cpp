@@ -43,11 +43,11 @@ std::unordered_map<Text, Text> ListedNames(WindowStore* store) {
 }  // namespace
 
 AlertPage::AlertPage(QWidget* page, WatchPage& watch, MainForm& form, QueryState& state,
-                     const EntryPoints& entries, SourceSwitch& source, WindowStore* store,
+                     WindowActions& actions, SourceSwitch& source, WindowStore* store,
                      Settings& settings, AlertPageOptions options)
     : form_(form),
       state_(state),
-      entries_(entries),
+      actions_(actions),
       watch_(watch),
       source_(source),
       settings_(settings),
@@ -235,7 +235,7 @@ void AlertPage::Remove(const std::vector<alerts::AlertId>& ids) {
 
 void AlertPage::Open(const Text& code) {
   if (marked_.erase(code) > 0) ShowRules(lastNow_);
-  MakeCurrent(form_, state_, entries_, code);
+  MakeCurrent(form_, state_, actions_, code);
 }
 
 void AlertPage::Check(const WatchBatch& batch, const std::vector<Text>& asked, long long now,

@@ -19,7 +19,7 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "shell/AlertStorage.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 #include "views/AlertView.h"
 
 class QWidget;
@@ -49,8 +49,8 @@ class AlertPage {
   // Everything handed in outlives the page; `settings` keep the sound and the cool-down, and
   // the rules and log when there is no `store`.
   AlertPage(QWidget* page, WatchPage& watch, MainForm& form, QueryState& state,
-            const EntryPoints& entries, SourceSwitch& source, WindowStore* store,
-            Settings& settings, AlertPageOptions options = {});
+            WindowActions& actions, SourceSwitch& source, WindowStore* store, Settings& settings,
+            AlertPageOptions options = {});
   ~AlertPage();
   AlertPage(const AlertPage&) = delete;
   AlertPage& operator=(const AlertPage&) = delete;
@@ -83,7 +83,7 @@ class AlertPage {
 
   MainForm& form_;
   QueryState& state_;
-  const EntryPoints& entries_;
+  WindowActions& actions_;
   WatchPage& watch_;
   SourceSwitch& source_;
   Settings& settings_;

@@ -5,27 +5,23 @@
 
 namespace zembrin {
 
-void ConnectHandlers(MainForm& form, QueryState& state, const EntryPoints& entries) {
+void ConnectHandlers(MainForm& form, QueryState& state, WindowActions& actions) {
   FormEvents events;
-  events.closing = [&form, &entries] { OnMainWindowClosing(form, entries); };
+  events.closing = [&form, &actions] { OnMainWindowClosing(form, actions); };
   events.noticeTick = [&form] { OnNoticeTick(form); };
   events.historyClicked = [&form] { OnHistoryModeClicked(form); };
   events.realtimeClicked = [&form] { OnRealtimeModeClicked(form); };
-  events.codeKeyDown = [&form, &state, &entries](int keyCode) {
-    OnCodeKeyDown(form, state, entries, keyCode);
+  events.codeKeyDown = [&form, &state, &actions](int keyCode) {
+    OnCodeKeyDown(form, state, actions, keyCode);
   };
-  events.queryClicked = [&form, &state, &entries] { OnQueryClicked(form, state, entries); };
-  events.tabPageChanged = [&form, &entries] { OnTabPageChanged(form, entries); };
+  events.queryClicked = [&form, &state, &actions] { OnQueryClicked(form, state, actions); };
+  events.tabPageChanged = [&form, &actions] { OnTabPageChanged(form, actions); };
   events.gridMouseMove = [](GridControl& grid) { OnGridMouseMove(grid); };
-  events.refreshPressed = [&form, &entries] { OnRefreshLabelPressed(form, entries); };
-  events.updatePressed = [&entries] {
-    if (entries.CheckForUpdate) entries.CheckForUpdate();
-  };
-  events.simulateClicked = [&form, &state, &entries] { OnSimulateClicked(form, state, entries); };
-  events.sourcePressed = [&entries] {
-    if (entries.ToggleSource) entries.ToggleSource();
-  };
-  events.boardChoiceChanged = [&entries] { OnBoardChoiceChanged(entries); };
+  events.refreshPressed = [&form, &actions] { OnRefreshLabelPressed(form, actions); };
+  events.updatePressed = [&actions] { actions.CheckForUpdate(); };
+  events.simulateClicked = [&form, &state, &actions] { OnSimulateClicked(form, state, actions); };
+  events.sourcePressed = [&actions] { actions.ToggleSource(); };
+  events.boardChoiceChanged = [&actions] { OnBoardChoiceChanged(actions); };
   form.SetEvents(std::move(events));
 }
 

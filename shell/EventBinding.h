@@ -4,11 +4,11 @@
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 
 namespace zembrin {
 
-// `state` and `entries` must outlive the form's events (the program keeps them until it exits).
-void ConnectHandlers(MainForm& form, QueryState& state, const EntryPoints& entries);
+// `state` and `actions` must outlive the form's events (the program keeps them until it exits).
+void ConnectHandlers(MainForm& form, QueryState& state, WindowActions& actions);
 
 }  // namespace zembrin

@@ -15,23 +15,18 @@
 namespace zembrin {
 namespace {
 
-void Run(const std::function<void()>& entry) {
-  if (entry) entry();
-}
-
-QCoro::Task<> Run(const QueryEntry& entry) {
-  if (entry) co_await entry();
-}
-
 // Pages 1 to 5 have a query of their own; 0 and the trading page have none.
-QCoro::Task<> RunPageQuery(const TabControl& tabs, const EntryPoints& entries) {
-  const std::array<const QueryEntry*, 5> pageQueries = {
-      &entries.QuerySectorFlow, &entries.QueryStockClinic, &entries.QueryHolderDetail,
-      &entries.QueryRetailTrend, &entries.DrawNetFlowTrend};
+QCoro::Task<> RunPageQuery(const TabControl& tabs, WindowActions& actions) {
+  constexpr std::array<QCoro::Task<> (WindowActions::*)(), 5> kPageQueries = {
+      &WindowActions::QuerySectorFlow, &WindowActions::QueryStockClinic,
+      &WindowActions::QueryHolderDetail, &WindowActions::QueryRetailTrend,
+      &WindowActions::DrawNetFlowTrend};
   // The user may change the page while a query waits for its answer: the current page is read
   // anew before each test.
-  for (int page = 1; page <= static_cast<int>(pageQueries.size()); ++page) {
-    if (tabs.CurrentPage() == page) co_await Run(*pageQueries[static_cast<size_t>(page - 1)]);
+  for (int page = 1; page <= static_cast<int>(kPageQueries.size()); ++page) {
+    if (tabs.CurrentPage() == page) {
+      co_await (actions.*kPageQueries[static_cast<size_t>(page - 1)])();
+    }
   }
 }
 
@@ -82,46 +77,46 @@ void UnfollowQueries(int id) {
   QueryFollowers().erase(id);
 }
 
-void OnMainWindowCreated(MainForm& form, const EntryPoints& entries) {
+void OnMainWindowCreated(MainForm& form, WindowActions& actions) {
   FlowView(form).StartInHistory();
   PageTabs(form).Show(0);
-  Run(entries.StartGraphics);
-  Run(entries.AttachCurvePainters);
-  Run(entries.SetupFlowGrids);
+  actions.StartGraphics();
+  actions.AttachCurvePainters();
+  actions.SetupFlowGrids();
 }
 
-void OnMainWindowClosing(MainForm& /*form*/, const EntryPoints& entries) {
-  Run(entries.AbandonFetches);
-  Run(entries.StopGraphics);
+void OnMainWindowClosing(MainForm& /*form*/, WindowActions& actions) {
+  actions.AbandonFetches();
+  actions.StopGraphics();
 }
 
-QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
+QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, WindowActions& actions) {
   // A newer press takes over: this one runs nothing after the query it waits for, so that a
   // held Enter leaves one chain of queries behind, not one per press.
   const QueryTicket action = state.Start(QueryKind::kQueryAction);
   TellFollowers(form);
-  co_await Run(entries.QueryCapitalFlow);
+  co_await actions.QueryCapitalFlow();
   if (!state.IsNewest(action)) co_return;
-  co_await RunPageQuery(form.高级选择夹1, entries);
+  co_await RunPageQuery(form.高级选择夹1, actions);
   if (!state.IsNewest(action)) co_return;
   if (!state.account.tradingShown && state.account.boardPending) {
-    co_await Run(entries.LoadAccountBoard);
+    co_await actions.LoadAccountBoard();
     MarkBoardLoaded(state);
   }
 }
 
-QCoro::Task<> OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries,
+QCoro::Task<> OnCodeKeyDown(MainForm& form, QueryState& state, WindowActions& actions,
                             int keyCode) {
-  if (keyCode == kEnterKeyCode) co_await OnQueryClicked(form, state, entries);
+  if (keyCode == kEnterKeyCode) co_await OnQueryClicked(form, state, actions);
 }
 
-QCoro::Task<> OnTabPageChanged(MainForm& form, const EntryPoints& entries) {
-  co_await RunPageQuery(form.高级选择夹1, entries);
+QCoro::Task<> OnTabPageChanged(MainForm& form, WindowActions& actions) {
+  co_await RunPageQuery(form.高级选择夹1, actions);
 }
 
-QCoro::Task<> OnBoardChoiceChanged(const EntryPoints& entries) {
-  Run(entries.KeepBoardChoice);
-  co_await Run(entries.QuerySectorFlow);
+QCoro::Task<> OnBoardChoiceChanged(WindowActions& actions) {
+  actions.KeepBoardChoice();
+  co_await actions.QuerySectorFlow();
 }
 
 void OnHistoryModeClicked(MainForm& form) {
@@ -136,18 +131,18 @@ void OnGridMouseMove(GridControl& grid) {
   grid.GiveFocus();
 }
 
-QCoro::Task<> OnRefreshLabelPressed(MainForm& /*form*/, const EntryPoints& entries) {
-  co_await Run(entries.LoadAccountBoard);
+QCoro::Task<> OnRefreshLabelPressed(MainForm& /*form*/, WindowActions& actions) {
+  co_await actions.LoadAccountBoard();
 }
 
 void OnNoticeTick(MainForm& form) {
   BoardView(form).ScrollNotice();
 }
 
-void MakeCurrent(MainForm& form, QueryState& state, const EntryPoints& entries, const Text& code) {
+void MakeCurrent(MainForm& form, QueryState& state, WindowActions& actions, const Text& code) {
   CodeEntry(form).Show(code);
   PageTabs(form).Show(0);
-  OnQueryClicked(form, state, entries);
+  OnQueryClicked(form, state, actions);
 }
 
 void ShowTradingPage(MainForm& form) {
@@ -158,7 +153,7 @@ void HideTradingPage(MainForm& form) {
   BoardView(form).HideTradingPage();
 }
 
-QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries) {
+QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, WindowActions& actions) {
   AccountSwitches& account = state.account;
   if (account.open) {
     if (account.tradingShown) {
@@ -167,7 +162,7 @@ QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, const EntryPo
     } else {
       if (account.boardPending) {
         MarkBoardLoaded(state);
-        co_await Run(entries.LoadAccountBoard);
+        co_await actions.LoadAccountBoard();
       }
       ShowTradingPage(form);
       account.tradingShown = true;

@@ -8,29 +8,28 @@
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 #include "views/BoardView.h"
 
 namespace zembrin {
 
-void OnMainWindowCreated(MainForm& form, const EntryPoints& entries);
-void OnMainWindowClosing(MainForm& form, const EntryPoints& entries);
-QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, const EntryPoints& entries);
-QCoro::Task<> OnCodeKeyDown(MainForm& form, QueryState& state, const EntryPoints& entries,
-                            int keyCode);
-QCoro::Task<> OnTabPageChanged(MainForm& form, const EntryPoints& entries);
+void OnMainWindowCreated(MainForm& form, WindowActions& actions);
+void OnMainWindowClosing(MainForm& form, WindowActions& actions);
+QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, WindowActions& actions);
+QCoro::Task<> OnCodeKeyDown(MainForm& form, QueryState& state, WindowActions& actions, int keyCode);
+QCoro::Task<> OnTabPageChanged(MainForm& form, WindowActions& actions);
 // Another kind of board or period: kept, and the sector page asked again.
-QCoro::Task<> OnBoardChoiceChanged(const EntryPoints& entries);
+QCoro::Task<> OnBoardChoiceChanged(WindowActions& actions);
 void OnHistoryModeClicked(MainForm& form);
 void OnRealtimeModeClicked(MainForm& form);
 void OnGridMouseMove(GridControl& grid);
-QCoro::Task<> OnRefreshLabelPressed(MainForm& form, const EntryPoints& entries);
+QCoro::Task<> OnRefreshLabelPressed(MainForm& form, WindowActions& actions);
 void OnNoticeTick(MainForm& form);
-QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, const EntryPoints& entries);
+QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, WindowActions& actions);
 
 // What a double-click or Enter on a row of any workspace grid does: `code` becomes the current
 // stock, queried on the main window's first page as if it had been typed.
-void MakeCurrent(MainForm& form, QueryState& state, const EntryPoints& entries, const Text& code);
+void MakeCurrent(MainForm& form, QueryState& state, WindowActions& actions, const Text& code);
 
 // Told with the code of each query the query button's handler starts for `form` (the code box
 // as the flow query reads it, when it is six bytes long), so that a workspace page can show the

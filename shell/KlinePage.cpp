@@ -45,14 +45,14 @@ struct Asking {
 }  // namespace
 
 struct KlinePage::Parts {
-  Parts(MainForm& onForm, const EntryPoints& bound, SourceSwitch& chosen)
-      : form(onForm), entries(bound), source(chosen) {}
+  Parts(MainForm& onForm, WindowActions& bound, SourceSwitch& chosen)
+      : form(onForm), actions(bound), source(chosen) {}
 
   // Asked only while the page lives: the page goes with the window, after this object's page.
   bool Visible() const { return !gone && page->isVisible(); }
 
   MainForm& form;
-  const EntryPoints& entries;
+  WindowActions& actions;
   SourceSwitch& source;  // serves the window's sources, which outlive the page
   std::function<long long()> now;
   QWidget* page = nullptr;
@@ -178,9 +178,9 @@ void Refresh(const PartsPtr& p) {
 
 }  // namespace
 
-KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
-                     SourceSwitch& source, Settings* settings, std::function<long long()> now)
-    : parts_(std::make_shared<Parts>(form, entries, source)) {
+KlinePage::KlinePage(QWidget* page, MainForm& form, WindowActions& actions, SourceSwitch& source,
+                     Settings* settings, std::function<long long()> now)
+    : parts_(std::make_shared<Parts>(form, actions, source)) {
   Parts* p = parts_.get();
   p->now = std::move(now);
   p->page = page;
@@ -188,7 +188,7 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries,
 
   auto* column = new QVBoxLayout(page);
   p->notice = new LiveSourceNeeded(page, [p] {
-    if (!p->source.Live() && p->entries.ToggleSource) p->entries.ToggleSource();
+    if (!p->source.Live()) p->actions.ToggleSource();
   });
   column->addWidget(p->notice);
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "components/MainForm.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 #include "text/Text.h"
 
 class QComboBox;
@@ -33,7 +33,7 @@ class KlinePage {
   // chart reads the source `source` serves, as each fetch starts, and only the live one has
   // charts. `now` (unix seconds, the system clock when empty) says whether the market trades,
   // for the minutes' refresh.
-  KlinePage(QWidget* page, MainForm& form, const EntryPoints& entries, SourceSwitch& source,
+  KlinePage(QWidget* page, MainForm& form, WindowActions& actions, SourceSwitch& source,
             Settings* settings, std::function<long long()> now = {});
   ~KlinePage();
   KlinePage(const KlinePage&) = delete;

@@ -22,21 +22,31 @@ ProgramWindow::ProgramWindow(const CommandLine& command, const Environment& envi
               [this](DataSource chosen) { settings_.SaveSource(chosen); }),
       store_(RunStore(command, environment, scratchStore_)),
       simulator_(ReadsDefaultSite(environment.Sites())),
-      pages_(form_, state_, source_, start_.sites, fetcher_, &store_),
-      workspace_(form_, state_, entries_, source_, start_.sites, fetcher_, &store_, settings_),
+      pages_(*this, &store_),
+      workspace_(form_, state_, pages_, source_, start_.sites, fetcher_, &store_, settings_),
       keyboard_(form_),
       completer_(qobject_cast<QLineEdit*>(form_.编辑框_股票代码.Widget()), securities_.Lookup()),
       closeOnSignal_(form_.窗口.Widget()) {
   fetcher_.SetCookies(std::move(start_.cookies));
   recordFull_.TellIn(&form_);
-  pages_.Bind(entries_);
-  entries_.ToggleSource = [this] { ToggleSource(); };
-  entries_.KeepBoardChoice = [this] { SaveBoardChoice(form_, settings_); };
-  ConnectHandlers(form_, state_, entries_);
-  OnMainWindowCreated(form_, entries_);
+  ConnectHandlers(form_, state_, pages_);
+  OnMainWindowCreated(form_, pages_);
   source_.Show(form_, state_.status);
   FollowSource();
   RestoreBoardChoice(form_, settings_);
+}
+
+ProgramWindow::Pages::Pages(ProgramWindow& window, WindowStore* store)
+    : WindowPages(window.form_, window.state_, window.source_, window.start_.sites, window.fetcher_,
+                  store),
+      window_(window) {}
+
+void ProgramWindow::Pages::ToggleSource() {
+  window_.ToggleSource();
+}
+
+void ProgramWindow::Pages::KeepBoardChoice() {
+  SaveBoardChoice(window_.form_, window_.settings_);
 }
 
 ProgramWindow::~ProgramWindow() {
@@ -57,12 +67,12 @@ void ProgramWindow::Show() {
 }
 
 QCoro::Task<> ProgramWindow::Query() {
-  return OnQueryClicked(form_, state_, entries_);
+  return OnQueryClicked(form_, state_, pages_);
 }
 
 QCoro::Task<> ProgramWindow::ShowPage(int page) {
   pages_.Views().tabs.Show(page);
-  return OnTabPageChanged(form_, entries_);
+  return OnTabPageChanged(form_, pages_);
 }
 
 void ProgramWindow::ToggleSource() {
@@ -72,7 +82,7 @@ void ProgramWindow::ToggleSource() {
 }
 
 void ProgramWindow::AbandonFetches() {
-  if (entries_.AbandonFetches) entries_.AbandonFetches();
+  pages_.AbandonFetches();
 }
 
 // The classic source reads the bundled simulator when nothing else serves its default address.

@@ -17,7 +17,6 @@
 #include "shell/BusyCursor.h"
 #include "shell/CloseOnSignal.h"
 #include "shell/CommandLine.h"
-#include "shell/EntryPoints.h"
 #include "shell/Environment.h"
 #include "shell/KeyboardHabits.h"
 #include "shell/ProgramSetup.h"
@@ -75,10 +74,20 @@ class ProgramWindow {
   // Outlives every fetch of the window, which may be reading it.
   BundledSimulator simulator_;
   SecurityList securities_;  // outlives the completer, which looks up in it
-  EntryPoints entries_;      // outlives the form, whose events call through it
   QueryState state_;         // what the queries found, beside the controls that show it
   MainForm form_;
-  WindowPages pages_;
+  // The window's actions, which the form's events and the workspace call: the pages', with the
+  // window's own switch of the source and keeping of the board choice.
+  class Pages final : public WindowPages {
+   public:
+    Pages(ProgramWindow& window, WindowStore* store);
+    void ToggleSource() override;
+    void KeepBoardChoice() override;
+
+   private:
+    ProgramWindow& window_;
+  };
+  Pages pages_;
   // Built when first opened; until then only its ways in are bound on the main window.
   Workspace workspace_;
   KeyboardHabits keyboard_;

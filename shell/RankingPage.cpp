@@ -49,14 +49,14 @@ struct RankingPage::Parts {
 };
 
 RankingPage::RankingPage(QWidget* page, WorkspaceWindow& window, MainForm& form, QueryState& state,
-                         const EntryPoints& entries, SourceSwitch& source, LiveFetcher& fetcher,
+                         WindowActions& actions, SourceSwitch& source, LiveFetcher& fetcher,
                          WindowStore* store, std::function<void(Text code)> watch) {
   // The notice goes first in the page's layout, which the view then fills.
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* notice = new LiveSourceNeeded(page, [&entries, &source] {
-    if (!source.Live() && entries.ToggleSource) entries.ToggleSource();
+  auto* notice = new LiveSourceNeeded(page, [&actions, &source] {
+    if (!source.Live()) actions.ToggleSource();
   });
   layout->addWidget(notice);
   parts_ = std::make_unique<Parts>(page, notice);
@@ -77,7 +77,7 @@ RankingPage::RankingPage(QWidget* page, WorkspaceWindow& window, MainForm& form,
   RankingPanel* panel = parts->panel.get();
 
   RankingView::Events events = parts->view.TakeEvents();
-  events.open = [&form, &state, &entries](Text code) { MakeCurrent(form, state, entries, code); };
+  events.open = [&form, &state, &actions](Text code) { MakeCurrent(form, state, actions, code); };
   events.watch = std::move(watch);
   RankingView* view = &parts->view;
   events.exportCsv = [view, &form] {

@@ -10,7 +10,7 @@
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 #include "views/RankingView.h"
 
 class QWidget;
@@ -37,7 +37,7 @@ class RankingPage {
   // Builds on `page` of `window`. Everything handed in outlives the page; `watch` adds a code to
   // the watchlist.
   RankingPage(QWidget* page, WorkspaceWindow& window, MainForm& form, QueryState& state,
-              const EntryPoints& entries, SourceSwitch& source, LiveFetcher& fetcher,
+              WindowActions& actions, SourceSwitch& source, LiveFetcher& fetcher,
               WindowStore* store, std::function<void(Text code)> watch);
   ~RankingPage();
   RankingPage(const RankingPage&) = delete;

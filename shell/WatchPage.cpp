@@ -151,10 +151,10 @@ struct WatchPage::Parts {
   std::function<bool()> background;
 };
 
-WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
+WatchPage::WatchPage(QWidget* page, MainForm& form, QueryState& state, WindowActions& actions,
                      SourceSwitch& source, const SiteSettings& /*sites*/, LiveFetcher& /*fetcher*/,
                      WindowStore* store, Settings& settings)
-    : form_(form), state_(state), entries_(entries) {
+    : form_(form), state_(state), actions_(actions) {
   parts_ = std::make_unique<Parts>(page);
   Parts* parts = parts_.get();
   parts->view.SetIntervalSeconds(settings.WatchInterval());
@@ -220,7 +220,7 @@ void WatchPage::RefreshInBackground(std::function<bool()> wanted) {
 }
 
 void WatchPage::Open(const Text& code) {
-  MakeCurrent(form_, state_, entries_, code);
+  MakeCurrent(form_, state_, actions_, code);
 }
 
 }  // namespace zembrin

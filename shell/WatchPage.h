@@ -12,7 +12,7 @@
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "queries/WatchPanel.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 
 class QWidget;
 
@@ -44,7 +44,7 @@ class WatchPage {
   // refresh reads the source `source` chooses (its sources served), and `sites` and `fetcher`
   // are those the window's sources read. Without a `store` the list is kept in `settings`, which
   // keep the interval and the columns' widths too.
-  WatchPage(QWidget* page, MainForm& form, QueryState& state, const EntryPoints& entries,
+  WatchPage(QWidget* page, MainForm& form, QueryState& state, WindowActions& actions,
             SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
             WindowStore* store, Settings& settings);
   ~WatchPage();
@@ -66,7 +66,7 @@ class WatchPage {
 
   MainForm& form_;
   QueryState& state_;
-  const EntryPoints& entries_;
+  WindowActions& actions_;
   std::unique_ptr<Parts> parts_;
 };
 

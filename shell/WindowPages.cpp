@@ -48,39 +48,66 @@ WindowPages::~WindowPages() {
   fetcher_.SetRestSink(nullptr);
 }
 
-void WindowPages::Bind(EntryPoints& entries) {
-  const auto page = [this](QCoro::Task<> (*query)(PageViews&, QueryState&, MarketSource&)) {
-    return [this, query] { return query(views_, state_, source_.Chosen()); };
-  };
-  entries.QueryCapitalFlow = page(&QueryCapitalFlow);
-  entries.QuerySectorFlow = page(&QuerySectorFlow);
-  entries.QueryStockClinic = page(&QueryStockClinic);
-  entries.QueryHolderDetail = page(&QueryHolderDetail);
-  entries.QueryRetailTrend = page(&QueryRetailTrend);
-  entries.DrawNetFlowTrend = [this] { return Chart(); };
-  entries.SetupFlowGrids = [this] { views_.flow.SetupGrids(); };
-  entries.LoadAccountBoard = [this] {
-    return LoadAccountBoard(views_.board, state_, state_.account, sites_);
-  };
-  entries.CheckForUpdate = [this] { return CheckForUpdate(form_, state_, sites_); };
-  entries.StartGraphics = [] { InitCurveState(); };
-  entries.StopGraphics = [] { FreeCurveState(); };
-  entries.AttachCurvePainters = [this] {
-    Attach(form_.高级表格_帐号.Viewport());
-    Attach(form_.高级表格_净流.Viewport());
-    AttachHoverValues(form_.高级表格_帐号.Viewport());
-    AttachHoverValues(form_.高级表格_净流.Viewport());
-  };
-  entries.AbandonFetches = [this] {
-    fetcher_.Abandon();
-    AbandonAllFetches();
-  };
+QCoro::Task<> WindowPages::QueryCapitalFlow() {
+  return zembrin::QueryCapitalFlow(views_, state_, source_.Chosen());
 }
 
-QCoro::Task<> WindowPages::Chart() {
-  if (DrawNetFlowTrend(views_, state_) != NetFlowChartDrawn::kNoFlow) co_return;
-  co_await QueryCapitalFlow(views_, state_, source_.Chosen());
-  if (views_.tabs.Current() == kChartPage) DrawNetFlowTrend(views_, state_);
+void WindowPages::SetupFlowGrids() {
+  views_.flow.SetupGrids();
+}
+
+QCoro::Task<> WindowPages::QuerySectorFlow() {
+  return zembrin::QuerySectorFlow(views_, state_, source_.Chosen());
+}
+
+QCoro::Task<> WindowPages::QueryStockClinic() {
+  return zembrin::QueryStockClinic(views_, state_, source_.Chosen());
+}
+
+QCoro::Task<> WindowPages::QueryHolderDetail() {
+  return zembrin::QueryHolderDetail(views_, state_, source_.Chosen());
+}
+
+QCoro::Task<> WindowPages::QueryRetailTrend() {
+  return zembrin::QueryRetailTrend(views_, state_, source_.Chosen());
+}
+
+QCoro::Task<> WindowPages::DrawNetFlowTrend() {
+  if (zembrin::DrawNetFlowTrend(views_, state_) != NetFlowChartDrawn::kNoFlow) co_return;
+  co_await zembrin::QueryCapitalFlow(views_, state_, source_.Chosen());
+  if (views_.tabs.Current() == kChartPage) zembrin::DrawNetFlowTrend(views_, state_);
+}
+
+QCoro::Task<> WindowPages::LoadAccountBoard() {
+  return zembrin::LoadAccountBoard(views_.board, state_, state_.account, sites_);
+}
+
+QCoro::Task<> WindowPages::CheckForUpdate() {
+  return zembrin::CheckForUpdate(form_, state_, sites_);
+}
+
+void WindowPages::StartGraphics() {
+  InitCurveState();
+}
+
+void WindowPages::StopGraphics() {
+  FreeCurveState();
+}
+
+void WindowPages::AttachCurvePainters() {
+  Attach(form_.高级表格_帐号.Viewport());
+  Attach(form_.高级表格_净流.Viewport());
+  AttachHoverValues(form_.高级表格_帐号.Viewport());
+  AttachHoverValues(form_.高级表格_净流.Viewport());
+}
+
+void WindowPages::AbandonFetches() {
+  fetcher_.Abandon();
+  AbandonAllFetches();
+}
+
+void WindowPages::ToggleSource() {
+  source_.Toggle(form_, state_.status);
 }
 
 }  // namespace zembrin

@@ -73,12 +73,12 @@ std::u8string_view ShortcutList() {
          u8"  F1\t本列表";
 }
 
-Workspace::Workspace(MainForm& form, QueryState& state, const EntryPoints& entries,
+Workspace::Workspace(MainForm& form, QueryState& state, WindowActions& actions,
                      SourceSwitch& source, const SiteSettings& sites, LiveFetcher& fetcher,
                      WindowStore* store, Settings& settings)
     : form_(form),
       state_(state),
-      entries_(entries),
+      actions_(actions),
       source_(source),
       sites_(sites),
       fetcher_(fetcher),
@@ -129,14 +129,14 @@ RankingPage& Workspace::Ranking() {
 void Workspace::Build() {
   window_ = std::make_unique<WorkspaceWindow>(settings_.WorkspaceKeeping());
   QWidget* page = window_->AddPage(Utf8ToQString(kWatchPageCaption));
-  watch_ = std::make_unique<WatchPage>(page, form_, state_, entries_, source_, sites_, fetcher_,
+  watch_ = std::make_unique<WatchPage>(page, form_, state_, actions_, source_, sites_, fetcher_,
                                        store_, settings_);
   alerts_ = std::make_unique<AlertPage>(window_->AddPage(Utf8ToQString(kAlertPageCaption)), *watch_,
-                                        form_, state_, entries_, source_, store_, settings_);
+                                        form_, state_, actions_, source_, store_, settings_);
   kline_ = std::make_unique<KlinePage>(window_->AddPage(Utf8ToQString(kKlinePageCaption)), form_,
-                                       entries_, source_, &settings_);
+                                       actions_, source_, &settings_);
   ranking_ = std::make_unique<RankingPage>(
-      window_->AddPage(Utf8ToQString(kRankingPageCaption)), *window_, form_, state_, entries_,
+      window_->AddPage(Utf8ToQString(kRankingPageCaption)), *window_, form_, state_, actions_,
       source_, fetcher_, store_, [this](Text code) { Watch().Panel().Add(code); });
   WorkspaceWindow* window = window_.get();
   Shortcut(window, QKeySequence(Qt::Key_F1), [this] { ShowShortcuts(); });

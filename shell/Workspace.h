@@ -11,7 +11,7 @@
 
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
-#include "shell/EntryPoints.h"
+#include "shell/WindowActions.h"
 
 class QPushButton;
 class QWidget;
@@ -37,7 +37,7 @@ class Workspace {
  public:
   // Everything handed in outlives the workspace; `settings` keep its place and its pages'
   // choices.
-  Workspace(MainForm& form, QueryState& state, const EntryPoints& entries, SourceSwitch& source,
+  Workspace(MainForm& form, QueryState& state, WindowActions& actions, SourceSwitch& source,
             const SiteSettings& sites, LiveFetcher& fetcher, WindowStore* store,
             Settings& settings);
   ~Workspace();
@@ -63,7 +63,7 @@ class Workspace {
 
   MainForm& form_;
   QueryState& state_;
-  const EntryPoints& entries_;
+  WindowActions& actions_;
   SourceSwitch& source_;
   const SiteSettings& sites_;
   LiveFetcher& fetcher_;

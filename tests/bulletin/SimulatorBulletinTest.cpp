@@ -15,6 +15,7 @@
 #include "tests/bulletin/BoardState.h"
 #include "tests/bulletin/BulletinPages.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/RecordingActions.h"
 #include "text/Gbk.h"
 
 namespace zembrin::testing {
@@ -22,14 +23,27 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The window's actions with the real board load and update check; the queries only recorded.
+class BulletinActions final : public RecordingActions {
+ public:
+  BulletinActions(MainForm& form, BoardView& board, QueryState& state, const SiteSettings& sites)
+      : form_(form), board_(board), state_(state), sites_(sites) {}
+  QCoro::Task<> LoadAccountBoard() override {
+    return zembrin::LoadAccountBoard(board_, state_, state_.account, sites_);
+  }
+  QCoro::Task<> CheckForUpdate() override { return zembrin::CheckForUpdate(form_, state_, sites_); }
+
+ private:
+  MainForm& form_;
+  BoardView& board_;
+  QueryState& state_;
+  const SiteSettings& sites_;
+};
+
 class SimulatorBulletinTest : public FormWithSimulator {
  protected:
   void SetUp() override {
     FormWithSimulator::SetUp();
-    entries.LoadAccountBoard = [this] {
-      return LoadAccountBoard(board, state, state.account, sites);
-    };
-    entries.CheckForUpdate = [this] { return CheckForUpdate(form, state, sites); };
     MarkBoard(form);
   }
 
@@ -42,11 +56,11 @@ class SimulatorBulletinTest : public FormWithSimulator {
   }
 
   BoardView board{form};
-  EntryPoints entries;
+  BulletinActions actions{form, board, state, sites};
 };
 
 TEST_F(SimulatorBulletinTest, TheFirstQueryFillsTheBoardFromThePost) {
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
 
   EXPECT_TRUE(state.account.open);
   const std::string notice = Shown(form.简单超文本框_通告.Content());
@@ -69,7 +83,7 @@ TEST_F(SimulatorBulletinTest, TheFirstQueryFillsTheBoardFromThePost) {
 }
 
 TEST_F(SimulatorBulletinTest, TheNoticeScrollsOutOverTheWidthTheBoardSet) {
-  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
+  QCoro::waitFor(OnRefreshLabelPressed(form, actions));
   const int width = form.简单超文本框_通告.Width();
   ASSERT_GT(width, 204);
   form.简单超文本框_通告.SetLeft(0);
@@ -81,19 +95,19 @@ TEST_F(SimulatorBulletinTest, TheNoticeScrollsOutOverTheWidthTheBoardSet) {
 }
 
 TEST_F(SimulatorBulletinTest, OnlyTheFirstQueryLoadsAndTheRefreshLabelReloads) {
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   ASSERT_TRUE(state.account.open);
   ASSERT_TRUE(simulator.SetFault("blog", "switchoff"));
 
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   EXPECT_TRUE(state.account.open);
 
-  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
+  QCoro::waitFor(OnRefreshLabelPressed(form, actions));
   EXPECT_FALSE(state.account.open);
 }
 
 TEST_F(SimulatorBulletinTest, TheSimulateButtonShowsTheFilledTradingPage) {
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
 
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), kTradingPage);
@@ -105,7 +119,7 @@ TEST_F(SimulatorBulletinTest, AClosedAccountKeepsTheTradingPageHiddenWithTheMess
   ASSERT_TRUE(simulator.SetFault("blog", "switchoff"));
   const Strings accountBefore = AccountState(form);
 
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
 
   EXPECT_FALSE(state.account.open);
   EXPECT_NE(Shown(form.简单超文本框_通告.Content()), "old notice");
@@ -117,7 +131,7 @@ TEST_F(SimulatorBulletinTest, AClosedAccountKeepsTheTradingPageHiddenWithTheMess
 TEST_F(SimulatorBulletinTest, TheBlogsMissingAccountAnswerFallsBackToTheForum) {
   ASSERT_TRUE(simulator.SetFault("blog", "wronguin"));
 
-  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
+  QCoro::waitFor(OnRefreshLabelPressed(form, actions));
 
   EXPECT_EQ(Shown(form.标签_启动资金.Caption()), "1000000.00");
   EXPECT_EQ(Shown(form.高级表格_交易.CellText(1, 1)), "601318");
@@ -145,7 +159,7 @@ TEST_F(SimulatorBulletinTest, NoSectionAnywhereLeavesTheBoardAsItWas) {
     }
     const Strings before = BoardState(form, state);
 
-    QCoro::waitFor(OnRefreshLabelPressed(form, entries));
+    QCoro::waitFor(OnRefreshLabelPressed(form, actions));
 
     EXPECT_EQ(BoardState(form, state), before);
     EXPECT_TRUE(dialogs.messages.empty());

@@ -13,6 +13,7 @@
 #include "components/MainForm.h"
 #include "shell/Handlers.h"
 #include "shell/KeyboardHabits.h"
+#include "tests/support/RecordingActions.h"
 
 namespace zembrin {
 namespace {
@@ -56,7 +57,8 @@ TEST(StepVisiblePage, GoesToTheNearestShownPageRoundTheEnds) {
 class KeyboardHabitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    OnMainWindowCreated(form, EntryPoints{});
+    testing::RecordingActions actions;
+    OnMainWindowCreated(form, actions);
     FormEvents events;
     events.tabPageChanged = [this] { pageChanges.push_back(form.高级选择夹1.CurrentPage()); };
     form.SetEvents(std::move(events));

@@ -387,7 +387,7 @@ std::vector<QueryRow> Queries() {
        .prepare = Untouched,
        .act =
            [](TestWindow& window) {
-             QCoro::waitFor(OnRefreshLabelPressed(window.form, window.entries));
+             QCoro::waitFor(OnRefreshLabelPressed(window.form, *window.pages));
            },
        .kept = BoardState,
        .shown = BoardState,
@@ -400,7 +400,7 @@ std::vector<QueryRow> Queries() {
        .simulatorSites = {"update"},
        .hosts = {&SiteSettings::blog},
        .prepare = Untouched,
-       .act = [](TestWindow& window) { QCoro::waitFor(window.entries.CheckForUpdate()); },
+       .act = [](TestWindow& window) { QCoro::waitFor(window.pages->CheckForUpdate()); },
        .kept = Nothing,
        .shown = Nothing,
        .noPage = updateUnreadable,

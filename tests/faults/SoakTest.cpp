@@ -77,8 +77,8 @@ void RunFullQuery(TestWindow& window, int i) {
   window.form.高级选择夹1.SetCurrentPage(0);
   window.PressEnter();
   for (int page = 1; page <= 5; ++page) window.ShowPage(page);
-  QCoro::waitFor(OnRefreshLabelPressed(window.form, window.entries));
-  QCoro::waitFor(window.entries.CheckForUpdate());
+  QCoro::waitFor(OnRefreshLabelPressed(window.form, *window.pages));
+  QCoro::waitFor(window.pages->CheckForUpdate());
   window.dialogs.messages.clear();
 }
 

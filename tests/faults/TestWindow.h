@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's window as the program builds it (the real entry table, the event table, the
-// created event, shown offscreen), its message boxes recorded, and a count of the notice's
+// The program's window as the program builds it (the real pages as its actions, the event table,
+// the created event, shown offscreen), its message boxes recorded, and a count of the notice's
 // moves inside fetch waits: each tick of the notice timer moves it one pixel, so the count says
 // whether the window kept handling events while a query waited.
 #pragma once
@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "components/MainForm.h"
-#include "shell/EntryPoints.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
 #include "shell/SourceSwitch.h"
@@ -73,15 +72,14 @@ class TestWindow {
   explicit TestWindow(const SiteSettings& sites) {
     form.SetDialogs(&dialogs);
     pages.emplace(form, state, source, sites, fetcher);
-    pages->Bind(entries);
-    ConnectHandlers(form, state, entries);
-    OnMainWindowCreated(form, entries);
+    ConnectHandlers(form, state, *pages);
+    OnMainWindowCreated(form, *pages);
     form.Show();
     form.简单超文本框_通告.Widget()->installEventFilter(&noticeMoves);
   }
   ~TestWindow() {
     form.简单超文本框_通告.Widget()->removeEventFilter(&noticeMoves);
-    if (entries.StopGraphics) entries.StopGraphics();
+    pages->StopGraphics();
     form.SetDialogs(nullptr);
   }
   TestWindow(const TestWindow&) = delete;
@@ -95,7 +93,7 @@ class TestWindow {
   }
   void ShowPage(int page) {
     form.高级选择夹1.SetCurrentPage(page);
-    QCoro::waitFor(OnTabPageChanged(form, entries));
+    QCoro::waitFor(OnTabPageChanged(form, *pages));
   }
   // As if the first query or the simulate button had loaded the board already, so that a query
   // fetches only its own pages.
@@ -104,7 +102,6 @@ class TestWindow {
   QueryState state;
   MainForm form;
   RecordingDialogs dialogs;
-  EntryPoints entries;
   SourceSwitch source{DataSource::kClassic, nullptr};
   LiveFetcher fetcher{live::LiveHosts{}};  // never asked: the classic source is chosen
   std::optional<WindowPages> pages;

@@ -54,13 +54,12 @@ class AlertWindow : public testing::FormWithSimulator {
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(millis));
     pages.emplace(form, state, source, sites, *fetcher);
-    pages->Bind(entries);
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *pages);
   }
   void TearDown() override {
     testing::SettleQueries();
     Close();
-    entries.StopGraphics();
+    pages->StopGraphics();
     FormWithSimulator::TearDown();
   }
   // The workspace's two pages as the workspace builds them, as at a start.
@@ -72,12 +71,12 @@ class AlertWindow : public testing::FormWithSimulator {
     }
     window = std::make_unique<WorkspaceWindow>(settings.WorkspaceKeeping());
     watch = std::make_unique<WatchPage>(window->AddPage(QStringLiteral("watch")), form, state,
-                                        entries, source, sites, *fetcher, store.get(), settings);
+                                        *pages, source, sites, *fetcher, store.get(), settings);
     AlertPageOptions options;
     options.now = [this] { return now; };
     options.bus = QDBusConnection(QStringLiteral("no-such-connection"));
     alerts = std::make_unique<AlertPage>(window->AddPage(QStringLiteral("alerts")), *watch, form,
-                                         state, entries, source, store.get(), settings, options);
+                                         state, *pages, source, store.get(), settings, options);
   }
   void Close() {
     alerts.reset();
@@ -115,7 +114,6 @@ class AlertWindow : public testing::FormWithSimulator {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
   std::optional<WindowPages> pages;
-  EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<WorkspaceWindow> window;
   std::unique_ptr<WatchPage> watch;
@@ -295,7 +293,7 @@ TEST_F(AlertWindow, RulesSwitchedOnBuildTheWorkspaceAtStart) {
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     settings.KeepAlertRulesText(row.rules);
-    Workspace workspace(form, state, entries, source, sites, *fetcher, nullptr, settings);
+    Workspace workspace(form, state, *pages, source, sites, *fetcher, nullptr, settings);
     ASSERT_EQ(workspace.Built(), row.built);
     if (!row.built) continue;
     EXPECT_FALSE(workspace.Window().isVisible());

@@ -88,20 +88,19 @@ class DefendedWindow : public testing::FormWithSimulator {
                                           options);
     fetcher.emplace(HostsAt(simulator.HostPort(), simulator.Port()), WatchedClock(now, onWait));
     pages.emplace(form, state, source, sites, *fetcher, store.get());
-    pages->Bind(entries);
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *pages);
     source.Show(form, state.status);
     TypeCode("600000");
   }
   void TearDown() override {
-    entries.StopGraphics();
+    pages->StopGraphics();
     store.reset();
     FormWithSimulator::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
 
-  void Query() { QCoro::waitFor(OnQueryClicked(form, state, entries)); }
+  void Query() { QCoro::waitFor(OnQueryClicked(form, state, *pages)); }
   Text Caption() const { return form.标签_通道显示.Caption(); }
   long long HistoryRequests() const {
     long long count = 0;
@@ -117,7 +116,6 @@ class DefendedWindow : public testing::FormWithSimulator {
   std::function<void()> onWait;
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
-  EntryPoints entries;
   std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
 };
 

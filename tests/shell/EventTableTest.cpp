@@ -13,7 +13,7 @@
 #include "components/DesignTabWidget.h"
 #include "shell/EventBinding.h"
 #include "shell/Handlers.h"
-#include "tests/shell/RecordedEntries.h"
+#include "tests/support/RecordingActions.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
 
@@ -26,7 +26,7 @@ class EventTableTest : public ::testing::Test {
  protected:
   EventTableTest() {
     form.SetDialogs(&dialogs);
-    ConnectHandlers(form, state, recorded.entries);
+    ConnectHandlers(form, state, recorded);
     state.account.boardPending = false;  // board loaded: only the queries are recorded
   }
   ~EventTableTest() override { form.SetDialogs(nullptr); }
@@ -43,7 +43,7 @@ class EventTableTest : public ::testing::Test {
   QueryState state;
   MainForm form;
   testing::RecordingDialogs dialogs;
-  testing::RecordedEntries recorded;
+  testing::RecordingActions recorded;
 };
 
 TEST_F(EventTableTest, EnterInTheCodeBoxEqualsTheQueryButton) {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The handlers of the main window's events, called directly with a recording entry table.
+// The handlers of the main window's events, called directly with recording actions.
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotask.h>
 
 #include "shell/Handlers.h"
-#include "tests/shell/RecordedEntries.h"
+#include "tests/support/RecordingActions.h"
 #include "tests/support/RecordingDialogs.h"
 #include "text/Gbk.h"
 
@@ -28,15 +28,15 @@ class HandlersTest : public ::testing::Test {
   MainForm form;
   QueryState state;
   testing::RecordingDialogs dialogs;
-  testing::RecordedEntries recorded;
-  const EntryPoints& entries = recorded.entries;
+  testing::RecordingActions recorded;
+  WindowActions& actions = recorded;
 };
 
 TEST_F(HandlersTest, WindowCreatedSetsTheStartSelectionsAndStartsTheDrawing) {
   form.组合框1.SetCurrentSelection(4);
   form.单选框_实时.SetSelected(true);
   form.高级选择夹1.SetCurrentPage(3);
-  OnMainWindowCreated(form, entries);
+  OnMainWindowCreated(form, actions);
   EXPECT_EQ(form.组合框1.CurrentSelection(), 1);
   EXPECT_EQ(form.组合框1.ItemValue(form.组合框1.CurrentSelection()), 5);
   EXPECT_TRUE(form.单选框_历史.Selected());
@@ -46,7 +46,7 @@ TEST_F(HandlersTest, WindowCreatedSetsTheStartSelectionsAndStartsTheDrawing) {
 }
 
 TEST_F(HandlersTest, WindowClosingEndsTheFetchesAndStopsTheDrawing) {
-  OnMainWindowClosing(form, entries);
+  OnMainWindowClosing(form, actions);
   EXPECT_EQ(recorded.calls, (Calls{"AbandonFetches", "StopGraphics"}));
 }
 
@@ -72,7 +72,7 @@ TEST_F(HandlersTest, AQueryRunsTheFlowQueryThenThePageQueryOnly) {
     SelectPage(row.page);
     state.account.boardPending = false;  // the board is loaded already
     ClearCalls();
-    QCoro::waitFor(OnQueryClicked(form, state, entries));
+    QCoro::waitFor(OnQueryClicked(form, state, actions));
     Calls expected{"QueryCapitalFlow"};
     if (row.pageQuery) expected.push_back(row.pageQuery);
     EXPECT_EQ(recorded.calls, expected);
@@ -84,7 +84,7 @@ TEST_F(HandlersTest, APageChangeRunsOnlyThatPagesQuery) {
     SCOPED_TRACE(row.name);
     SelectPage(row.page);
     ClearCalls();
-    QCoro::waitFor(OnTabPageChanged(form, entries));
+    QCoro::waitFor(OnTabPageChanged(form, actions));
     EXPECT_EQ(recorded.calls, row.pageQuery ? Calls{row.pageQuery} : Calls{});
   }
   EXPECT_TRUE(state.account.boardPending) << "a page change loads no board";
@@ -93,7 +93,7 @@ TEST_F(HandlersTest, APageChangeRunsOnlyThatPagesQuery) {
 TEST_F(HandlersTest, TheSectorPageRunsItsQueryWithAnEmptyCodeBox) {
   form.编辑框_股票代码.SetContent("");
   SelectPage(1);
-  QCoro::waitFor(OnTabPageChanged(form, entries));
+  QCoro::waitFor(OnTabPageChanged(form, actions));
   EXPECT_EQ(recorded.calls, (Calls{"QuerySectorFlow"}));
 }
 
@@ -131,11 +131,11 @@ TEST_F(HandlersTest, ThePageIsReadAnewBeforeEachTest) {
     SCOPED_TRACE(row.name);
     MainForm fresh;
     QueryState freshState;
-    testing::RecordedEntries record;
+    testing::RecordingActions record;
     freshState.account.boardPending = false;
     fresh.高级选择夹1.SetCurrentPage(row.startPage);
     record.effects[row.changingEntry] = [&] { fresh.高级选择夹1.SetCurrentPage(row.newPage); };
-    QCoro::waitFor(OnQueryClicked(fresh, freshState, record.entries));
+    QCoro::waitFor(OnQueryClicked(fresh, freshState, record));
     EXPECT_EQ(record.calls, row.expected);
   }
 }
@@ -143,24 +143,24 @@ TEST_F(HandlersTest, ThePageIsReadAnewBeforeEachTest) {
 TEST_F(HandlersTest, TheFirstQueryLoadsTheBoardOnceAndOnlyOnce) {
   bool pendingDuringLoad = false;
   recorded.effects["LoadAccountBoard"] = [&] { pendingDuringLoad = state.account.boardPending; };
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow", "LoadAccountBoard"}));
   EXPECT_TRUE(pendingDuringLoad) << "the switch changes after the load";
   EXPECT_FALSE(state.account.boardPending);
   EXPECT_FALSE(state.account.boardPending);
   ClearCalls();
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
 TEST_F(HandlersTest, NoBoardLoadByAQueryAfterTheTradingPageWasOpened) {
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
   ASSERT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
   QCoro::waitFor(
-      OnSimulateClicked(form, state, entries));  // hidden again: the simulate tag is back to off
+      OnSimulateClicked(form, state, actions));  // hidden again: the simulate tag is back to off
   form.高级选择夹1.SetCurrentPage(0);
   ClearCalls();
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
@@ -168,23 +168,23 @@ TEST_F(HandlersTest, NoBoardLoadByAQueryWhileTheTradingPageIsShown) {
   state.account.tradingShown = true;  // the board still pending: only the page keeps it unloaded
   ClearCalls();
   form.高级选择夹1.SetCurrentPage(0);
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   EXPECT_EQ(recorded.calls, (Calls{"QueryCapitalFlow"}));
 }
 
 TEST_F(HandlersTest, EnterRunsTheQueryAndOtherKeysDoNothing) {
   SelectPage(2);
-  QCoro::waitFor(OnCodeKeyDown(form, state, entries, 13));
+  QCoro::waitFor(OnCodeKeyDown(form, state, actions, 13));
   const Calls byEnter = recorded.calls;
   MainForm other;
   QueryState otherState;
-  testing::RecordedEntries byButton;
+  testing::RecordingActions byButton;
   other.高级选择夹1.SetCurrentPage(2);
-  QCoro::waitFor(OnQueryClicked(other, otherState, byButton.entries));
+  QCoro::waitFor(OnQueryClicked(other, otherState, byButton));
   EXPECT_EQ(byEnter, byButton.calls);
   ClearCalls();
   for (int key : {10, 27, 32, 65, 0x01000004})
-    QCoro::waitFor(OnCodeKeyDown(form, state, entries, key));
+    QCoro::waitFor(OnCodeKeyDown(form, state, actions, key));
   EXPECT_TRUE(recorded.calls.empty());
 }
 
@@ -200,15 +200,15 @@ TEST_F(HandlersTest, TheModeButtonsEnableAndDisableTheDayRange) {
 TEST_F(HandlersTest, TheRefreshLabelLoadsTheBoardOnEveryPress) {
   state.account.boardPending = false;
   state.account.open = false;
-  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
-  QCoro::waitFor(OnRefreshLabelPressed(form, entries));
+  QCoro::waitFor(OnRefreshLabelPressed(form, actions));
+  QCoro::waitFor(OnRefreshLabelPressed(form, actions));
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard", "LoadAccountBoard"}));
 }
 
 TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
   bool pendingDuringLoad = true;
   recorded.effects["LoadAccountBoard"] = [&] { pendingDuringLoad = state.account.boardPending; };
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.高级选择夹1.CurrentPage(), kTradingPage);
   EXPECT_EQ(form.外形框_滚动通告.Left(), 454);
@@ -217,7 +217,7 @@ TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
   EXPECT_FALSE(pendingDuringLoad) << "here the switch changes before the load";
   EXPECT_FALSE(state.account.boardPending);
 
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
   EXPECT_EQ(form.外形框_滚动通告.Width(), 204);
@@ -225,7 +225,7 @@ TEST_F(HandlersTest, TheSimulateButtonTogglesThePageWithTheAccountOpen) {
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"})) << "the board loads on the first show";
   EXPECT_TRUE(dialogs.messages.empty());
 
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
   EXPECT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(recorded.calls.size(), 1u);
 }
@@ -240,7 +240,7 @@ TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {
   state.account.open = false;
   for (int click = 1; click <= 3; ++click) {
     SCOPED_TRACE(click);
-    QCoro::waitFor(OnSimulateClicked(form, state, entries));
+    QCoro::waitFor(OnSimulateClicked(form, state, actions));
     EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
     EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
     EXPECT_FALSE(state.account.tradingShown);
@@ -252,7 +252,7 @@ TEST_F(HandlersTest, AClosedAccountKeepsThePageHiddenAndSaysSoOnEveryClick) {
 
 TEST_F(HandlersTest, ABoardLoadThatFindsTheAccountClosedHidesThePageAgain) {
   recorded.effects["LoadAccountBoard"] = [&] { state.account.open = false; };
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
   EXPECT_EQ(recorded.calls, (Calls{"LoadAccountBoard"}));
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_EQ(form.外形框_滚动通告.Left(), 389);
@@ -263,10 +263,10 @@ TEST_F(HandlersTest, ABoardLoadThatFindsTheAccountClosedHidesThePageAgain) {
 }
 
 TEST_F(HandlersTest, AnAccountClosedWhileThePageIsShownHidesItOnTheNextClick) {
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
   ASSERT_FALSE(form.高级选择夹1.PageHidden(kTradingPage));
   state.account.open = false;  // a refresh found it closed
-  QCoro::waitFor(OnSimulateClicked(form, state, entries));
+  QCoro::waitFor(OnSimulateClicked(form, state, actions));
   EXPECT_TRUE(form.高级选择夹1.PageHidden(kTradingPage));
   EXPECT_FALSE(state.account.tradingShown);
   EXPECT_EQ(dialogs.messages.size(), 1u);

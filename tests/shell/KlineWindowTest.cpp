@@ -51,7 +51,6 @@ class KlineWindow : public testing::WorkspaceWithSimulator {
   void SetUp() override {
     storeNow = [] { return store::ChinaSeconds(2026, 12, 11, 17, 0); };
     WorkspaceWithSimulator::SetUp();
-    entries.ToggleSource = [this] { source.Toggle(form, state.status); };
   }
   KlinePage& Page() { return workspace->Kline(); }
   KlineChartWidget& Chart() { return Page().Chart(); }
@@ -65,7 +64,7 @@ class KlineWindow : public testing::WorkspaceWithSimulator {
   }
   void Query(std::string_view code) {
     TypeCode(code);
-    QCoro::waitFor(OnQueryClicked(form, state, entries));
+    QCoro::waitFor(OnQueryClicked(form, state, *windowPages));
     testing::SettleQueries();
   }
   void Press(int key) {

@@ -43,6 +43,14 @@ live::LiveHosts SimulatedLiveHosts(const std::string& hostPort) {
   return reading.hosts;
 }
 
+// The pages with each kept board choice counted, where the window keeps it in its settings.
+class CountedPages final : public WindowPages {
+ public:
+  using WindowPages::WindowPages;
+  void KeepBoardChoice() override { ++keptChoices; }
+  int keptChoices = 0;
+};
+
 class LiveWindow : public testing::FormWithSimulator {
  protected:
   void SetUp() override {
@@ -52,13 +60,11 @@ class LiveWindow : public testing::FormWithSimulator {
                       if (auto act = std::exchange(onWait, nullptr)) act();
                     }));
     pages.emplace(form, state, source, sites, *fetcher);
-    pages->Bind(entries);
-    entries.ToggleSource = [this] { source.Toggle(form, state.status); };
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *pages);
     source.Show(form, state.status);
   }
   void TearDown() override {
-    entries.StopGraphics();
+    pages->StopGraphics();
     FormWithSimulator::TearDown();
   }
 
@@ -67,13 +73,12 @@ class LiveWindow : public testing::FormWithSimulator {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
   QueryState state;
-  EntryPoints entries;
-  std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
+  std::optional<CountedPages> pages;  // after the fetcher, whose sinks it clears
 };
 
 TEST_F(LiveWindow, AQueryFillsTheFlowGridWithLiveColumnsAndTheQuote) {
   TypeCode("600000");
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *pages));
   EXPECT_TRUE(dialogs.messages.empty());
   GridControl& grid = form.高级表格;
   EXPECT_EQ(grid.CellText(0, 3), Gbk(u8"主力占比"));
@@ -94,7 +99,7 @@ TEST_F(LiveWindow, TheRealTimeGridHasOneRowPerFiveMinutes) {
   form.单选框_实时.SetSelected(true);
   form.单选框_历史.SetSelected(false);
   TypeCode("000001");
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *pages));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.高级表格.CellText(1, 0), "09:35");
   EXPECT_EQ(form.高级表格.CellText(48, 0), "15:00");
@@ -125,7 +130,7 @@ constexpr testing::PageCase kPageCases[] = {
 
 TEST_F(LiveWindow, EveryPageFillsFromTheLiveServices) {
   TypeCode("600519");
-  testing::ExpectEachPageFills(form, entries, dialogs, kPageCases);
+  testing::ExpectEachPageFills(form, *pages, dialogs, kPageCases);
   // The chart's cost line is the live clinic's main cost.
   EXPECT_EQ(form.标签_成本显示1.Caption(), form.高级表格_个股门诊.CellText(0, 1));
 }
@@ -140,13 +145,12 @@ TEST_F(LiveWindow, TheSectorPageRanksTheChosenBoardsAndTheClassicPageHasNoChoice
   // The grid starts below the boxes, so that neither hides a row.
   EXPECT_GE(form.外形框_板块.Top(), form.组合框_板块类别.Top() + form.组合框_板块类别.Height());
 
-  QCoro::waitFor(entries.QuerySectorFlow());
+  QCoro::waitFor(pages->QuerySectorFlow());
   EXPECT_EQ(form.高级表格_板块.RowCount(), 36) << "34 industry sectors and a new board";
   form.组合框_板块类别.SetCurrentSelection(1);
   form.组合框_板块周期.SetCurrentSelection(1);
-  int kept = 0;
-  entries.KeepBoardChoice = [&kept] { ++kept; };
-  QCoro::waitFor(OnBoardChoiceChanged(entries));
+  const int& kept = pages->keptChoices;
+  QCoro::waitFor(OnBoardChoiceChanged(*pages));
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(form.高级表格_板块.RowCount(), 142) << "140 concept boards over two pages";
   EXPECT_EQ(form.高级表格_板块.ToolTip(), "");
@@ -157,14 +161,14 @@ TEST_F(LiveWindow, TheSectorPageRanksTheChosenBoardsAndTheClassicPageHasNoChoice
   EXPECT_FALSE(form.组合框_板块周期.Visible());
   EXPECT_EQ(form.外形框_板块.Top(), frame->rect.top);
   EXPECT_EQ(form.外形框_板块.Height(), frame->rect.height);
-  QCoro::waitFor(entries.QuerySectorFlow());
+  QCoro::waitFor(pages->QuerySectorFlow());
   EXPECT_EQ(form.高级表格_板块.CellText(0, 1), Gbk(u8"股票数量")) << "the classic board";
 }
 
 TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {
   TypeCode("600000");
   source.Toggle(form, state.status);
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *pages));
   EXPECT_EQ(form.高级表格.CellText(0, 3), Gbk(u8"换 手 率"));
   EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"当前数据站 ②"));
   EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 经典"));
@@ -173,7 +177,7 @@ TEST_F(LiveWindow, PressingTheSourceLabelGoesBackToTheClassicSites) {
 TEST_F(LiveWindow, ADeadLiveHostGivesTheDesignedMessageAndAPause) {
   ASSERT_TRUE(simulator.SetFault("livehistory", "reset"));
   TypeCode("600000");
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *pages));
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
   EXPECT_EQ(form.标签_通道显示.Caption(), Gbk(u8"实时源 退避 2 秒"));
@@ -185,9 +189,9 @@ TEST_F(LiveWindow, AQueryStartedWhileAnotherWaitsWins) {
   TypeCode("600000");
   onWait = [this] {
     TypeCode("000001");
-    QCoro::waitFor(OnQueryClicked(form, state, entries));
+    QCoro::waitFor(OnQueryClicked(form, state, *pages));
   };
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *pages));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"平安银行"));
   EXPECT_EQ(form.标签_代码显示.Caption(), "(000001)");
@@ -201,7 +205,7 @@ TEST_F(LiveWindow, AHeldEnterKeyNeitherDeepensTheStackNorLosesTheLastCode) {
   constexpr int kPresses = 2000;
   fetcher.emplace(SimulatedLiveHosts(simulator.HostPort()));  // the real clock and pacing
   ASSERT_TRUE(simulator.SetFault("livehistory", "delay", 300));
-  ConnectHandlers(form, state, entries);
+  ConnectHandlers(form, state, *pages);
   const char* const codes[] = {"000001", "600000"};
   int presses = 0;
   std::uintptr_t firstDepth = 0;
@@ -229,7 +233,7 @@ TEST_F(LiveWindow, AHeldEnterKeyNeitherDeepensTheStackNorLosesTheLastCode) {
 
 TEST_F(LiveWindow, AnUnknownCodeHasNoData) {
   TypeCode("600001");
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *pages));
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"抱歉,暂无该股票数据"));
 }

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "components/MainForm.h"
-#include "shell/EntryPoints.h"
 #include "shell/Handlers.h"
+#include "shell/WindowActions.h"
 #include "tests/support/RecordingDialogs.h"
 
 namespace zembrin::testing {
@@ -22,13 +22,13 @@ struct PageCase {
   bool (*shows)(const MainForm& form);
 };
 
-inline void ExpectEachPageFills(MainForm& form, const EntryPoints& entries,
+inline void ExpectEachPageFills(MainForm& form, WindowActions& actions,
                                 const RecordingDialogs& dialogs, std::span<const PageCase> cases) {
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(c.shows(form)) << "before the page's query";
     form.高级选择夹1.SetCurrentPage(c.page);
-    QCoro::waitFor(OnTabPageChanged(form, entries));
+    QCoro::waitFor(OnTabPageChanged(form, actions));
     EXPECT_TRUE(c.shows(form)) << "after the page's query";
     EXPECT_TRUE(dialogs.messages.empty());
   }

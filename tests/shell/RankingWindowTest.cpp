@@ -55,19 +55,17 @@ class RankingWindow : public testing::FormWithSimulator {
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(testing::LiveHostsAt(simulator.HostPort()), testing::SteppedClock(now));
     pages.emplace(form, state, source, sites, *fetcher);
-    pages->Bind(entries);
-    entries.ToggleSource = [this] { source.Toggle(form, state.status); };
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *pages);
     store = std::make_unique<WindowStore>(store::StoreLocation{
         true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}});
-    workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
+    workspace = std::make_unique<Workspace>(form, state, *pages, source, sites, *fetcher,
                                             store.get(), settings);
   }
   void TearDown() override {
     testing::SettleQueries();
     workspace.reset();
     store.reset();
-    entries.StopGraphics();
+    pages->StopGraphics();
     FormWithSimulator::TearDown();
   }
   RankingPage& Page() { return workspace->Ranking(); }
@@ -108,7 +106,6 @@ class RankingWindow : public testing::FormWithSimulator {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
   std::optional<WindowPages> pages;
-  EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<Workspace> workspace;
 };
@@ -171,7 +168,7 @@ TEST_F(RankingWindow, EachMarketHoldsOnlyItsOwnCodes) {
 
 TEST_F(RankingWindow, ASectorRowOfTheMainWindowShowsItsStocksUnderItsFigures) {
   form.Show();
-  QCoro::waitFor(entries.QuerySectorFlow());
+  QCoro::waitFor(pages->QuerySectorFlow());
   ASSERT_FALSE(state.sectors.boardCodes.empty());
   const Text board = state.sectors.boardCodes[1];
   const Text name = CellText(state.sectors.page.rows[1][0]);
@@ -272,7 +269,7 @@ TEST_F(RankingWindow, TheLastRankingStandsInOfflineWithTheMark) {
 
 TEST_F(RankingWindow, ABoardTheServiceDoesNotKnowEmptiesTheGridAndKeepsItsStoredRanking) {
   form.Show();
-  QCoro::waitFor(entries.QuerySectorFlow());
+  QCoro::waitFor(pages->QuerySectorFlow());
   const std::vector<RankingBoard> boards = RankingBoardsOf(state.sectors);
   ASSERT_FALSE(boards.empty());
   Page().ShowBoard(boards.front());

@@ -17,6 +17,7 @@
 #include "shell/SourceSwitch.h"
 #include "shell/WindowPages.h"
 #include "sources/LiveFetch.h"
+#include "tests/support/RecordingActions.h"
 #include "tests/support/SteppedClock.h"
 #include "text/Gbk.h"
 
@@ -50,10 +51,10 @@ TEST(SourceSwitch, PressingTheLabelSwitchesShowsAndSavesTheSource) {
   MainForm form;
   std::vector<DataSource> saved;
   SourceSwitch source(DataSource::kClassic, [&](DataSource s) { saved.push_back(s); });
-  EntryPoints entries;
+  testing::RecordingActions actions;
   QueryState state;
-  entries.ToggleSource = [&] { source.Toggle(form, state.status); };
-  ConnectHandlers(form, state, entries);
+  actions.effects["ToggleSource"] = [&] { source.Toggle(form, state.status); };
+  ConnectHandlers(form, state, actions);
   source.Show(form, state.status);
   EXPECT_EQ(form.标签_数据源.Caption(), Gbk(u8"数据源: 经典"));
   EXPECT_EQ(form.标签_通道显示.Caption(), "");
@@ -73,10 +74,7 @@ TEST(SourceSwitch, PressingTheLabelSwitchesShowsAndSavesTheSource) {
 TEST(SourceSwitch, TheClassicStatusLineNeverShowsALivePause) {
   MainForm form;
   QueryState state;
-  EntryPoints entries;
   SourceSwitch source(DataSource::kClassic, {});
-  entries.ToggleSource = [&] { source.Toggle(form, state.status); };
-  ConnectHandlers(form, state, entries);
   LiveMillis now = 0;
   LiveFetcher fetcher(live::LiveHosts{}, testing::SteppedClock(now),
                       [](Request, ReplyDigest) -> QCoro::Task<Reply> {
@@ -84,7 +82,7 @@ TEST(SourceSwitch, TheClassicStatusLineNeverShowsALivePause) {
                       });
   const SiteSettings sites;
   WindowPages pages(form, state, source, sites, fetcher);
-  pages.Bind(entries);
+  ConnectHandlers(form, state, pages);
   const auto failingRead = [&] {
     QCoro::waitFor(fetcher.Read<live::SecurityPage>(live::LiveService::kQuoteStation1,
                                                     Text("http://quote.test/q"), {},

@@ -9,6 +9,7 @@
 
 #include "components/MainForm.h"
 #include "shell/Handlers.h"
+#include "tests/support/RecordingActions.h"
 
 namespace zembrin {
 namespace {
@@ -24,7 +25,8 @@ bool AnyPixelOf(const QImage& image, const QRect& area, const QColor& colour) {
 
 TEST(StartScreen, IsBlackWithYellowCaptionsAndDarkRedRules) {
   MainForm form;
-  OnMainWindowCreated(form, EntryPoints{});
+  testing::RecordingActions actions;  // none of them draws on the start screen
+  OnMainWindowCreated(form, actions);
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.窗口.Widget()));
   const QImage screen = form.窗口.Widget()->grab().toImage();

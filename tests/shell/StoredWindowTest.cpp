@@ -41,16 +41,14 @@ struct BoundWindow {
       : source(chosen, nullptr) {
     fetcher.emplace(SimulatedLiveHosts(hostPort), testing::SteppedClock(pace));
     pages.emplace(form, state, source, sites, *fetcher, store);
-    pages->Bind(entries);
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *pages);
     source.Show(form, state.status);
   }
-  ~BoundWindow() { entries.StopGraphics(); }
+  ~BoundWindow() { pages->StopGraphics(); }
 
   LiveMillis pace = 0;
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source;
-  EntryPoints entries;
   std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
 };
 
@@ -102,7 +100,7 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   Bind(DataSource::kLive);
   TypeCode("600000");
   ChooseDays(250);
-  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *window->pages));
   ASSERT_TRUE(dialogs.messages.empty());
   const int rowMatches = form.高级表格.RowCount() - 1;
   ASSERT_GE(rowMatches, 100) << "every day the service sent";
@@ -115,7 +113,7 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
   simulator.Stop();
   testing::EmptyFlowGrid(form);
   ASSERT_EQ(form.高级表格.CellText(1, 0), "");
-  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *window->pages));
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
   EXPECT_EQ(form.高级表格.CellText(1, 0), newest);
   EXPECT_EQ(form.高级表格.CellText(rowMatches - 1, 0), oldest);
@@ -138,7 +136,7 @@ TEST_F(StoredWindow, AStoppedSimulatorLeavesTheStoredRowsMarkedOfflineAlsoAfterA
                       restartedStore.get());
     restarted.编辑框_股票代码.SetContent("600000");
     restarted.组合框1.SetCurrentSelection(2);  // 10 days
-    QCoro::waitFor(OnQueryClicked(restarted, restartedState, again.entries));
+    QCoro::waitFor(OnQueryClicked(restarted, restartedState, *again.pages));
     EXPECT_TRUE(restartedDialogs.messages.empty());
     EXPECT_EQ(restarted.高级表格.CellText(1, 0), newest);
     EXPECT_EQ(restarted.高级表格.CellText(11, 0), Gbk(u8"数据总汇 "));
@@ -153,7 +151,7 @@ TEST_F(StoredWindow, TheClassicSitesNeverWriteTheStore) {
   ASSERT_EQ(form.组合框1.ItemCount(), 6);
   for (const int page : {0, 1, 3, 4}) {
     form.高级选择夹1.SetCurrentPage(page);
-    QCoro::waitFor(OnQueryClicked(form, state, window->entries));
+    QCoro::waitFor(OnQueryClicked(form, state, *window->pages));
   }
   EXPECT_FALSE(form.高级表格.CellText(1, 0).empty()) << "the classic query ran";
   for (const char* table : {"flow_days", "holder_counts", "holder_classes", "sector_rankings"}) {
@@ -167,7 +165,7 @@ TEST_F(StoredWindow, LivePagesAreSavedAfterTheirFetches) {
   TypeCode("600000");
   for (const int page : {1, 3, 4}) {
     form.高级选择夹1.SetCurrentPage(page);
-    QCoro::waitFor(OnQueryClicked(form, state, window->entries));
+    QCoro::waitFor(OnQueryClicked(form, state, *window->pages));
   }
   EXPECT_TRUE(dialogs.messages.empty());
   for (const char* table : {"flow_days", "holder_counts", "holder_classes", "sector_rankings"}) {
@@ -179,13 +177,13 @@ TEST_F(StoredWindow, LivePagesAreSavedAfterTheirFetches) {
 TEST_F(StoredWindow, WithoutTheStoreLiveModeRunsAsBefore) {
   Bind(DataSource::kLive, false);
   TypeCode("600000");
-  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *window->pages));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
   EXPECT_FALSE(std::filesystem::exists(StorePath()));
 
   simulator.Stop();
-  QCoro::waitFor(OnQueryClicked(form, state, window->entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *window->pages));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, Gbk(u8"数据链接失败,请稍后重试"));
   EXPECT_NE(form.标签_通道显示.Caption(), Gbk(u8"离线 截至 2026-12-11"));

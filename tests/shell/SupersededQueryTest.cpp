@@ -27,35 +27,35 @@ namespace {
 struct Row {
   const char* name;
   DataSource source;
-  QueryEntry EntryPoints::*entry;
+  QCoro::Task<> (WindowActions::*entry)();
   QueryKind kind;
   const char* code;  // one with no data says so, which a stale answer must not
 };
 
 const Row kRows[] = {
-    {"classic flow", DataSource::kClassic, &EntryPoints::QueryCapitalFlow, QueryKind::kCapitalFlow,
-     "999999"},
-    {"classic sector", DataSource::kClassic, &EntryPoints::QuerySectorFlow, QueryKind::kSectorFlow,
-     "600000"},
-    {"classic clinic", DataSource::kClassic, &EntryPoints::QueryStockClinic,
+    {"classic flow", DataSource::kClassic, &WindowActions::QueryCapitalFlow,
+     QueryKind::kCapitalFlow, "999999"},
+    {"classic sector", DataSource::kClassic, &WindowActions::QuerySectorFlow,
+     QueryKind::kSectorFlow, "600000"},
+    {"classic clinic", DataSource::kClassic, &WindowActions::QueryStockClinic,
      QueryKind::kStockClinic, "999999"},
-    {"classic holders", DataSource::kClassic, &EntryPoints::QueryHolderDetail,
+    {"classic holders", DataSource::kClassic, &WindowActions::QueryHolderDetail,
      QueryKind::kHolderDetail, "999999"},
-    {"classic retail trend", DataSource::kClassic, &EntryPoints::QueryRetailTrend,
+    {"classic retail trend", DataSource::kClassic, &WindowActions::QueryRetailTrend,
      QueryKind::kRetailTrend, "999999"},
-    {"account board", DataSource::kClassic, &EntryPoints::LoadAccountBoard,
+    {"account board", DataSource::kClassic, &WindowActions::LoadAccountBoard,
      QueryKind::kAccountBoard, "600000"},
-    {"update check", DataSource::kClassic, &EntryPoints::CheckForUpdate, QueryKind::kUpdateCheck,
+    {"update check", DataSource::kClassic, &WindowActions::CheckForUpdate, QueryKind::kUpdateCheck,
      "600000"},
-    {"live flow", DataSource::kLive, &EntryPoints::QueryCapitalFlow, QueryKind::kCapitalFlow,
+    {"live flow", DataSource::kLive, &WindowActions::QueryCapitalFlow, QueryKind::kCapitalFlow,
      "600001"},
-    {"live sector", DataSource::kLive, &EntryPoints::QuerySectorFlow, QueryKind::kSectorFlow,
+    {"live sector", DataSource::kLive, &WindowActions::QuerySectorFlow, QueryKind::kSectorFlow,
      "600000"},
-    {"live clinic", DataSource::kLive, &EntryPoints::QueryStockClinic, QueryKind::kStockClinic,
+    {"live clinic", DataSource::kLive, &WindowActions::QueryStockClinic, QueryKind::kStockClinic,
      "600001"},
-    {"live holders", DataSource::kLive, &EntryPoints::QueryHolderDetail, QueryKind::kHolderDetail,
+    {"live holders", DataSource::kLive, &WindowActions::QueryHolderDetail, QueryKind::kHolderDetail,
      "600001"},
-    {"live retail trend", DataSource::kLive, &EntryPoints::QueryRetailTrend,
+    {"live retail trend", DataSource::kLive, &WindowActions::QueryRetailTrend,
      QueryKind::kRetailTrend, "600001"},
 };
 
@@ -101,14 +101,12 @@ TEST_F(SupersededQuery, AnOlderQueryWritesNothingAndSaysNothing) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     QueryState rowState;
-    EntryPoints entries;
     SourceSwitch source(row.source, nullptr);
     WindowPages pages(form, rowState, source, sites, *fetcher);
-    pages.Bind(entries);
     TypeCode(row.code);
 
     const testing::FormState before = Shown();
-    QCoro::waitFor((entries.*row.entry)());
+    QCoro::waitFor((pages.*row.entry)());
     ASSERT_TRUE(!dialogs.messages.empty() || Shown() != before)
         << "run to its end, the query shows something";
 
@@ -116,7 +114,7 @@ TEST_F(SupersededQuery, AnOlderQueryWritesNothingAndSaysNothing) {
     form.高级表格.SetRowCount(2);
     form.简单超文本框_通告.SetContent("");
     const testing::FormState kept = Shown();
-    QCoro::Task<> older = (entries.*row.entry)();
+    QCoro::Task<> older = (pages.*row.entry)();
     rowState.Start(row.kind);  // as a newer query of the kind does when it starts
     testing::SettleQueries();
     EXPECT_TRUE(older.isReady());

@@ -53,16 +53,14 @@ struct LiveWindowRun {
       : source(DataSource::kLive, nullptr) {
     fetcher.emplace(SimulatedLiveHosts(hostPort), testing::SteppedClock(pace));
     pages.emplace(form, state, source, sites, *fetcher, store);
-    pages->Bind(entries);
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *pages);
     source.Show(form, state.status);
   }
-  ~LiveWindowRun() { entries.StopGraphics(); }
+  ~LiveWindowRun() { pages->StopGraphics(); }
 
   LiveMillis pace = 0;
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source;
-  EntryPoints entries;
   std::optional<WindowPages> pages;  // after the fetcher, whose sinks it clears
 };
 
@@ -97,26 +95,26 @@ void ChooseDays(MainForm& form, int days) {
 // A short session: a code's history twice (the second time from the store, were it asked
 // first), the intraday flow of another, then each page of a third.
 std::vector<std::vector<std::string>> Session(MainForm& form, QueryState& state,
-                                              const EntryPoints& entries,
+                                              WindowActions& actions,
                                               const testing::RecordingDialogs& dialogs) {
   std::vector<std::vector<std::string>> seen;
   form.编辑框_股票代码.SetContent("600000");
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   seen.push_back(Shown(form, dialogs));
   ChooseDays(form, 60);
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   seen.push_back(Shown(form, dialogs));
   form.单选框_实时.SetSelected(true);
   form.单选框_历史.SetSelected(false);
   form.编辑框_股票代码.SetContent("000001");
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, actions));
   seen.push_back(Shown(form, dialogs));
   form.单选框_历史.SetSelected(true);
   form.单选框_实时.SetSelected(false);
   form.编辑框_股票代码.SetContent("600519");
   for (int page = 1; page <= 5; ++page) {
     form.高级选择夹1.SetCurrentPage(page);
-    QCoro::waitFor(OnTabPageChanged(form, entries));
+    QCoro::waitFor(OnTabPageChanged(form, actions));
     seen.push_back(Shown(form, dialogs));
   }
   return seen;
@@ -176,7 +174,7 @@ TEST_F(TapedWindow, AReplayWithTheSimulatorGoneShowsWhatTheRecordedRunShowed) {
     SetReplyTape(RecordingTape(tape.string(), &why));
     ASSERT_EQ(why, "");
     LiveWindowRun run(form, state, sites, simulator.HostPort(), runStore.get());
-    recorded = Session(form, state, run.entries, dialogs);
+    recorded = Session(form, state, *run.pages, dialogs);
     SetReplyTape(nullptr);
   }
   ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
@@ -196,7 +194,7 @@ TEST_F(TapedWindow, AReplayWithTheSimulatorGoneShowsWhatTheRecordedRunShowed) {
     const store::ScratchStore scratch(environment);
     auto runStore = OpenStore(scratch.Location());
     LiveWindowRun run(replayed, replayedState, sites, simulator.HostPort(), runStore.get());
-    replay = Session(replayed, replayedState, run.entries, replayedDialogs);
+    replay = Session(replayed, replayedState, *run.pages, replayedDialogs);
   }
   replayed.SetDialogs(nullptr);
   ASSERT_EQ(replay.size(), recorded.size());
@@ -218,7 +216,7 @@ TEST_F(TapedWindow, ARecordingAsksTheServiceForWhatTheStoreHolds) {
   auto runStore = OpenStore(location);
   LiveWindowRun run(form, state, sites, simulator.HostPort(), runStore.get());
   form.编辑框_股票代码.SetContent("600000");
-  QCoro::waitFor(OnQueryClicked(form, state, run.entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *run.pages));
   runStore->Flush();
   ASSERT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
 
@@ -227,7 +225,7 @@ TEST_F(TapedWindow, ARecordingAsksTheServiceForWhatTheStoreHolds) {
   SetReplyTape(RecordingTape(tape.string(), &why));
   ASSERT_EQ(why, "");
   testing::EmptyFlowGrid(form);
-  QCoro::waitFor(OnQueryClicked(form, state, run.entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *run.pages));
   EXPECT_EQ(form.高级表格.CellText(1, 0), testing::kFixtureDate);
   EXPECT_EQ(KeptFor(tape, "fflow/daykline"), 1);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A window's pages bound to its entries, on the classic source against the in-process simulator:
+// A window's pages as the window's actions, on the classic source against the in-process simulator:
 // a query typed by the user runs through the real queries, and the trend page asks for the flow
 // query once when the flow grid is empty, and ends.
 #include <gtest/gtest.h>
@@ -23,11 +23,10 @@ class WindowPagesTest : public testing::FormWithSimulator {
   void SetUp() override {
     FormWithSimulator::SetUp();
     pages.emplace(form, state, source, sites, fetcher);
-    pages->Bind(entries);
-    OnMainWindowCreated(form, entries);  // as the program does: history mode, 5 days
+    OnMainWindowCreated(form, *pages);  // as the program does: history mode, 5 days
   }
   void TearDown() override {
-    entries.StopGraphics();
+    pages->StopGraphics();
     FormWithSimulator::TearDown();
   }
   // Every data site at an address where nothing listens.
@@ -42,20 +41,19 @@ class WindowPagesTest : public testing::FormWithSimulator {
 
   SourceSwitch source{DataSource::kClassic, nullptr};
   LiveFetcher fetcher{live::LiveHosts{}};  // never asked: the classic source is chosen
-  EntryPoints entries;
   std::optional<WindowPages> pages;
 };
 
 TEST_F(WindowPagesTest, TheWindowStartsWithTheFlowGridHeadersAndTheCurveOfOnePoint) {
   EXPECT_EQ(CurrentTrendCurve().points.size(), 1U);
   EXPECT_NE(form.高级表格.CellText(0, 1), "") << "the flow grid's titles before any query";
-  entries.StopGraphics();
+  pages->StopGraphics();
   EXPECT_TRUE(CurrentTrendCurve().points.empty()) << "closing the window empties the curve";
 }
 
 TEST_F(WindowPagesTest, AQueryFillsTheFlowGridAndTheQuoteAndLoadsTheBoard) {
   TypeCode("600000");
-  QCoro::waitFor(OnQueryClicked(form, state, entries));
+  QCoro::waitFor(OnQueryClicked(form, state, *pages));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"浦发银行"));
   EXPECT_NE(form.高级表格.CellText(1, 0), "");
@@ -66,7 +64,7 @@ TEST_F(WindowPagesTest, AQueryFillsTheFlowGridAndTheQuoteAndLoadsTheBoard) {
 TEST_F(WindowPagesTest, TheTrendPageRunsTheFlowQueryWhenTheFlowGridIsEmptyAndCharts) {
   form.高级选择夹1.SetCurrentPage(kChartPage);
   TypeCode("000001");
-  QCoro::waitFor(entries.DrawNetFlowTrend());
+  QCoro::waitFor(pages->DrawNetFlowTrend());
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.标签_股名显示.Caption(), Gbk(u8"平安银行"));
   EXPECT_NE(form.高级表格.CellText(1, 0), "");
@@ -79,7 +77,7 @@ TEST_F(WindowPagesTest, TheTrendPageRunsTheFlowQueryWhenTheFlowGridIsEmptyAndCha
 TEST_F(WindowPagesTest, TheTrendPageLeftDuringItsFlowQueryIsNotCharted) {
   form.高级选择夹1.SetCurrentPage(kChartPage);
   TypeCode("000001");
-  QCoro::Task<> chart = entries.DrawNetFlowTrend();
+  QCoro::Task<> chart = pages->DrawNetFlowTrend();
   form.高级选择夹1.SetCurrentPage(0);
   QCoro::waitFor(std::move(chart));
   EXPECT_NE(form.高级表格.CellText(1, 0), "");
@@ -98,10 +96,10 @@ TEST_F(WindowPagesTest, AFailingFlowQueryIsAskedForOncePerChart) {
     std::function<QCoro::Task<>()> run;
     std::size_t messages;
   } ways[] = {
-      {"the chart alone: its flow query", [&] { return entries.DrawNetFlowTrend(); }, 1},
+      {"the chart alone: its flow query", [&] { return pages->DrawNetFlowTrend(); }, 1},
       {"the query button: its flow query, then the chart's",
-       [&] { return OnQueryClicked(form, state, entries); }, 2},
-      {"the chart again, at the next action", [&] { return entries.DrawNetFlowTrend(); }, 1},
+       [&] { return OnQueryClicked(form, state, *pages); }, 2},
+      {"the chart again, at the next action", [&] { return pages->DrawNetFlowTrend(); }, 1},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
@@ -130,7 +128,7 @@ constexpr testing::PageCase kPageCases[] = {
 
 TEST_F(WindowPagesTest, EveryPageQueryRunsWithoutAMessageForAKnownStock) {
   TypeCode("600519");
-  testing::ExpectEachPageFills(form, entries, dialogs, kPageCases);
+  testing::ExpectEachPageFills(form, *pages, dialogs, kPageCases);
 }
 
 }  // namespace

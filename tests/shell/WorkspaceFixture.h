@@ -31,14 +31,14 @@ class WorkspaceWithSimulator : public FormWithSimulator {
     ASSERT_TRUE(folder.isValid());
     fetcher.emplace(LiveHostsAt(simulator.HostPort()), SteppedClock(now));
     OpenWorkspace();
-    OnMainWindowCreated(form, entries);
+    OnMainWindowCreated(form, *windowPages);
   }
   void TearDown() override {
     SettleQueries();
     workspace.reset();
+    if (windowPages) windowPages->StopGraphics();
     windowPages.reset();
     store.reset();
-    entries.StopGraphics();
     FormWithSimulator::TearDown();
   }
   // A main window's workspace, as at a start (not built until it is needed), on the same store
@@ -54,8 +54,7 @@ class WorkspaceWithSimulator : public FormWithSimulator {
             true, folder.filePath(QStringLiteral("market.sqlite")).toStdString(), {}},
         options);
     windowPages.emplace(form, state, source, sites, *fetcher, store.get());
-    windowPages->Bind(entries);
-    workspace = std::make_unique<Workspace>(form, state, entries, source, sites, *fetcher,
+    workspace = std::make_unique<Workspace>(form, state, *windowPages, source, sites, *fetcher,
                                             store.get(), settings);
   }
 
@@ -66,7 +65,6 @@ class WorkspaceWithSimulator : public FormWithSimulator {
   std::optional<LiveFetcher> fetcher;
   SourceSwitch source{DataSource::kLive, nullptr};
   std::optional<WindowPages> windowPages;
-  EntryPoints entries;
   std::unique_ptr<WindowStore> store;
   std::unique_ptr<Workspace> workspace;
 };

@@ -102,11 +102,11 @@ bool SavePage(QWidget* window, const QString& directory, int page) {
 // The workspace at its default size on each of its pages, the watchlist holding a few codes and
 // the alert page a rule on `code`.
 bool CaptureWorkspace(zembrin::MainForm& form, zembrin::QueryState& state,
-                      const zembrin::EntryPoints& entries, zembrin::SourceSwitch& source,
+                      zembrin::WindowActions& actions, zembrin::SourceSwitch& source,
                       const zembrin::SiteSettings& sites, zembrin::LiveFetcher& fetcher,
                       const QString& out, const std::string& code, int pageWait) {
   zembrin::Settings settings = zembrin::Settings::Temporary();
-  zembrin::Workspace workspace(form, state, entries, source, sites, fetcher, nullptr, settings);
+  zembrin::Workspace workspace(form, state, actions, source, sites, fetcher, nullptr, settings);
   for (const char* watched : {"600519", "000001", "300750", "601318", "000858", "600036"}) {
     workspace.Watch().Panel().Add(watched);
   }
@@ -131,7 +131,6 @@ bool CaptureWorkspace(zembrin::MainForm& form, zembrin::QueryState& state,
 
 int Capture(const Arguments& arguments) {
   const auto sites = zembrin::SiteSettings::AllAt(arguments.sites);
-  zembrin::EntryPoints entries;
   zembrin::QueryState state;
   zembrin::MainForm form;
   PrintedDialogs dialogs;
@@ -144,9 +143,8 @@ int Capture(const Arguments& arguments) {
   zembrin::SourceSwitch source(
       arguments.live ? zembrin::DataSource::kLive : zembrin::DataSource::kClassic, nullptr);
   zembrin::WindowPages pages(form, state, source, sites, fetcher);
-  pages.Bind(entries);
-  zembrin::ConnectHandlers(form, state, entries);
-  zembrin::OnMainWindowCreated(form, entries);
+  zembrin::ConnectHandlers(form, state, pages);
+  zembrin::OnMainWindowCreated(form, pages);
   if (arguments.live) source.Show(form, state.status);
   form.Show();
   Settle(300);
@@ -160,11 +158,11 @@ int Capture(const Arguments& arguments) {
   QDir().mkpath(out);
 
   form.编辑框_股票代码.SetContent(arguments.code);
-  zembrin::OnQueryClicked(form, state, entries);
+  zembrin::OnQueryClicked(form, state, pages);
   Settle(pageWait);
   if (arguments.workspace) {
-    const bool taken = CaptureWorkspace(form, state, entries, source, sites, fetcher, out,
-                                        arguments.code, pageWait);
+    const bool taken =
+        CaptureWorkspace(form, state, pages, source, sites, fetcher, out, arguments.code, pageWait);
     form.SetDialogs(nullptr);
     window->close();
     return taken && dialogs.count == 0 ? 0 : 1;
@@ -175,7 +173,7 @@ int Capture(const Arguments& arguments) {
     Settle(pageWait);
     saved = SavePage(window, out, page) && saved;
   }
-  zembrin::OnSimulateClicked(form, state, entries);
+  zembrin::OnSimulateClicked(form, state, pages);
   Settle(pageWait);
   saved = SavePage(window, out, zembrin::kTradingPage) && saved;
 
