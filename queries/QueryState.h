@@ -11,6 +11,7 @@
 
 #include "pages/FlowTable.h"
 #include "pages/SectorPage.h"
+#include "queries/QueryFollowers.h"
 #include "text/Text.h"
 #include "views/AccountSwitches.h"
 #include "views/FlowView.h"
@@ -31,6 +32,7 @@ class QueryState : public QueryTickets {
   SectorTable sectors;          // the sector grid's rows as last shown, with their board codes
   AccountSwitches account;
   StatusLine status;
+  QueryFollowers followers;  // told the code of each query the query button starts
 };
 
 }  // namespace zembrin

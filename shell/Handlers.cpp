@@ -2,9 +2,6 @@
 #include "shell/Handlers.h"
 
 #include <array>
-#include <map>
-#include <utility>
-#include <vector>
 
 #include "components/Notice.h"
 #include "text/Gbk.h"
@@ -38,44 +35,12 @@ void MarkBoardLoaded(QueryState& state) {
   state.account.boardPending = false;
 }
 
-struct Followed {
-  const MainForm* form;
-  QueryFollower follower;
-};
-
-std::map<int, Followed>& QueryFollowers() {
-  static std::map<int, Followed> followers;
-  return followers;
-}
-
-void TellFollowers(const MainForm& form) {
+void TellFollowers(const MainForm& form, QueryState& state) {
   const Text code = TrimSpaces(form.编辑框_股票代码.Content());
-  if (code.size() != 6) return;
-  // A follower may drop itself or another while told: each is looked up again.
-  std::vector<int> ids;
-  for (const auto& [id, followed] : QueryFollowers()) {
-    if (followed.form == &form) ids.push_back(id);
-  }
-  for (const int id : ids) {
-    const auto found = QueryFollowers().find(id);
-    if (found == QueryFollowers().end()) continue;
-    const QueryFollower follower = found->second.follower;
-    if (follower) follower(code);
-  }
+  if (code.size() == 6) state.followers.Tell(code);
 }
 
 }  // namespace
-
-int FollowQueries(const MainForm& form, QueryFollower follower) {
-  static int nextId = 0;
-  const int id = nextId++;
-  QueryFollowers().emplace(id, Followed{&form, std::move(follower)});
-  return id;
-}
-
-void UnfollowQueries(int id) {
-  QueryFollowers().erase(id);
-}
 
 void OnMainWindowCreated(MainForm& form, WindowActions& actions) {
   FlowView(form).StartInHistory();
@@ -94,7 +59,7 @@ QCoro::Task<> OnQueryClicked(MainForm& form, QueryState& state, WindowActions& a
   // A newer press takes over: this one runs nothing after the query it waits for, so that a
   // held Enter leaves one chain of queries behind, not one per press.
   const QueryTicket action = state.Start(QueryKind::kQueryAction);
-  TellFollowers(form);
+  TellFollowers(form, state);
   co_await actions.QueryCapitalFlow();
   if (!state.IsNewest(action)) co_return;
   co_await RunPageQuery(form.高级选择夹1, actions);

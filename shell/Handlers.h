@@ -4,8 +4,6 @@
 // have run meanwhile, so each reads the controls and the account switches it needs anew.
 #pragma once
 
-#include <functional>
-
 #include "components/MainForm.h"
 #include "queries/QueryState.h"
 #include "shell/WindowActions.h"
@@ -30,14 +28,6 @@ QCoro::Task<> OnSimulateClicked(MainForm& form, QueryState& state, WindowActions
 // What a double-click or Enter on a row of any workspace grid does: `code` becomes the current
 // stock, queried on the main window's first page as if it had been typed.
 void MakeCurrent(MainForm& form, QueryState& state, WindowActions& actions, const Text& code);
-
-// Told with the code of each query the query button's handler starts for `form` (the code box
-// as the flow query reads it, when it is six bytes long), so that a workspace page can show the
-// stock the main window shows. A follower is dropped with UnfollowQueries before what it calls
-// goes.
-using QueryFollower = std::function<void(const Text& code)>;
-int FollowQueries(const MainForm& form, QueryFollower follower);
-void UnfollowQueries(int id);
 
 void ShowTradingPage(MainForm& form);
 void HideTradingPage(MainForm& form);

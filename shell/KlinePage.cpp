@@ -19,7 +19,7 @@
 #include "market/ChinaTime.h"
 #include "market/Session.h"
 #include "pages/KlineDays.h"
-#include "shell/Handlers.h"
+#include "queries/QueryFollowers.h"
 #include "shell/Settings.h"
 #include "shell/ShownFilter.h"
 #include "shell/SourceSwitch.h"
@@ -45,13 +45,14 @@ struct Asking {
 }  // namespace
 
 struct KlinePage::Parts {
-  Parts(MainForm& onForm, WindowActions& bound, SourceSwitch& chosen)
-      : form(onForm), actions(bound), source(chosen) {}
+  Parts(MainForm& onForm, QueryFollowers& told, WindowActions& bound, SourceSwitch& chosen)
+      : form(onForm), followers(told), actions(bound), source(chosen) {}
 
   // Asked only while the page lives: the page goes with the window, after this object's page.
   bool Visible() const { return !gone && page->isVisible(); }
 
   MainForm& form;
+  QueryFollowers& followers;
   WindowActions& actions;
   SourceSwitch& source;  // serves the window's sources, which outlive the page
   std::function<long long()> now;
@@ -178,9 +179,10 @@ void Refresh(const PartsPtr& p) {
 
 }  // namespace
 
-KlinePage::KlinePage(QWidget* page, MainForm& form, WindowActions& actions, SourceSwitch& source,
-                     Settings* settings, std::function<long long()> now)
-    : parts_(std::make_shared<Parts>(form, actions, source)) {
+KlinePage::KlinePage(QWidget* page, MainForm& form, QueryFollowers& followers,
+                     WindowActions& actions, SourceSwitch& source, Settings* settings,
+                     std::function<long long()> now)
+    : parts_(std::make_shared<Parts>(form, followers, actions, source)) {
   Parts* p = parts_.get();
   p->now = std::move(now);
   p->page = page;
@@ -290,7 +292,7 @@ KlinePage::KlinePage(QWidget* page, MainForm& form, WindowActions& actions, Sour
 
   const Text shown = TrimSpaces(form.编辑框_股票代码.Content());
   if (shown.size() == 6) p->code = shown;
-  p->queryFollower = FollowQueries(form, [weak](const Text& code) {
+  p->queryFollower = followers.Follow([weak](const Text& code) {
     const PartsPtr parts = weak.lock();
     if (parts == nullptr || code == parts->code) return;
     parts->code = code;
@@ -321,7 +323,7 @@ KlinePage::~KlinePage() {
   p.gone = true;
   p.days.stop.request_stop();
   p.minutes.stop.request_stop();
-  UnfollowQueries(p.queryFollower);
+  p.followers.Unfollow(p.queryFollower);
   p.source.Unfollow(p.sourceFollower);
   delete p.shownFilter.data();
   p.minuteTimer->stop();

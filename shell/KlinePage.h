@@ -22,6 +22,7 @@ namespace zembrin {
 
 class KlineChartWidget;
 class LiveSourceNeeded;
+class QueryFollowers;
 class Settings;
 class SourceSwitch;
 
@@ -31,10 +32,11 @@ class KlinePage {
  public:
   // Builds on `page`, which owns the controls. Everything handed in outlives the page; the
   // chart reads the source `source` serves, as each fetch starts, and only the live one has
-  // charts. `now` (unix seconds, the system clock when empty) says whether the market trades,
-  // for the minutes' refresh.
-  KlinePage(QWidget* page, MainForm& form, WindowActions& actions, SourceSwitch& source,
-            Settings* settings, std::function<long long()> now = {});
+  // charts. It shows the code of each query the main window's query button starts, as
+  // `followers` tell it. `now` (unix seconds, the system clock when empty) says whether the
+  // market trades, for the minutes' refresh.
+  KlinePage(QWidget* page, MainForm& form, QueryFollowers& followers, WindowActions& actions,
+            SourceSwitch& source, Settings* settings, std::function<long long()> now = {});
   ~KlinePage();
   KlinePage(const KlinePage&) = delete;
   KlinePage& operator=(const KlinePage&) = delete;

@@ -134,7 +134,7 @@ void Workspace::Build() {
   alerts_ = std::make_unique<AlertPage>(window_->AddPage(Utf8ToQString(kAlertPageCaption)), *watch_,
                                         form_, state_, actions_, source_, store_, settings_);
   kline_ = std::make_unique<KlinePage>(window_->AddPage(Utf8ToQString(kKlinePageCaption)), form_,
-                                       actions_, source_, &settings_);
+                                       state_.followers, actions_, source_, &settings_);
   ranking_ = std::make_unique<RankingPage>(
       window_->AddPage(Utf8ToQString(kRankingPageCaption)), *window_, form_, state_, actions_,
       source_, fetcher_, store_, [this](Text code) { Watch().Panel().Add(code); });
