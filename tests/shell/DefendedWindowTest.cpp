@@ -123,6 +123,8 @@ TEST_F(DefendedWindow, StoredRowsAreMarkedOfflineWhileTheQuotesStillWait) {
   // The quote stations' host failed once: the next quote waits out its pause.
   ASSERT_TRUE(simulator.SetFault("livequote1", "empty", -1, 1));
   Query();
+  // Kept before the history host turns away: the test's clock stands still, the writer does not.
+  store->Flush();
   const Text newest = form.高级表格.CellText(1, 0);
   ASSERT_EQ(newest, testing::kFixtureDate);
   ASSERT_EQ(Caption(), LiveReadingStatus());
@@ -146,6 +148,8 @@ TEST_F(DefendedWindow, StoredRowsAreMarkedOfflineWhileTheQuotesStillWait) {
 
 TEST_F(DefendedWindow, AHostThatKeepsDroppingRestsAndTheStoreAnswersInstead) {
   Query();
+  // Kept before the host starts dropping: the test's clock stands still, the writer does not.
+  store->Flush();
   const Text newest = form.高级表格.CellText(1, 0);
   const Text oldestNet = form.高级表格.CellText(5, 9);
   ASSERT_EQ(newest, testing::kFixtureDate);
