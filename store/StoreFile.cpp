@@ -32,6 +32,14 @@ FileKind KindOfFile(const std::string& path) {
              : FileKind::kNotSqlite;
 }
 
+bool IsWalFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[20] = {};
+  in.read(header, sizeof header);
+  // Bytes 18 and 19 are the file format's write and read versions: 2 under WAL.
+  return in.gcount() == sizeof header && header[18] == 2 && header[19] == 2;
+}
+
 std::string AsideName(const std::string& path, long long now) {
   const ChinaTime time = ChinaTimeAt(now);
   char stamp[32];

@@ -17,6 +17,10 @@ enum class FileKind {
 
 FileKind KindOfFile(const std::string& path);
 
+// Whether the file's header says it is kept in WAL. A new, empty or rollback-journal file is not:
+// another window may be making it or turning it to WAL right now.
+bool IsWalFile(const std::string& path);
+
 // "<file>.corrupt-20261213-213329" (China time), with "-2", "-3" ... when that name is taken.
 std::string AsideName(const std::string& path, long long now);
 

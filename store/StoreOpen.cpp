@@ -105,7 +105,12 @@ Attempt TryOpen(const std::string& path, const OpenOptions& options) {
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result != SQLITE_OK) return Failure(db, result, path);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, options.busyTimeoutMs);
+  // Under WAL a reader never waits for a writer. A file not yet in WAL may be another window's,
+  // which holds it locked while it makes the file or turns it to WAL: the first look waits for
+  // that as long as for a migration.
+  sqlite3_busy_timeout(db, IsWalFile(path)
+                               ? options.busyTimeoutMs
+                               : std::max(options.busyTimeoutMs, options.migrationWaitMs));
 
   // The version first, before anything can write: a newer program's file stays as it was.
   // Both from one snapshot: another window may be creating the file's tables right now, and a
